@@ -1,0 +1,77 @@
+// The panel drill writer: every placement's holes, tools ordered by diameter.
+#include <cstdint>
+#include <utility>
+
+#include "driver/format.h"
+#include "driver/log.h"
+#include "driver/text_input.h"
+#include "job/model.h"
+#include "paths/output_file.h"
+
+namespace {
+
+// Orders the slots by diameter, free slots first; each hit list stays with its diameter.
+void sort_by_diameter(std::array<drill, drill_slots>& drills) {
+  for (int sweep = 0; sweep < drill_slots; ++sweep) {
+    for (int j = 0; j + 1 < drill_slots; ++j) {
+      if (drills[j].dia > drills[j + 1].dia) std::swap(drills[j], drills[j + 1]);
+    }
+  }
+}
+
+// Writes the tools and their holes; false when a hole leaves the 32-bit range.
+bool write_tools(std::ostream& out, const std::array<drill, drill_slots>& drills,
+                 offset_pair hole_offset) {
+  std::string line;
+  for (int k = 1; k < drill_slots; ++k) {
+    const drill& slot = drills[k];
+    if (slot.dia == 0) continue;
+    write_formatted(out, "T%02dC%.3f\n", k, static_cast<double>(slot.dia));
+    for (const hit& h : slot.hits) {
+      std::int64_t x = static_cast<std::int64_t>(h.x) + hole_offset.x;
+      std::int64_t y = static_cast<std::int64_t>(h.y) + hole_offset.y;
+      if (!fits_int32(x) || !fits_int32(y)) return false;
+      line.assign("X");
+      append_number(line, x);
+      line.push_back('Y');
+      append_number(line, y);
+      line.push_back('\n');
+      out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void job::do_drills() {
+  layer* panel_layer = panel_board.find_layer("drill");
+  for (place& p : places) {
+    board& b = *p.board;
+    log_debug("drills for board %s at %d,%d (%d)", b.name.c_str(), p.xofs, p.yofs, p.extra);
+    layer* board_layer = b.find_layer("drill");
+    if (!board_layer) {
+      log_error("no drill layer for board %s", b.name.c_str());
+      continue;
+    }
+    log_debug("drill layerfile=%s", board_layer->file.c_str());
+    drill_pass(panel_board, b, p);
+  }
+  sort_by_diameter(panel_layer->drills);
+
+  std::string path = jobdir + "/" + panel_board.name + "/" + panel_layer->file;
+  log_debug("do_drills: output filename=%s", path.c_str());
+  output_file file;
+  if (!file.open(path)) {
+    log_error("do_drills: can't create %s", path.c_str());
+    return;
+  }
+  std::ostream& out = file.stream();
+  out << "G90\n";
+  if (!write_tools(out, panel_layer->drills, hole_offset)) {
+    log_error("do_drills: coordinate out of range");
+    return;
+  }
+  out << "T00\nM30\n";
+  file.close();
+}

@@ -1,0 +1,107 @@
+#include "driver/log.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "paths/output_file.h"
+
+int log_threshold = 1;
+int tracing = 1;
+int verbose = 1;
+int fatal_errors = 0;
+
+namespace {
+
+std::FILE* debug_log = nullptr;
+int errors_reported = 0;
+
+std::string format_text(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  int size = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (size <= 0) return std::string();
+  std::string text(static_cast<size_t>(size) + 1, '\0');
+  std::vsnprintf(text.data(), text.size(), format, args);
+  text.resize(static_cast<size_t>(size));
+  return text;
+}
+
+// Trace and levelled lines go to standard error and, when it is open, to the debug log.
+void print_line(const std::string& text, bool flush_stderr) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+  if (flush_stderr) std::fflush(stderr);
+  if (debug_log) {
+    std::fprintf(debug_log, "%s\n", text.c_str());
+    std::fflush(debug_log);
+  }
+}
+
+}  // namespace
+
+void log_error(const char* format, ...) {
+  ++errors_reported;
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fputs("\n", stderr);
+  if (fatal_errors) end_process(1);
+}
+
+void log_warning(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = format_text(format, args);
+  va_end(args);
+  std::fprintf(stderr, "Warning: %s", text.c_str());
+}
+
+void log_at_level(int level, const char* format, ...) {
+  if (level > log_threshold) return;
+  va_list args;
+  va_start(args, format);
+  std::string text = format_text(format, args);
+  va_end(args);
+  print_line(text, false);
+}
+
+void log_debug(const char* format, ...) {
+  if (!tracing) return;
+  va_list args;
+  va_start(args, format);
+  std::string text = format_text(format, args);
+  va_end(args);
+  print_line(text, true);
+}
+
+void log_verbose(const char* format, ...) {
+  if (!verbose) return;
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stdout, format, args);
+  va_end(args);
+}
+
+void set_tracing(int value) { tracing = value; }
+void set_verbose(int value) { verbose = value; }
+void set_fatal_errors(int value) { fatal_errors = value; }
+
+void open_debug_log(const char* file_name) {
+  if (debug_log) std::fclose(debug_log);
+  debug_log = std::fopen(file_name, "w");
+}
+
+int error_count() { return errors_reported; }
+
+void end_process(int status) {
+  discard_outputs();
+  std::exit(status);
+}
+
+unsigned trace_id(const void* record) {
+  return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(record));
+}

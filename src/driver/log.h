@@ -1,0 +1,41 @@
+// Logging facility: every message of the tool goes through these functions.
+#pragma once
+
+#define PRINTF_LIKE(f, a) __attribute__((format(printf, f, a)))
+
+/// Levelled messages print when their level is at most this.
+extern int log_threshold;
+/// Trace lines print while this is nonzero.
+extern int tracing;
+/// Verbose output prints while this is nonzero.
+extern int verbose;
+/// The first error ends the process while this is nonzero.
+extern int fatal_errors;
+
+/// Prints an error and a newline on standard error; ends the process when errors are fatal.
+void log_error(const char* format, ...) PRINTF_LIKE(1, 2);
+/// Prints a warning on standard error.
+void log_warning(const char* format, ...) PRINTF_LIKE(1, 2);
+/// Prints a line when `level` is at most `log_threshold`, with a copy to the debug log.
+void log_at_level(int level, const char* format, ...) PRINTF_LIKE(2, 3);
+/// Prints a trace line while tracing is on, with a copy to the debug log.
+void log_debug(const char* format, ...) PRINTF_LIKE(1, 2);
+/// Prints verbose output on standard output while verbose output is on.
+void log_verbose(const char* format, ...) PRINTF_LIKE(1, 2);
+
+/// Switches tracing on (nonzero) or off.
+void set_tracing(int value);
+/// Switches verbose output on (nonzero) or off.
+void set_verbose(int value);
+/// Makes errors end the process (nonzero) or return to their caller.
+void set_fatal_errors(int value);
+/// Opens the debug log that receives a copy of trace and levelled lines.
+void open_debug_log(const char* file_name);
+
+/// Number of errors reported since the process started.
+int error_count();
+/// Ends the process with `status`, removing the temporary output files first.
+[[noreturn]] void end_process(int status);
+
+/// A number that identifies a record in trace lines.
+unsigned trace_id(const void* record);

@@ -1,0 +1,73 @@
+#include "gerber/aperture.h"
+
+#include "driver/log.h"
+#include "job/model.h"
+
+std::map<std::string, std::string> macro_defs;
+
+bool aperture::matches(int s, float x, float y) const {
+  return shape == s && x_size == x && y_size == y;
+}
+
+bool aperture::matches_macro(int s, const std::string& key, const std::string& params) const {
+  return shape == s && macro_key == key && macro_params == params;
+}
+
+void aperture::set(int s, float x, float y) {
+  shape = s;
+  x_size = x;
+  y_size = y;
+}
+
+void aperture::set_macro(int s, const std::string& key, const std::string& params) {
+  shape = s;
+  macro_key = key;
+  macro_params = params;
+}
+
+namespace {
+
+// Finds the panel D-code for a board aperture: an equal slot, else the board's own
+// D-code when free, else the lowest free slot; -1 when the table is full.
+template <typename Matches>
+int choose_slot(const layer& panel, int dcode, Matches matches, bool* found) {
+  int first_free = -1;
+  for (int n = first_panel_dcode; n < aperture_slots; ++n) {
+    const aperture& slot = panel.apertures[n];
+    if (matches(slot)) {
+      *found = true;
+      return n;
+    }
+    if (slot.shape == shape_free && first_free < 0) first_free = n;
+  }
+  *found = false;
+  if (dcode >= first_panel_dcode && dcode < aperture_slots &&
+      panel.apertures[dcode].shape == shape_free)
+    return dcode;
+  return first_free;
+}
+
+}  // namespace
+
+bool job::add_aperture(layer& panel_layer, layer& board_layer, int dcode, int shape,
+                       float x_size, float y_size) {
+  bool found = false;
+  int n = choose_slot(panel_layer, dcode,
+                      [&](const aperture& a) { return a.matches(shape, x_size, y_size); }, &found);
+  if (n < 0) return false;
+  if (!found) panel_layer.apertures[n].set(shape, x_size, y_size);
+  board_layer.dcode_map[dcode] = n;
+  return true;
+}
+
+bool job::add_macro_aperture(layer& panel_layer, layer& board_layer, int dcode, int shape,
+                             const std::string& key, const std::string& params) {
+  bool found = false;
+  int n = choose_slot(panel_layer, dcode,
+                      [&](const aperture& a) { return a.matches_macro(shape, key, params); },
+                      &found);
+  if (n < 0) return false;
+  if (!found) panel_layer.apertures[n].set_macro(shape, key, params);
+  board_layer.dcode_map[dcode] = n;
+  return true;
+}

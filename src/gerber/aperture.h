@@ -1,0 +1,40 @@
+// Aperture tables of the film layers and the process-wide store of aperture-macro bodies.
+#pragma once
+
+#include <map>
+#include <string>
+
+/// Number of slots of an aperture table and entries of a D-code map.
+constexpr int aperture_slots = 1000;
+/// The lowest panel D-code; 0 to 9 are reserved for draw, move and flash.
+constexpr int first_panel_dcode = 10;
+
+/// Shape letters of an aperture slot.
+enum aperture_shape { shape_free = 0, shape_circle = 'C', shape_rect = 'R', shape_obround = 'O',
+                      shape_macro = 'M' };
+
+/// One slot of a panel layer's aperture table.
+struct aperture {
+  /// 0 for a free slot, else the shape letter.
+  int shape = shape_free;
+  /// Circle diameter, or X size of a rectangle or obround.
+  float x_size = 0;
+  /// Y size of a rectangle or obround; 0 for a circle.
+  float y_size = 0;
+  /// For a macro aperture: the key of its body in `macro_defs`.
+  std::string macro_key;
+  /// For a macro aperture: the parameter list after the macro's name, without the comma.
+  std::string macro_params;
+
+  /// True when this slot holds the standard aperture given, sizes compared exactly.
+  bool matches(int shape, float x_size, float y_size) const;
+  /// True when this slot holds the macro aperture given.
+  bool matches_macro(int shape, const std::string& key, const std::string& params = "") const;
+  /// Stores a standard aperture.
+  void set(int shape, float x_size, float y_size);
+  /// Stores a macro aperture.
+  void set_macro(int shape, const std::string& key, const std::string& params = "");
+};
+
+/// Bodies of the aperture macros of every film read, keyed by film path, ".", macro name.
+extern std::map<std::string, std::string> macro_defs;

@@ -1,0 +1,31 @@
+// Reading a Gerber film block by block: the text of each statement up to its `*`.
+#pragma once
+
+#include <istream>
+#include <string>
+
+/// Results of `read_block`.
+enum block_result {
+  BLOCK_EOF = -1,    ///< end of input
+  BLOCK_DATA = 1,    ///< the block lies outside any parameter
+  BLOCK_PARAM = 2,   ///< the block lies inside a parameter, the closing block included
+  BLOCK_OPENS = 4,   ///< a `%` opened a parameter while the block was read
+  BLOCK_CLOSES = 8,  ///< the block ended its parameter
+};
+
+/// Values of `param_mode`.
+enum { PARAM_OUTSIDE = 1, PARAM_INSIDE = 2 };
+
+/// Whether the reader stands inside a parameter; one state for every film read.
+extern int param_mode;
+
+/// The next byte other than CR and LF, or -1 at end of input.
+int read_char(std::istream& in);
+/// What `read_char` would return, left in the stream.
+int peek_char(std::istream& in);
+/// Reads one block into `text` (without `*`, `%`, CR and LF); returns the block's flags.
+int read_block(std::istream& in, std::string& text);
+/// Puts the reader outside any parameter.
+void reset_param_mode();
+/// True when the flags say the block lies inside a parameter.
+inline bool is_param_block(int result) { return (result & 3) == BLOCK_PARAM; }

@@ -1,0 +1,90 @@
+// Film pass 2: the panel film of one film layer.
+#include <fstream>
+
+#include "driver/format.h"
+#include "driver/log.h"
+#include "driver/text_input.h"
+#include "job/model.h"
+#include "paths/output_file.h"
+
+namespace {
+
+void write_header(std::ostream& out, const layer& panel) {
+  out << "%FSLAX53Y53*MOIN*%\n";
+  out << "%IR0*IPPOS*OFA0.00000B0.00000*MIA0B0*SFA1.00000B1.00000*%\n";
+  for (int n = first_panel_dcode; n < aperture_slots; ++n) {
+    const aperture& a = panel.apertures[n];
+    if (a.shape != shape_macro) continue;
+    write_formatted(out, "%%AMMACRO%02d*\n", n);
+    auto body = macro_defs.find(a.macro_key);
+    out << (body == macro_defs.end() ? "" : body->second.c_str()) << "%\n";
+  }
+  for (int n = first_panel_dcode; n < aperture_slots; ++n) {
+    const aperture& a = panel.apertures[n];
+    switch (a.shape) {
+      case shape_circle:
+        write_formatted(out, "%%ADD%02dC,%.3f*%%\n", n, static_cast<double>(a.x_size));
+        break;
+      case shape_rect:
+        write_formatted(out, "%%ADD%02dR,%.3fX%.3f*%%\n", n, static_cast<double>(a.x_size),
+            static_cast<double>(a.y_size));
+        break;
+      case shape_obround:
+        write_formatted(out, "%%ADD%02dO,%.3fX%.3f*%%\n", n, static_cast<double>(a.x_size),
+            static_cast<double>(a.y_size));
+        break;
+      case shape_macro:
+        if (a.macro_params.empty())
+          write_formatted(out, "%%ADD%02dMACRO%02d*%%\n", n, n);
+        else
+          write_formatted(out, "%%ADD%02dMACRO%02d,%s*%%\n", n, n, a.macro_params.c_str());
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void job::film_pass2(const std::string& layer_name) {
+  layer* panel = panel_board.find_layer(layer_name);
+  log_debug("film_pass2 layer=%s", layer_name.c_str());
+  std::string path = jobdir + "/" + panel_board.name + "/" + panel->file;
+  log_debug("output filename=%s", path.c_str());
+  output_file film;
+  if (!film.open(path)) {
+    log_error("film_pass2: can't open %s", path.c_str());
+    return;
+  }
+  std::ostream& out = film.stream();
+  write_header(out, *panel);
+
+  polarity_state polarity;
+  for (place& p : places) {
+    board& b = *p.board;
+    layer* board_layer = b.find_layer(layer_name);
+    if (!board_layer) {
+      log_debug("no layer %s for board %s", layer_name.c_str(), b.name.c_str());
+      continue;
+    }
+    log_debug("merging board %s at %d,%d (%d) on layer %s", b.name.c_str(), p.xofs, p.yofs,
+              p.extra, layer_name.c_str());
+    std::string film_path = layer_path(b, *board_layer);
+    log_debug("filename=%s", film_path.c_str());
+    std::ifstream in;
+    if (!open_input(in, film_path)) {
+      log_error("film_pass2: can't open %s", film_path.c_str());
+      return;
+    }
+    write_formatted(out, "G04 merging %s at %d,%d *\n", film_path.c_str(), p.xofs, p.yofs);
+    // A board that left the polarity clear must not erase the next one.
+    if (polarity && *polarity != "LPD") {
+      out << "%LPD*%\n";
+      polarity = "LPD";
+    }
+    do_translate(out, in, *board_layer, p, polarity);
+  }
+  out << "M02*\n";
+  film.close();
+}

@@ -1,0 +1,41 @@
+#include "job/model.h"
+
+layer* board::find_layer(const std::string& layer_name) {
+  for (layer& l : layers) {
+    if (l.name == layer_name) return &l;
+  }
+  return nullptr;
+}
+
+void board::add_layer(const std::string& layer_name, const std::string& file_name) {
+  layers.emplace_back(layer_name);
+  layer& added = layers.back();
+  added.owner = this;
+  added.file = file_name;
+}
+
+void job::set_output(const std::string& name) {
+  output_name = name;
+  output_dir = jobdir + "/" + name;
+  panel_board = board(name);
+  panel_board.add_layer("top", "top.gbr");
+  panel_board.add_layer("bottom", "bottom.gbr");
+  panel_board.add_layer("drill", "holes.drl");
+}
+
+board* job::find_board(const std::string& name) {
+  for (board& b : boards) {
+    if (b.name == name) return &b;
+  }
+  return nullptr;
+}
+
+std::string job::layer_path(const board& b, const layer& l) const {
+  return jobdir + "/" + b.name + "/" + l.file;
+}
+
+std::string job_directory(const std::string& path) {
+  size_t sep = path.find_last_of("/\\");
+  if (sep == std::string::npos) return ".";
+  return path.substr(0, sep);
+}

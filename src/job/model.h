@@ -1,0 +1,155 @@
+// The job model: boards with their layers, placements, the output and the offsets.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "drill/tool_table.h"
+#include "gerber/aperture.h"
+
+struct job;
+struct board;
+
+/// The error object of the job operations.
+struct pkg_exception {
+  /// Fixed message text, not owned.
+  const char* message;
+  /// Refers to `text`.
+  explicit pkg_exception(const char* text) : message(text) {}
+};
+
+/// One layer of a board, or of the panel with the tables merged into it.
+struct layer {
+  board* owner = nullptr;
+  std::string name;
+  /// The layer's file inside its board directory, or inside the output directory.
+  std::string file;
+
+  /// Panel layer: aperture table indexed by panel D-code.
+  std::array<aperture, aperture_slots> apertures;
+  /// Board layer: panel D-code of each of the film's D-codes; 0 when not defined.
+  std::array<int, aperture_slots> dcode_map{};
+  /// Board layer: decimal digits of X and Y in the film's format statement; 0 when none.
+  int x_decimals = 0;
+  int y_decimals = 0;
+
+  /// Board layer: panel slot of each of the drill file's tool numbers; 0 when not defined.
+  std::array<int, drill_slots> drill_map{};
+  /// Panel layer: drill table indexed by slot.
+  std::array<drill, drill_slots> drills;
+
+  /// A layer called `name` with empty tables.
+  explicit layer(std::string layer_name) : name(std::move(layer_name)) {}
+};
+
+/// A board: a directory of layer files below the job directory.
+struct board {
+  job* owner = nullptr;
+  std::string name;
+  /// Source tag from the board line; empty in the panel board.
+  std::string source;
+  std::deque<layer> layers;
+
+  /// A board called "default".
+  board() : name("default") {}
+  /// A board called `board_name`.
+  explicit board(std::string board_name) : name(std::move(board_name)) {}
+
+  /// First layer whose name equals `layer_name`, or null.
+  layer* find_layer(const std::string& layer_name);
+  /// Appends a layer with empty tables.
+  void add_layer(const std::string& layer_name, const std::string& file_name);
+};
+
+/// A placement of a board on the panel.
+struct place {
+  job* owner = nullptr;
+  /// Number of the place line within its load.
+  int seq;
+  ::board* board = nullptr;
+  int xofs = 0;
+  int yofs = 0;
+  /// Third number of the place line; carried along only.
+  int extra = 0;
+
+  /// A placement numbered `place_seq`.
+  explicit place(int place_seq) : seq(place_seq) {}
+};
+
+/// An X, Y pair of offsets.
+struct offset_pair {
+  int x = 0;
+  int y = 0;
+};
+
+/// The last layer-polarity statement written into a panel film, if any.
+using polarity_state = std::optional<std::string>;
+
+/// The job: what a job file describes, and the panel assembled from it.
+struct job {
+  std::string jobfile;
+  std::string jobdir;
+  std::string output_name;
+  std::string output_dir;
+  std::deque<board> boards;
+  std::deque<place> places;
+  board panel_board;
+  offset_pair panel_offset;
+  offset_pair hole_offset;
+
+  /// Sets the output name and rebuilds the panel board with its three layers.
+  void set_output(const std::string& name);
+  /// First board whose name equals `name`, or null.
+  board* find_board(const std::string& name);
+
+  /// Reads the job file at `path`.
+  void load(const std::string& path);
+  /// Reads the lines of a job file from `in` (the part of the load after opening).
+  void read(std::istream& in);
+  /// Reads a board block from `in` through its "/board" line.
+  void add_board(std::istream& in, const std::string& name, const std::string* source);
+  /// Appends a placement of the board called `name`; throws when it is undefined
+  /// and errors are not fatal.
+  void add_place(int seq, const std::string& name, const std::string& x, const std::string& y,
+                 const std::string& extra);
+  /// Writes the job in job-file form to "saved.txt".
+  void save(const std::string& filename);
+  /// Saves the job and traces the saved file.
+  void dump();
+
+  /// Scans every board's films, then assembles the panel.
+  void run();
+  /// Creates the output directory and writes the marker file, the films and the drills.
+  void assemble();
+
+  /// Merges a standard aperture of a board film; false when the panel table is full.
+  bool add_aperture(layer& panel_layer, layer& board_layer, int dcode, int shape, float x_size,
+                    float y_size);
+  /// Merges a macro aperture of a board film; false when the panel table is full.
+  bool add_macro_aperture(layer& panel_layer, layer& board_layer, int dcode, int shape,
+                          const std::string& key, const std::string& params = "");
+  /// Collects the apertures, macros and format of one placed board's film.
+  void film_pass1(board& b, const std::string& layer_name);
+  /// Writes the panel film of one film layer.
+  void film_pass2(const std::string& layer_name);
+  /// Copies a board film into the panel film, translated for the placement.
+  void do_translate(std::ostream& out, std::istream& in, const layer& board_layer,
+                    const place& p, polarity_state& polarity);
+
+  /// Merges one placed board's drill file into the panel tool table.
+  void drill_pass(board& panel, board& b, const place& p);
+  /// Puts a diameter into the panel tool table; its slot, or -1 when the table is full.
+  int add_drill(layer& panel_layer, layer* board_layer, int index, float dia);
+  /// Runs the drill passes and writes the panel drill file.
+  void do_drills();
+
+  /// The film path of a board layer: jobdir, board name, layer file.
+  std::string layer_path(const board& b, const layer& l) const;
+};
+
+/// The directory part of a job file path: up to its last "/" or "\", "." when it has none.
+std::string job_directory(const std::string& path);

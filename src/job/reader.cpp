@@ -1,0 +1,130 @@
+// The job file reader.
+#include <cstdint>
+#include <fstream>
+
+#include "driver/commands.h"
+#include "driver/log.h"
+#include "driver/text_input.h"
+#include "job/model.h"
+#include "job/tokenizer.h"
+
+namespace {
+
+// Converts a number word of the job file; reports one outside the 32-bit range.
+bool job_number(const std::string& word, int* value) {
+  std::int64_t v = read_decimal(word.c_str());
+  if (!fits_int32(v)) {
+    log_error("load job: number out of range %s", word.c_str());
+    return false;
+  }
+  *value = static_cast<int>(v);
+  return true;
+}
+
+// The offset pair of a "panel_offset" or "hole_offset" line, unchanged on an error.
+void read_offsets(const std::vector<std::string>& words, offset_pair* offsets) {
+  int x, y;
+  if (job_number(words[1], &x) && job_number(words[2], &y)) *offsets = {x, y};
+}
+
+}  // namespace
+
+void job::load(const std::string& path) {
+  log_debug("job::load: filename=%s", path.c_str());
+  jobfile = path;
+  jobdir = job_directory(path);
+  std::ifstream in;
+  if (!open_input(in, path)) {
+    log_error("load job: can't open %s", path.c_str());
+    return;
+  }
+  read(in);
+  in.close();
+  log_debug("load job: jobdir=%s", jobdir.c_str());
+}
+
+void job::read(std::istream& in) {
+  set_output("panel");
+  clear_boards_ui();
+  int seq = 1;
+  std::string line;
+  while (read_text_line(in, line)) {
+    const char* text = line.c_str();
+    log_debug("load job: line=%s", text);
+    if (text[0] == '%') continue;  // only the very first character makes a comment
+    const char* p = text;
+    while (is_blank(*p)) ++p;
+    if (*p == '\0' || *p == '\n' || *p == '\r') continue;
+
+    std::vector<std::string> words = split_words(text);
+    const std::string& keyword = words[0];
+    size_t args = words.size() - 1;
+    auto missing = [&](size_t needed) {
+      if (args >= needed) return false;
+      log_error("load job: missing argument for %s", keyword.c_str());
+      return true;
+    };
+    if (keyword == "board") {
+      if (!missing(1)) add_board(in, words[1], args >= 2 ? &words[2] : nullptr);
+    } else if (keyword == "place") {
+      if (!missing(4)) add_place(seq++, words[1], words[2], words[3], words[4]);
+    } else if (keyword == "output") {
+      if (!missing(1)) set_output(words[1]);
+    } else if (keyword == "panel_offset") {
+      if (!missing(2)) read_offsets(words, &panel_offset);
+    } else if (keyword == "hole_offset") {
+      if (!missing(2)) read_offsets(words, &hole_offset);
+    } else {
+      log_error("load job: unrecognized command %s\n", keyword.c_str());
+    }
+  }
+}
+
+void job::add_board(std::istream& in, const std::string& name, const std::string* source) {
+  log_debug("job::add_board: boards.begin()=%x", boards.empty() ? 0 : trace_id(&boards.front()));
+  std::string tag = source ? *source : "unknown";
+  log_debug("boardname=%s source=%s", name.c_str(), tag.c_str());
+  boards.emplace_back(name);
+  board& b = boards.back();
+  log_debug("\tbp=%x", trace_id(&b));
+  b.owner = this;
+  b.source = tag;
+
+  std::string line;
+  while (read_text_line(in, line)) {
+    if (line[0] == '%') continue;
+    // No blank-line rule inside a block: a blank line gives the empty keyword.
+    std::vector<std::string> words = split_words(line.c_str());
+    std::string keyword = words.empty() ? std::string() : words[0];
+    if (keyword == "layer") {
+      if (words.size() < 3)
+        log_error("add_board: missing argument for %s", keyword.c_str());
+      else
+        b.add_layer(words[1], words[2]);
+    } else if (keyword == "/board") {
+      add_board_ui(b);
+      return;
+    } else {
+      log_error("add_board: unrecognized command %s\n", keyword.c_str());
+    }
+  }
+}
+
+void job::add_place(int seq, const std::string& name, const std::string& x, const std::string& y,
+                    const std::string& extra) {
+  log_debug("place: boardname=%s xofs=%s", name.c_str(), x.c_str());
+  board* b = find_board(name);
+  if (!b) {
+    log_error("add_place: board %s not defined", name.c_str());
+    throw pkg_exception("add_place");
+  }
+  int xv, yv, ev;
+  if (!job_number(x, &xv) || !job_number(y, &yv) || !job_number(extra, &ev)) return;
+  places.emplace_back(seq);
+  place& p = places.back();
+  p.owner = this;
+  p.board = b;
+  p.xofs = xv;
+  p.yofs = yv;
+  p.extra = ev;
+}

@@ -1,0 +1,73 @@
+// The job run: the extents scan of every board, then the panel assembly.
+#include "driver/log.h"
+#include "gerber/extents.h"
+#include "job/model.h"
+#include "paths/build_path.h"
+#include "paths/output_file.h"
+
+namespace {
+
+// The film layers that the assembly merges, in their order.
+const char* const film_layers[] = {"top", "bottom"};
+
+}  // namespace
+
+void job::run() {
+  log_debug("job::run called");
+  log_debug("job::run: boards.begin()=%x", boards.empty() ? 0 : trace_id(&boards.front()));
+  try {
+    for (board& b : boards) {
+      log_debug("scanning: bp=%x boardname=%x", trace_id(&b), trace_id(&b.name));
+      log_debug("scanning board %s", b.name.c_str());
+      std::string dirname = jobdir + "/" + b.name;
+      log_debug("\tdirname=%s", dirname.c_str());
+      for (layer& l : b.layers) {
+        if (l.name == "drill") continue;
+        log_debug("scanning layer %s", l.name.c_str());
+        std::string path = layer_path(b, l);
+        log_debug("filename=%s", path.c_str());
+        scan_extents(path);
+      }
+    }
+    assemble();
+  } catch (const pkg_exception& e) {
+    discard_outputs();
+    log_error("run failed: %s", e.message);
+  }
+}
+
+void job::assemble() {
+  log_debug("job::assemble called");
+  const int errors_before = error_count();
+  std::string marker = output_dir + "/file.txt";
+  if (build_path(marker) != 0) {
+    log_error("Can't create %s", marker.c_str());
+    return;
+  }
+  output_file out;
+  if (!out.open(marker)) {
+    log_error("Can't create %s", marker.c_str());
+    return;
+  }
+  out.stream() << "output panel " << output_name << "\n";
+  if (!out.close()) {
+    discard_outputs();
+    return;
+  }
+
+  for (const char* name : film_layers) {
+    for (place& p : places) {
+      log_debug("placing board %s at %d,%d (%d) on layer %s", p.board->name.c_str(), p.xofs,
+                p.yofs, p.extra, name);
+      film_pass1(*p.board, name);
+    }
+    film_pass2(name);
+  }
+  do_drills();
+
+  // The previous panel is replaced only by a complete new one.
+  if (error_count() == errors_before)
+    commit_outputs();
+  else
+    discard_outputs();
+}

@@ -1,0 +1,48 @@
+// The job file writer and the job dump.
+#include <fstream>
+
+#include "driver/commands.h"
+#include "driver/log.h"
+#include "driver/text_input.h"
+#include "job/model.h"
+
+namespace {
+
+constexpr const char* saved_file = "saved.txt";
+
+}  // namespace
+
+void job::save(const std::string& filename) {
+  log_debug("job::save: filename=%s", filename.c_str());
+  log_debug("\tjobdir=%s", jobdir.c_str());
+  log_debug("\tjobfile=%s", jobfile.c_str());
+  std::ofstream out(saved_file, std::ios::out | std::ios::binary | std::ios::trunc);
+  if (!out.is_open()) {
+    log_error("save job: can't create %s", filename.c_str());
+    return;
+  }
+  if (!output_dir.empty()) out << "output " << output_name << "\n";
+  for (const board& b : boards) {
+    out << "board " << b.name << " " << b.source << "\n";
+    for (const layer& l : b.layers) out << "layer " << l.name << " " << l.file << "\n";
+    out << "/board\n";
+  }
+  for (const place& p : places)
+    out << "place " << p.board->name << " " << p.xofs << " " << p.yofs << " " << p.extra << "\n";
+  out.flush();
+  bool ok = out.good();
+  out.close();
+  if (!ok || out.fail()) log_error("can't write %s", saved_file);
+}
+
+void job::dump() {
+  save(saved_file);
+  std::ifstream in;
+  if (!open_input(in, saved_file)) return;
+  std::string line;
+  while (read_text_line(in, line)) {
+    size_t end = line.find('\n');
+    if (end != std::string::npos) line.resize(end);
+    log_debug("%s", line.c_str());
+  }
+}

@@ -1,0 +1,69 @@
+#include "paths/output_file.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "driver/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct pending {
+  std::string final_path;
+  std::string temp_path;
+};
+
+// Temporaries created and not yet put in place or removed.
+std::vector<pending>& pending_outputs() {
+  static std::vector<pending> list;
+  return list;
+}
+
+}  // namespace
+
+bool output_file::open(const std::string& final_path) {
+  final_path_ = final_path;
+  std::error_code ec;
+  if (fs::is_directory(final_path, ec)) return false;
+  std::string temp = final_path + temporary_suffix;
+  out_.open(temp, std::ios::out | std::ios::binary | std::ios::trunc);
+  if (!out_.is_open()) return false;
+  pending_outputs().push_back({final_path, temp});
+  return true;
+}
+
+bool output_file::close() {
+  out_.flush();
+  bool ok = out_.good();
+  out_.close();
+  ok = ok && !out_.fail();
+  if (!ok) log_error("can't write %s", final_path_.c_str());
+  return ok;
+}
+
+bool commit_outputs() {
+  auto& list = pending_outputs();
+  while (!list.empty()) {
+    pending next = list.front();
+    std::error_code ec;
+    fs::rename(next.temp_path, next.final_path, ec);
+    if (ec) {
+      log_error("can't write %s", next.final_path.c_str());
+      discard_outputs();
+      return false;
+    }
+    list.erase(list.begin());
+  }
+  return true;
+}
+
+void discard_outputs() {
+  auto& list = pending_outputs();
+  for (const pending& p : list) {
+    std::error_code ec;
+    fs::remove(p.temp_path, ec);
+  }
+  list.clear();
+}
