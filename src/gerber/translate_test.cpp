@@ -20,3 +20,248 @@ TEST(ScaleDecimals, BringsEveryCountToThreeDecimals) {
     EXPECT_EQ(scale_decimals(r.value, r.decimals), r.expected)
         << r.value << " with " << r.decimals << " decimals";
 }
+
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "driver/log.h"
+#include "gerber/block_reader.h"
+#include "job/model.h"
+
+namespace {
+
+struct translated {
+  std::string out;
+  std::string err;
+};
+
+class Translate : public testing::Test {
+ protected:
+  void SetUp() override {
+    set_fatal_errors(0);
+    set_tracing(0);
+    set_verbose(0);
+    reset_param_mode();
+    board_layer_.x_decimals = 4;
+    board_layer_.y_decimals = 4;
+    board_layer_.dcode_map[10] = 12;
+    board_layer_.dcode_map[11] = 10;
+    board_layer_.dcode_map[20] = 120;
+    board_layer_.dcode_map[999] = 999;
+    place_.xofs = 1000;
+    place_.yofs = 2000;
+  }
+  void TearDown() override { reset_param_mode(); }
+
+  translated run(const std::string& film) {
+    std::istringstream in(film);
+    std::ostringstream out;
+    testing::internal::CaptureStderr();
+    j_.do_translate(out, in, board_layer_, place_, polarity_);
+    std::string err = testing::internal::GetCapturedStderr();
+    return {out.str(), err};
+  }
+
+  job j_;
+  layer board_layer_{"top"};
+  place place_{1};
+  polarity_state polarity_;
+};
+
+// The worked table: 4 decimals, D10 -> 12 and D11 -> 10, offsets 1000 and 2000; plus the
+// rules around it (two-digit G and D codes, dropped M words, comments and parameters).
+TEST_F(Translate, RewritesEachBlock) {
+  struct row {
+    const char* block;
+    const char* line;
+  };
+  const row rows[] = {
+      {"G54D10*", "G54D12*\n"},
+      {"G01X12345Y-678D01*", "G01X2234Y1933D01*\n"},
+      {"X500Y500D02*", "X1050Y2050D02*\n"},
+      {"D11*", "D10*\n"},
+      {"G03X100Y200I-15J25D01*", "G03X1010Y2020I-1J2D01*\n"},
+      {"G75*", "G75*\n"},
+      {"M02*", "*\n"},
+      {"G04 a comment*", ""},
+      {"%LPD*%", "%LPD*%\n"},
+      {"%ADD10C,0.010*%", ""},
+      // codes written with at least two digits, panel D-codes of 100 and more in full
+      {"G1*", "G01*\n"},
+      {"G36*", "G36*\n"},
+      {"D3*", "D03*\n"},
+      {"D20*", "D120*\n"},
+      {"D999*", "D999*\n"},
+      {"G54D20X10Y10D03*", "G54D120X1001Y2001D03*\n"},
+      // I and J scaled, never shifted
+      {"I12345J-12345*", "I1234J-1234*\n"},
+      // truncation toward zero, offset after scaling
+      {"X-15Y15*", "X999Y2001*\n"},
+      // a decimal point ends the integer part; no number reads as 0
+      {"X1.5Y25.9*", "X1000Y2002*\n"},
+      {"XY*", "X1000Y2000*\n"},
+      {"X+20Y+30D01*", "X1002Y2003D01*\n"},
+      {"M00X10*", "X1001*\n"},
+      {"*", "*\n"},
+      // comment blocks, whatever follows G4 or G04
+      {"G4*", ""},
+      {"G04*", ""},
+      {"G4X100Y100D01*", ""},
+      // parameters: only layer polarity passes
+      {"%LPC*%", "%LPC*%\n"},
+      {"%IPNEG*%", ""},
+      {"%SRX2Y2I1.0J1.0*%", ""},
+      {"%FSLAX24Y24*MOIN*%", ""},
+      {"%AMBOX*\n21,1,0.05,0.05,0,0,0*%", ""},
+      {"%LNtop*LPC*%", "%LPC*%\n"},
+  };
+  for (const row& r : rows) {
+    translated t = run(r.block);
+    EXPECT_EQ(t.out, r.line) << r.block;
+    EXPECT_EQ(t.err, "") << r.block;
+  }
+}
+
+// Every decimals count lands on the panel's three decimals before the offset is added.
+TEST_F(Translate, ScalesByTheFilmsDecimals) {
+  struct row {
+    int x_decimals;
+    int y_decimals;
+    const char* block;
+    const char* line;
+  };
+  const row rows[] = {
+      {0, 0, "X12345Y-678I5J-5*", "X13345Y1322I5J-5*\n"},  // no format statement
+      {3, 3, "X1234Y-1234*", "X2234Y766*\n"},
+      {4, 4, "X12345Y12345*", "X2234Y3234*\n"},
+      {5, 5, "X250Y-250I250J-250*", "X1002Y1998I2J-2*\n"},
+      {5, 5, "X123456Y123499*", "X2234Y3234*\n"},
+      {6, 6, "X1234567Y-1234567I1999J-1999*", "X2234Y766I1J-1*\n"},
+      {6, 6, "X999Y-999*", "X1000Y2000*\n"},
+      {2, 2, "X25Y-25I1J1*", "X1250Y1750I10J10*\n"},
+      {1, 1, "X5Y5*", "X1500Y2500*\n"},
+      {9, 9, "X1234567891Y-1234567891*", "X2234Y766*\n"},
+      // X and I follow the X format, Y and J the Y format
+      {3, 6, "X1234Y1234567I10J1000000*", "X2234Y3234I10J1000*\n"},
+  };
+  for (const row& r : rows) {
+    board_layer_.x_decimals = r.x_decimals;
+    board_layer_.y_decimals = r.y_decimals;
+    translated t = run(r.block);
+    EXPECT_EQ(t.out, r.line) << r.block << " with " << r.x_decimals << "/" << r.y_decimals;
+    EXPECT_EQ(t.err, "") << r.block;
+  }
+}
+
+// Unrecognized codes: two messages each, nothing written for the word, the walk goes on.
+TEST_F(Translate, ReportsUnrecognizedCodes) {
+  struct row {
+    const char* block;
+    const char* line;
+    char code;
+    const char* text;  // the block text in the second message
+    int value;
+  };
+  const row rows[] = {
+      {"G01 X100*", "G01X1010*\n", ' ', "G01 X100", 0},
+      {"N10G01X0*", "G01X1000*\n", 'N', "N10G01X0", 10},
+      {"x100*", "*\n", 'x', "x100", 100},
+      {"G01X100\tY100*", "G01X1010Y2010*\n", '\t', "G01X100\tY100", 0},
+      {"T5*", "*\n", 'T', "T5", 5},
+      {"5X100*", "X1010*\n", '5', "5X100", 0},
+  };
+  for (const row& r : rows) {
+    translated t = run(r.block);
+    EXPECT_EQ(t.out, r.line) << r.block;
+    std::string first = std::string("do_translate: unrecognized command code ") + r.code + "\n\n";
+    ASSERT_EQ(t.err.substr(0, first.size()), first) << r.block;
+    char tail[64];
+    std::snprintf(tail, sizeof tail, " n=%d line=", r.value);
+    std::string second = t.err.substr(first.size());
+    std::string head = std::string("\tline=") + r.text + tail;
+    EXPECT_EQ(second.substr(0, head.size()), head) << r.block;
+    char code_hex[16];
+    std::snprintf(code_hex, sizeof code_hex, " *cp=%x\n\n", static_cast<unsigned>(r.code));
+    EXPECT_TRUE(std::regex_match(second.substr(head.size()),
+                                 std::regex(std::string("[0-9a-f]+") + std::regex_replace(
+                                     code_hex, std::regex(R"(\*)"), R"(\*)"))))
+        << second;
+  }
+}
+
+// A D-code of 10 or more that the film never defined, and coordinates that leave the
+// signed 32-bit range once scaled and shifted.
+TEST_F(Translate, RefusesUndefinedCodesAndOutOfRangeCoordinates) {
+  struct row {
+    int decimals;
+    const char* block;
+    const char* line;
+    const char* err;
+  };
+  const row rows[] = {
+      {4, "D15*", "*\n", "do_translate: undefined aperture D15\n"},
+      {4, "G54D12X10*", "G54X1001*\n", "do_translate: undefined aperture D12\n"},
+      {4, "D1000*", "*\n", "do_translate: undefined aperture D1000\n"},
+      {4, "D4294967306*", "*\n", "do_translate: undefined aperture D4294967306\n"},
+      {4, "D9*", "D09*\n", ""},
+      {3, "X2147482647*", "X2147483647*\n", ""},
+      {3, "X2147482648*", "*\n", "do_translate: coordinate out of range X2147482648\n"},
+      {3, "Y-2147485648*", "Y-2147483648*\n", ""},
+      {3, "Y-2147485649D01*", "D01*\n", "do_translate: coordinate out of range Y-2147485649D01\n"},
+      {3, "I2147483647J-2147483648*", "I2147483647J-2147483648*\n", ""},
+      {3, "I2147483648*", "*\n", "do_translate: coordinate out of range I2147483648\n"},
+      {3, "J-2147483649*", "*\n", "do_translate: coordinate out of range J-2147483649\n"},
+      // 2^32 must not wrap to 0
+      {3, "X4294967296*", "*\n", "do_translate: coordinate out of range X4294967296\n"},
+      {4, "X21474826470*", "X2147483647*\n", ""},
+      {4, "X21474826480*", "*\n", "do_translate: coordinate out of range X21474826480\n"},
+      {1, "X21474837*", "*\n", "do_translate: coordinate out of range X21474837\n"},
+      {6, "X99999999999999999999*", "*\n",
+       "do_translate: coordinate out of range X99999999999999999999\n"},
+  };
+  for (const row& r : rows) {
+    board_layer_.x_decimals = r.decimals;
+    board_layer_.y_decimals = r.decimals;
+    translated t = run(r.block);
+    EXPECT_EQ(t.out, r.line) << r.block;
+    EXPECT_EQ(t.err, r.err) << r.block;
+  }
+}
+
+// The last layer polarity written is kept for film pass 2.
+TEST_F(Translate, RemembersTheLastPolarityWritten) {
+  struct row {
+    const char* film;
+    const char* polarity;  // null: none written
+  };
+  const row rows[] = {
+      {"G01X0Y0D02*\n", nullptr},
+      {"%LPC*%\nX0Y0D03*\n", "LPC"},
+      {"%LPC*%\n%LPD*%\n", "LPD"},
+      {"%LPD *%\n", "LPD "},
+      {"%LPD*%\n%IPNEG*%\n", "LPD"},
+  };
+  for (const row& r : rows) {
+    polarity_.reset();
+    run(r.film);
+    if (r.polarity) {
+      ASSERT_TRUE(polarity_.has_value()) << r.film;
+      EXPECT_EQ(*polarity_, r.polarity) << r.film;
+    } else {
+      EXPECT_FALSE(polarity_.has_value()) << r.film;
+    }
+  }
+}
+
+}  // namespace
+
+// The end of a number token: digits, signs and points.
+TEST(SkipNumber, StopsAtTheFirstOtherCharacter) {
+  struct row {
+    const char* text;
+    int length;
+  };
+  const row rows[] = {{"123X", 3}, {"-1.5+2Y", 6}, {"X12", 0}, {"", 0}, {"12 3", 2}, {"007", 3}};
+  for (const row& r : rows) EXPECT_EQ(skip_number(r.text) - r.text, r.length) << r.text;
+}

@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Measures the panel merge against its I/O floor and against gerbv; run by run.sh.
+
+    measure.py PANELIZE LAUNCHER SCRATCH SIZE_MB
+
+Environment (all optional): SMALL_MB (default SIZE_MB / 4), HOLES (holes of the panel,
+default 1000000), REPEATS (runs of each timed command, default 3; the fastest wall time
+and the largest peak memory are reported), GERBV_BOARDS (boards whose top films gerbv
+merges, default 20: all of them).
+
+Every timed command runs under LAUNCHER (peak_rss.cpp, built by run.sh), which reports the
+wall time, the peak resident memory and the exit status of that one command.
+"""
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+
+BENCH = os.path.dirname(os.path.abspath(__file__))
+BOARDS = 20
+COLUMNS = 5
+PITCH_X = 4500   # placement pitch in thousandths of an inch (boards are 4 x 3 inches)
+PITCH_Y = 3500
+
+
+def offset(index):
+    return (index % COLUMNS) * PITCH_X, (index // COLUMNS) * PITCH_Y
+
+
+def board_name(index):
+    return "b%02d" % (index + 1)
+
+
+def run(argv, cwd):
+    """Runs argv in cwd through the launcher; returns (wall s, peak RSS MB, stderr, status)."""
+    err_path = os.path.join(cwd, ".bench-stderr")
+    report_path = os.path.join(cwd, ".bench-report")
+    with open(err_path, "wb") as err, open(os.devnull, "wb") as out:
+        subprocess.run([LAUNCHER, report_path] + argv, cwd=cwd, stdout=out, stderr=err,
+                       check=True)
+    with open(err_path, "rb") as err:
+        text = err.read().decode(errors="replace")
+    with open(report_path) as report:
+        wall, rss_kb, status = report.read().split()
+    os.remove(err_path)
+    os.remove(report_path)
+    return float(wall), int(rss_kb) / 1024.0, text, int(status)
+
+
+def best_of(repeats, argv, cwd, what):
+    walls, peak = [], 0.0
+    for _ in range(repeats):
+        wall, rss, err, status = run(argv, cwd)
+        if status != 0 or err:
+            sys.exit("%s failed (status %d): %s" % (what, status, err[:2000]))
+        walls.append(wall)
+        peak = max(peak, rss)
+    return min(walls), peak
+
+
+def write_job(path, output, layers, placements):
+    """A job file: every board once with the given layers, then the placements."""
+    lines = ["% Benchmark job: " + output + "\n", "output %s\n" % output]
+    for index in sorted({i for i, _ in placements}):
+        lines.append("board %s\n" % board_name(index))
+        for layer, file in layers:
+            lines.append("layer %s %s\n" % (layer, file))
+        lines.append("/board\n")
+    for index, (x, y) in placements:
+        lines.append("place %s %d %d 0\n" % (board_name(index), x, y))
+    with open(path, "w") as out:
+        out.write("".join(lines))
+
+
+FILM_LAYERS = [("top", "top.gbr"), ("bottom", "bottom.gbr"), ("drill", "holes.drl")]
+
+
+def make_pool(directory, film_mb, holes):
+    subprocess.run([sys.executable, os.path.join(BENCH, "make_panel.py"), directory,
+                    str(film_mb), str(holes // BOARDS), str(BOARDS)], check=True)
+    everyone = [(i, offset(i)) for i in range(BOARDS)]
+    write_job(os.path.join(directory, "job.txt"), "panel", FILM_LAYERS, everyone)
+
+
+def files_of(directory, name, boards=BOARDS):
+    return [os.path.join(directory, board_name(i), name) for i in range(boards)]
+
+
+def total_size(paths):
+    return sum(os.path.getsize(p) for p in paths)
+
+
+def count_in(paths, needle):
+    total = 0
+    for path in paths:
+        with open(path, "rb") as f:
+            total += f.read().count(needle)
+    return total
+
+
+def film_size_case(directory, film_mb, holes, repeats):
+    """The whole run on one panel and its I/O floor, measured alternately."""
+    make_pool(directory, film_mb, holes)
+    films = files_of(directory, "top.gbr") + files_of(directory, "bottom.gbr")
+    drills = files_of(directory, "holes.drl")
+    tool = [PANELIZE, "job.txt"]
+    run_wall, run_rss = best_of(1, tool, directory, "panelize")   # warms the page cache
+    outputs = [os.path.join(directory, "panel", f) for f in ("top.gbr", "bottom.gbr", "holes.drl")]
+    panel_bytes = total_size(outputs)
+    floor_out = os.path.join(directory, "floor.out")
+    # What the run cannot avoid: each film read by the extents scan, film pass 1 and film
+    # pass 2, each drill file read once, and the panel's bytes written.
+    floor = ["sh", "-c", 'for i in 1 2 3; do cat "$@" >/dev/null; done; cat %s >/dev/null; '
+             'head -c %d /dev/zero >%s' % (" ".join(map(shlex.quote, drills)), panel_bytes,
+                                           shlex.quote(floor_out)),
+             "floor"] + films
+    run_walls, floor_walls = [run_wall], []
+    for _ in range(repeats):
+        wall, rss = best_of(1, floor, directory, "I/O floor")
+        floor_walls.append(wall)
+        wall, rss = best_of(1, tool, directory, "panelize")
+        run_walls.append(wall)
+        run_rss = max(run_rss, rss)
+    os.remove(floor_out)
+    # The panel must hold every flash and every hole of the placed boards.
+    flashes_in = count_in(files_of(directory, "top.gbr"), b"D03*")
+    flashes_out = count_in(outputs[:1], b"D03*")
+    holes_out = sum(1 for line in open(outputs[2], "rb") if line.startswith(b"X"))
+    if flashes_in != flashes_out or holes_out != holes:
+        sys.exit("panel lost data: %d of %d flashes, %d of %d holes"
+                 % (flashes_out, flashes_in, holes_out, holes))
+    return {"films_mb": total_size(films) / 1e6, "panel_mb": panel_bytes / 1e6,
+            "run": min(run_walls), "rss": run_rss, "floor": min(floor_walls)}
+
+
+def gerbv_case(directory, boards, repeats):
+    """gerbv's merge of the placed top films against the tool's merge of the same films."""
+    tops = files_of(directory, "top.gbr", boards)
+    placements = [(i, offset(i)) for i in range(boards)]
+    write_job(os.path.join(directory, "top-only.txt"), "top_only", [("top", "top.gbr"), ("drill", "empty.drl")],
+              placements)
+    tool_wall, tool_rss = best_of(repeats, [PANELIZE, "top-only.txt"], directory,
+                                  "panelize (top films)")
+    argv = ["gerbv", "-x", "rs274x", "-o", os.path.join(directory, "gerbv-top.gbr")]
+    for path, (_, (x, y)) in zip(tops, placements):
+        argv += ["-T", "%gx%g" % (x / 1000.0, y / 1000.0), path]
+    wall, rss, err, status = run(argv, directory)
+    if status != 0:
+        sys.exit("gerbv failed (status %d): %s" % (status, err[:2000]))
+    return {"boards": boards, "films_mb": total_size(tops) / 1e6, "tool": tool_wall,
+            "tool_rss": tool_rss, "gerbv": wall, "gerbv_rss": rss}
+
+
+def drill_case(directory, copies, boards, repeats):
+    """The drill merge alone: boards with only a drill layer, each placed copies times."""
+    placements = [(i, offset(i)) for _ in range(copies) for i in range(boards)]
+    name = "drills-%dx%d" % (boards, copies)
+    write_job(os.path.join(directory, name + ".txt"), name, [("drill", "holes.drl")],
+              placements)
+    wall, rss = best_of(repeats, [PANELIZE, name + ".txt"], directory, "panelize (drills)")
+    out = os.path.join(directory, name, "holes.drl")
+    holes = sum(1 for line in open(out, "rb") if line.startswith(b"X"))
+    per_board = count_in(files_of(directory, "holes.drl", 1), b"\nX")
+    if holes != per_board * boards * copies:
+        sys.exit("drill merge lost holes: %d of %d" % (holes, per_board * boards * copies))
+    return {"holes": holes, "wall": wall, "rss": rss}
+
+
+def main():
+    global PANELIZE, LAUNCHER
+    PANELIZE, LAUNCHER = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    scratch, size_mb = sys.argv[3], float(sys.argv[4])
+    small_mb = float(os.environ.get("SMALL_MB", size_mb / 4))
+    holes = int(os.environ.get("HOLES", 1000000))
+    repeats = int(os.environ.get("REPEATS", 3))
+    gerbv_boards = int(os.environ.get("GERBV_BOARDS", BOARDS))
+    big_dir = os.path.join(scratch, "films-%g" % size_mb)
+    small_dir = os.path.join(scratch, "films-%g" % small_mb)
+
+    print("panelize: %s" % PANELIZE)
+    print("scratch:  %s (%d cores; shared machine, figures are the fastest of %d runs)"
+          % (scratch, os.cpu_count(), repeats))
+    sizes = []
+    for directory, mb in ((small_dir, small_mb), (big_dir, size_mb)):
+        case = film_size_case(directory, mb, holes, repeats)
+        sizes.append(case)
+    print()
+    print("Whole run: %d boards, top+bottom films, %d holes" % (BOARDS, holes))
+    print("| films MB | panel MB | run s | I/O floor s | run / floor | peak RSS MB |")
+    print("|---:|---:|---:|---:|---:|---:|")
+    for c in sizes:
+        print("| %.0f | %.0f | %.2f | %.3f | %.1f | %.1f |"
+              % (c["films_mb"], c["panel_mb"], c["run"], c["floor"], c["run"] / c["floor"],
+                 c["rss"]))
+    sys.stdout.flush()
+
+    if shutil.which("gerbv"):
+        g = gerbv_case(big_dir, gerbv_boards, repeats)
+        print()
+        print("Top films of %d boards (%.0f MB) merged with -T offsets:" % (g["boards"],
+                                                                          g["films_mb"]))
+        print("| merge | wall s | peak RSS MB |")
+        print("|---|---:|---:|")
+        print("| panelize | %.2f | %.1f |" % (g["tool"], g["tool_rss"]))
+        print("| gerbv -x rs274x | %.2f | %.1f |" % (g["gerbv"], g["gerbv_rss"]))
+        print("gerbv / panelize: %.1f" % (g["gerbv"] / g["tool"]))
+    else:
+        print("\ngerbv is not installed: apt-get install -y gerbv")
+    sys.stdout.flush()
+
+    print()
+    print("Drill merge alone (drill layers only):")
+    print("| holes | wall s | peak RSS MB |")
+    print("|---:|---:|---:|")
+    for copies, boards in ((1, BOARDS // 2), (1, BOARDS), (2, BOARDS)):
+        d = drill_case(big_dir, copies, boards, repeats)
+        print("| %d | %.2f | %.1f |" % (d["holes"], d["wall"], d["rss"]))
+
+
+if __name__ == "__main__":
+    main()

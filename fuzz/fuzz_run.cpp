@@ -1,0 +1,96 @@
+// Fuzz target: a whole run (load, extents scan, both film passes, drill merge, output files)
+// over a small job directory built from the input.
+//
+// Input: the job file's text, then any number of files, each introduced by a line
+// "@@ PATH" (PATH relative to the job directory, e.g. "alpha/top.gbr") and holding the bytes
+// up to the next such line. Inputs that hold ".." are skipped, so that no output name and no
+// file path leaves the scratch directory.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "job/model.h"
+#include "paths/output_file.h"
+
+namespace {
+
+constexpr std::string_view file_mark = "@@ ";
+constexpr std::size_t max_files = 12;
+
+struct input_file {
+  std::string path;
+  std::string_view bytes;
+};
+
+// Splits the input; false when a file path is unusable.
+bool split_input(std::string_view text, std::string_view* job_text,
+                 std::vector<input_file>* files) {
+  std::vector<std::size_t> marks;
+  if (text.substr(0, file_mark.size()) == file_mark) marks.push_back(0);
+  for (std::size_t pos = text.find(std::string("\n").append(file_mark));
+       pos != std::string_view::npos;
+       pos = text.find(std::string("\n").append(file_mark), pos + 1))
+    marks.push_back(pos + 1);
+  if (marks.size() > max_files) return false;
+  *job_text = text.substr(0, marks.empty() ? text.size() : marks.front());
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    std::size_t start = marks[i] + file_mark.size();
+    std::size_t end = i + 1 < marks.size() ? marks[i + 1] : text.size();
+    std::size_t line_end = text.find('\n', start);
+    if (line_end == std::string_view::npos || line_end > end) return false;
+    std::string path(text.substr(start, line_end - start));
+    if (path.empty() || path.front() == '/' || path.back() == '/' ||
+        path.find('\0') != std::string::npos || path.find('\\') != std::string::npos ||
+        path == "job.txt")
+      return false;
+    files->push_back({path, text.substr(line_end + 1, end - line_end - 1)});
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view text = fuzz::as_text(data, size);
+  if (text.find("..") != std::string_view::npos) return -1;
+  std::string_view job_text;
+  std::vector<input_file> files;
+  if (!split_input(text, &job_text, &files)) return -1;
+
+  fuzz::reset_tool_state();
+  const std::filesystem::path dir = fuzz::scratch_dir() / "run";
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  std::filesystem::create_directories(dir);
+  fuzz::write_file(dir / "job.txt", job_text);
+  for (const input_file& f : files) {
+    std::filesystem::path target = dir / f.path;
+    // A later file may not stand where an earlier one made a directory, nor below a file.
+    std::filesystem::create_directories(target.parent_path(), ec);
+    if (ec || std::filesystem::is_directory(target, ec)) continue;
+    fuzz::write_file(target, f.bytes);
+  }
+
+  auto j = std::make_unique<job>();
+  try {
+    j->load((dir / "job.txt").string());
+    j->run();
+  } catch (const pkg_exception&) {
+    // The load leaves a placement of an undefined board to its caller.
+  }
+  // Whatever happened, no temporary output file is left behind (an input file may have
+  // such a name itself).
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    if (it->path().extension() != temporary_suffix) continue;
+    std::string rel = std::filesystem::relative(it->path(), dir, ec).string();
+    bool is_input = false;
+    for (const input_file& f : files) is_input = is_input || std::filesystem::path(f.path).lexically_normal() == rel;
+    if (!is_input) __builtin_trap();
+  }
+  discard_outputs();
+  return 0;
+}

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the seed corpora of the fuzz targets from the test fixtures and the example job:
+#   make_seeds.sh REPO_ROOT OUT_DIR
+# OUT_DIR/job_reader, film, drill and run receive the job files, films, drill files and
+# whole job directories (in the run target's "@@ PATH" form) of tests/cases/*/input and
+# examples/. Each text seed also comes in variants that reach the bytes a text reader must
+# take as defined: CR LF line ends, no final line end, a NUL byte, a byte above 127.
+set -euo pipefail
+repo=$(realpath "$1"); out=$2
+rm -rf "$out"
+mkdir -p "$out"/{job_reader,film,drill,run}
+n=0
+
+# add_seed TARGET FILE: the file and its byte-class variants.
+add_seed() {
+  local dir=$out/$1 src=$2
+  n=$((n + 1))
+  cp "$src" "$dir/$n"
+  sed 's/$/\r/' "$src" >"$dir/$n.crlf"
+  printf '%s' "$(cat "$src")" >"$dir/$n.nolf"
+  { head -c 40 "$src"; printf '\000'; tail -c +41 "$src"; } >"$dir/$n.nul"
+  { head -c 25 "$src"; printf '\351\377'; tail -c +26 "$src"; } >"$dir/$n.high"
+}
+
+# What a file is, by what it holds.
+kind_of() {
+  if grep -qE '^(board|place|output|hole_offset|panel_offset)( |$)' "$1"; then echo job_reader
+  elif grep -q '[*]' "$1"; then echo film
+  elif grep -qE '^(T[0-9]|X-?[0-9]|M48|G90)' "$1"; then echo drill
+  fi
+}
+
+# job_dirs: pairs of a job file and the directory it lies in.
+emit_run_seed() {
+  local jobfile=$1 jobdir seed files=0
+  jobdir=$(dirname "$jobfile")
+  n=$((n + 1)); seed=$out/run/$n
+  cat "$jobfile" >"$seed"
+  # The marker line must begin a line, so a job file without a final line end gets one.
+  [ -n "$(tail -c 1 "$jobfile")" ] && echo >>"$seed"
+  while IFS= read -r f; do
+    [ "$f" = "$jobfile" ] && continue
+    files=$((files + 1)); [ $files -gt 12 ] && break
+    printf '@@ %s\n' "${f#"$jobdir"/}" >>"$seed"
+    cat "$f" >>"$seed"
+    [ -n "$(tail -c 1 "$f")" ] && echo >>"$seed"
+  done < <(find "$jobdir" -type f -size -64k | LC_ALL=C sort)
+  # A seed that the target would skip is no seed.
+  if grep -q '[.][.]' "$seed"; then rm -f "$seed"; fi
+}
+
+shopt -s nullglob
+for input in "$repo"/tests/cases/*/input "$repo"/examples; do
+  [ -d "$input" ] || continue
+  while IFS= read -r f; do
+    kind=$(kind_of "$f")
+    [ -n "$kind" ] && add_seed "$kind" "$f"
+    [ "$kind" = job_reader ] && emit_run_seed "$f"
+  done < <(find "$input" -type f -size -64k | LC_ALL=C sort)
+done
+# The empty file is an input of every reader.
+for t in job_reader film drill run; do : >"$out/$t/empty"; done
+for t in job_reader film drill run; do
+  echo "seeds for $t: $(find "$out/$t" -type f | wc -l)"
+done

@@ -1,0 +1,231 @@
+// The panel drill file: tools ordered by diameter in the last slots, holes in placement
+// order, the hole offset added as the holes are written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/log.h"
+#include "job/model.h"
+#include "paths/output_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A job in a directory of its own whose panel directory exists, as the assembly leaves it.
+class panel_job {
+ public:
+  explicit panel_job(const std::string& name)
+      : dir_(fs::temp_directory_path() / ("panelize-drill-writer-" + name)) {
+    set_fatal_errors(0);
+    set_tracing(0);
+    set_verbose(0);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "panel");
+    j->jobdir = dir_.string();
+    j->set_output("panel");
+  }
+  ~panel_job() {
+    discard_outputs();
+    fs::remove_all(dir_);
+  }
+
+  // A board with a drill layer holding `contents`, or with no drill layer when null.
+  board& add_board(const std::string& name, const char* contents) {
+    j->boards.emplace_back(name);
+    board& b = j->boards.back();
+    if (!contents) {
+      b.add_layer("top", "top.art");
+      return b;
+    }
+    b.add_layer("drill", name + ".drl");
+    fs::create_directories(dir_ / name);
+    std::ofstream(dir_ / name / (name + ".drl"), std::ios::binary) << contents;
+    return b;
+  }
+
+  void add_place(board& b, int xofs, int yofs) {
+    j->places.emplace_back(static_cast<int>(j->places.size()) + 1);
+    place& p = j->places.back();
+    p.board = &b;
+    p.xofs = xofs;
+    p.yofs = yofs;
+  }
+
+  layer& panel() { return *j->panel_board.find_layer("drill"); }
+
+  // Runs do_drills and puts its file in place; returns standard error.
+  std::string write() {
+    testing::internal::CaptureStderr();
+    j->do_drills();
+    std::string messages = testing::internal::GetCapturedStderr();
+    commit_outputs();
+    return messages;
+  }
+
+  fs::path drill_file() const { return dir_ / "panel" / "holes.drl"; }
+  std::string drill_text() const {
+    std::ifstream in(drill_file(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::unique_ptr<job> j = std::make_unique<job>();
+
+ private:
+  fs::path dir_;
+};
+
+}  // namespace
+
+// n tools scattered over the slots come out as T(100-n) to T99 in ascending diameter, each
+// with its own holes in their order; the expected file is built from a plain sort.
+TEST(DoDrills, SortLeavesTheToolsInTheLastSlots) {
+  for (int n : {1, 2, 3, 7, 50, 98, 99}) {
+    panel_job pj("sort-" + std::to_string(n));
+    struct tool {
+      float dia;
+      int k;
+    };
+    std::vector<tool> tools;
+    for (int k = 0; k < n; ++k) {
+      int slot = 1 + (k * 37) % 99;  // 37 and 99 share no factor: distinct slots
+      float dia = 0.1f + static_cast<float>((k * 53) % n) * 0.01f;
+      drill& d = pj.panel().drills[slot];
+      ASSERT_EQ(d.dia, 0.0f);
+      d.dia = dia;
+      d.hits = {{k, 10 * k}, {-k, 1}};
+      tools.push_back({dia, k});
+    }
+    std::sort(tools.begin(), tools.end(),
+              [](const tool& a, const tool& b) { return a.dia < b.dia; });
+    std::string expected = "G90\n";
+    char line[64];
+    for (int i = 0; i < n; ++i) {
+      const tool& t = tools[static_cast<size_t>(i)];
+      std::snprintf(line, sizeof line, "T%02dC%.3f\nX%dY%d\nX%dY1\n", 100 - n + i,
+                    static_cast<double>(t.dia), t.k, 10 * t.k, -t.k);
+      expected += line;
+    }
+    expected += "T00\nM30\n";
+    EXPECT_EQ(pj.write(), "") << n << " tools";
+    EXPECT_EQ(pj.drill_text(), expected) << n << " tools";
+  }
+}
+
+// Whole runs of the drill passes and the writer over small jobs.
+TEST(DoDrills, WritesThePanelDrillFile) {
+  struct placement {
+    const char* board;
+    int xofs, yofs;
+  };
+  struct job_case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> boards;  // name, drill file
+    std::vector<placement> places;
+    offset_pair hole_offset;
+    std::string messages;
+    std::string file;
+  };
+  const job_case cases[] = {
+      {"no placements", {{"a", "T01C0.8\nX1Y1\n"}}, {}, {5, 5}, "", "G90\nT00\nM30\n"},
+      {"two boards share a diameter under one tool",
+       {{"a", "T01C0.800\nX100Y100\nX200Y100\n"},
+        {"b", "T05C1.000\nX300Y300\nT06C0.800\nX400Y400\n"}},
+       {{"a", 0, 0}, {"b", 5000, 0}},
+       {0, 0},
+       "",
+       "G90\nT98C0.800\nX100Y100\nX200Y100\nX5400Y400\nT99C1.000\nX5300Y300\nT00\nM30\n"},
+      {"the hole offset is added when writing",
+       {{"a", "T01C0.8\nX100Y200\n"}},
+       {{"a", 1000, 2000}},
+       {50, -20},
+       "",
+       "G90\nT99C0.800\nX1150Y2180\nT00\nM30\n"},
+      {"negative holes", {{"a", "T01C0.8\nX-100Y-250\n"}}, {{"a", 0, 0}}, {-1, 0}, "",
+       "G90\nT99C0.800\nX-101Y-250\nT00\nM30\n"},
+      {"a board placed twice: first placement first, other boards between",
+       {{"a", "T01C0.8\nX1Y1\nX2Y2\nT02C1.0\nX3Y3\n"}, {"b", "T07C0.8\nX9Y9\n"}},
+       {{"a", 0, 0}, {"b", 100, 0}, {"a", 1000, 500}},
+       {0, 0},
+       "",
+       "G90\nT98C0.800\nX1Y1\nX2Y2\nX109Y9\nX1001Y501\nX1002Y502\nT99C1.000\nX3Y3\nX1003Y503\n"
+       "T00\nM30\n"},
+      {"a defined but unused tool is written",
+       {{"a", "T01C0.8\nX1Y1\nT02C0.5\nT03C1.0\nX3Y3\nT04C2.0\n"}},
+       {{"a", 0, 0}},
+       {0, 0},
+       "",
+       "G90\nT96C0.500\nT97C0.800\nX1Y1\nT98C1.000\nX3Y3\nT99C2.000\nT00\nM30\n"},
+      {"diameters alike in three decimals are two tools",
+       {{"a", "T01C0.8\nX1Y1\nT02C0.8001\nX2Y2\n"}},
+       {{"a", 0, 0}},
+       {0, 0},
+       "",
+       "G90\nT98C0.800\nX1Y1\nT99C0.800\nX2Y2\nT00\nM30\n"},
+      {"diameters rounded to three decimals",
+       {{"a", "T01C0.0306\nX1Y1\nT02C0.12349\nX2Y2\nT03C0.9996\nX3Y3\n"}},
+       {{"a", 0, 0}},
+       {0, 0},
+       "",
+       "G90\nT97C0.031\nX1Y1\nT98C0.123\nX2Y2\nT99C1.000\nX3Y3\nT00\nM30\n"},
+      {"a placed board without drill layer is reported, the others are read",
+       {{"a", nullptr}, {"b", "T01C0.8\nX1Y1\n"}},
+       {{"a", 0, 0}, {"b", 0, 0}},
+       {0, 0},
+       "no drill layer for board a\n",
+       "G90\nT99C0.800\nX1Y1\nT00\nM30\n"},
+      {"holes at the ends of the range",
+       {{"a", "T01C0.8\nX2147483600Y-2147483600\n"}},
+       {{"a", 0, 0}},
+       {47, -48},
+       "",
+       "G90\nT99C0.800\nX2147483647Y-2147483648\nT00\nM30\n"},
+  };
+  int n = 0;
+  for (const job_case& c : cases) {
+    panel_job pj("file-" + std::to_string(n++));
+    for (const auto& [name, contents] : c.boards) pj.add_board(name, contents);
+    for (const placement& p : c.places) pj.add_place(*pj.j->find_board(p.board), p.xofs, p.yofs);
+    pj.j->hole_offset = c.hole_offset;
+    EXPECT_EQ(pj.write(), c.messages) << c.what;
+    EXPECT_EQ(pj.drill_text(), c.file) << c.what;
+  }
+}
+
+// A hole that the hole offset pushes out of the 32-bit range is reported, whichever side,
+// and no drill file is put in place.
+TEST(DoDrills, HoleOffsetBeyondTheRange) {
+  struct row {
+    const char* file;
+    offset_pair hole_offset;
+  };
+  const row rows[] = {
+      {"T01C0.8\nX5Y5\nX2147483600Y0\n", {48, 0}},
+      {"T01C0.8\nX5Y5\nX0Y2147483647\n", {0, 1}},
+      {"T01C0.8\nX5Y5\nX-2147483600Y0\n", {-49, 0}},
+      {"T01C0.8\nX5Y5\nX0Y-2147483648\n", {0, -1}},
+      {"T01C0.8\nX5Y5\nT02C1.0\nX2147483647Y0\n", {1, 0}},  // in a later tool
+  };
+  int n = 0;
+  for (const row& r : rows) {
+    panel_job pj("range-" + std::to_string(n++));
+    pj.add_place(pj.add_board("a", r.file), 0, 0);
+    pj.j->hole_offset = r.hole_offset;
+    testing::internal::CaptureStderr();
+    pj.j->do_drills();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "do_drills: coordinate out of range\n")
+        << r.file;
+    discard_outputs();
+    EXPECT_FALSE(fs::exists(pj.drill_file())) << r.file;
+  }
+}

@@ -1,0 +1,165 @@
+#include "driver/log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string file_text(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A host that uses the job code without the tool's entry gets tracing and verbose output
+// on and errors not fatal. The check runs in a freshly started copy of the test program,
+// before anything has touched the switches.
+TEST(LogStart, SwitchesHaveTheirStartValues) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::fprintf(stderr, "threshold=%d tracing=%d verbose=%d fatal=%d", log_threshold,
+                     tracing, verbose, fatal_errors);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "^threshold=1 tracing=1 verbose=1 fatal=0$");
+}
+
+class Log : public testing::Test {
+ protected:
+  void SetUp() override {
+    set_fatal_errors(0);
+    set_tracing(0);
+    set_verbose(0);
+    dir_ = fs::temp_directory_path() /
+           ("panelize-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    debug_path_ = (dir_ / "db_log.txt").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path dir_;
+  std::string debug_path_;
+};
+
+// Levelled lines print up to the threshold, each with its line feed and a copy in the log.
+TEST_F(Log, LevelledLinesPrintUpToTheThreshold) {
+  open_debug_log(debug_path_.c_str());
+  struct row {
+    int level;
+    bool printed;
+  };
+  const row rows[] = {{-100, true}, {0, true}, {1, true}, {2, false}, {3, false}, {1000, false}};
+  std::string expected;
+  testing::internal::CaptureStderr();
+  for (const row& r : rows) {
+    log_at_level(r.level, "level %d of %s", r.level, "text");
+    if (r.printed) expected += "level " + std::to_string(r.level) + " of text\n";
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
+  EXPECT_EQ(file_text(debug_path_), expected);
+}
+
+TEST_F(Log, TraceLinesFollowTheTracingSwitch) {
+  open_debug_log(debug_path_.c_str());
+  testing::internal::CaptureStderr();
+  log_debug("hidden %d", 1);
+  set_tracing(1);
+  log_debug("shown %s=%d", "x", 2);
+  log_debug("with its own line feed\n");
+  set_tracing(0);
+  log_debug("hidden %d", 3);
+  const std::string expected = "shown x=2\nwith its own line feed\n\n";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
+  EXPECT_EQ(file_text(debug_path_), expected);
+}
+
+// Errors, warnings and verbose output make no copy in the debug log.
+TEST_F(Log, ErrorsPrintAndReturnWhenNotFatal) {
+  open_debug_log(debug_path_.c_str());
+  const int before = error_count();
+  testing::internal::CaptureStderr();
+  log_error("load job: can't open %s", "x.job");
+  log_error("load job: unrecognized command %s\n", "frob");
+  log_error("%s", "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "load job: can't open x.job\nload job: unrecognized command frob\n\n\n");
+  EXPECT_EQ(error_count(), before + 3);
+  EXPECT_EQ(file_text(debug_path_), "");
+}
+
+TEST_F(Log, FatalErrorEndsTheProcessWithStatusOne) {
+  EXPECT_EXIT(
+      {
+        set_fatal_errors(1);
+        log_error("add_place: board %s not defined", "ghost");
+        std::fprintf(stderr, "returned");
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "^add_place: board ghost not defined\n$");
+}
+
+TEST_F(Log, WarningsHaveAPrefixAndNoLineFeedAdded) {
+  open_debug_log(debug_path_.c_str());
+  testing::internal::CaptureStderr();
+  log_warning("odd %s %d", "value", 7);
+  log_warning("second\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning: odd value 7Warning: second\n");
+  EXPECT_EQ(file_text(debug_path_), "");
+}
+
+TEST_F(Log, VerboseOutputGoesToStandardOutputAsFormatted) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  log_verbose("hidden\n");
+  set_verbose(1);
+  log_verbose("shown %d", 5);
+  log_verbose(" and %s\n", "more");
+  set_verbose(0);
+  log_verbose("hidden again\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "shown 5 and more\n");
+}
+
+// Messages far longer than any line buffer are neither cut nor overrun.
+TEST_F(Log, LongMessagesAreWrittenWhole) {
+  const std::string text(20000, 'w');
+  set_tracing(1);
+  testing::internal::CaptureStderr();
+  log_debug("%s", text.c_str());
+  log_at_level(1, "%s", text.c_str());
+  log_warning("%s", text.c_str());
+  log_error("%s", text.c_str());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            text + "\n" + text + "\n" + "Warning: " + text + text + "\n");
+}
+
+// Opening the log again empties it; a log that cannot be opened only loses the copies.
+TEST_F(Log, DebugLogCanBeReopenedOrMissing) {
+  open_debug_log(debug_path_.c_str());
+  set_tracing(1);
+  testing::internal::CaptureStderr();
+  log_debug("before");
+  open_debug_log(debug_path_.c_str());
+  log_debug("after");
+  EXPECT_EQ(file_text(debug_path_), "after\n");
+
+  const std::string unusable = (dir_ / "no" / "such" / "db_log.txt").string();
+  open_debug_log(unusable.c_str());
+  log_debug("still printed");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "before\nafter\nstill printed\n");
+  EXPECT_FALSE(fs::exists(unusable));
+  EXPECT_EQ(file_text(debug_path_), "after\n");
+}
+
+}  // namespace

@@ -1,0 +1,412 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "driver/log.h"
+#include "job/model.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a job holds, one line per record, for comparing whole models in a table.
+std::string describe(const job& j) {
+  std::string s = "output " + j.output_name + " in " + j.output_dir + "\n";
+  for (const board& b : j.boards) {
+    s += "board " + b.name + " " + b.source + ":";
+    for (const layer& l : b.layers) s += " " + l.name + "=" + l.file;
+    s += "\n";
+  }
+  for (const place& p : j.places)
+    s += "place#" + std::to_string(p.seq) + " " + p.board->name + " " + std::to_string(p.xofs) +
+         " " + std::to_string(p.yofs) + " " + std::to_string(p.extra) + "\n";
+  s += "offsets " + std::to_string(j.panel_offset.x) + "," + std::to_string(j.panel_offset.y) +
+       " " + std::to_string(j.hole_offset.x) + "," + std::to_string(j.hole_offset.y) + "\n";
+  return s;
+}
+
+// The outcome of reading a job text with errors not fatal.
+struct outcome {
+  std::string errors;
+  bool thrown = false;
+  std::string thrown_message;
+};
+
+outcome read_text(job& j, const std::string& text) {
+  std::istringstream in(text);
+  outcome o;
+  testing::internal::CaptureStderr();
+  try {
+    j.read(in);
+  } catch (const pkg_exception& e) {
+    o.thrown = true;
+    o.thrown_message = e.message;
+  }
+  o.errors = testing::internal::GetCapturedStderr();
+  return o;
+}
+
+class Reader : public testing::Test {
+ protected:
+  void SetUp() override {
+    set_fatal_errors(0);
+    set_tracing(0);
+    set_verbose(0);
+    dir_ = fs::temp_directory_path() /
+           ("panelize-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Writes `text` as the file `name` below the test's directory; returns its path.
+  std::string write_file(const std::string& name, const std::string& text) {
+    fs::path p = dir_ / name;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+
+  fs::path dir_;
+};
+
+const char* const example_job =
+    "% panel of three\n"
+    "output demo\n"
+    "board alpha acme\n"
+    "layer top alpha.top\n"
+    "layer bottom alpha.bot\n"
+    "layer drill alpha.drl\n"
+    "/board\n"
+    "board beta\n"
+    "layer top beta.top\n"
+    "layer bottom beta.bot\n"
+    "layer drill beta.drl\n"
+    "/board\n"
+    "place alpha 0 0 0\n"
+    "place alpha 900 0 0\n"
+    "place beta 0 700 0\n"
+    "hole_offset 10 10\n";
+
+TEST_F(Reader, LoadsTheExampleJobBesideItsFile) {
+  std::string path = write_file("jobs/demo.job", example_job);
+  job j;
+  testing::internal::CaptureStderr();
+  j.load(path);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  std::string jobdir = (dir_ / "jobs").string();
+  EXPECT_EQ(j.jobfile, path);
+  EXPECT_EQ(j.jobdir, jobdir);
+  EXPECT_EQ(describe(j), "output demo in " + jobdir + "/demo\n"
+                         "board alpha acme: top=alpha.top bottom=alpha.bot drill=alpha.drl\n"
+                         "board beta unknown: top=beta.top bottom=beta.bot drill=beta.drl\n"
+                         "place#1 alpha 0 0 0\n"
+                         "place#2 alpha 900 0 0\n"
+                         "place#3 beta 0 700 0\n"
+                         "offsets 0,0 10,10\n");
+  EXPECT_EQ(j.panel_board.name, "demo");
+  ASSERT_EQ(j.panel_board.layers.size(), 3u);
+  for (const board& b : j.boards) {
+    EXPECT_EQ(b.owner, &j);
+    for (const layer& l : b.layers) EXPECT_EQ(l.owner, &b);
+  }
+  ASSERT_EQ(j.places.size(), 3u);
+  for (const place& p : j.places) EXPECT_EQ(p.owner, &j);
+  EXPECT_EQ(j.places[0].board, &j.boards[0]);
+  EXPECT_EQ(j.places[1].board, &j.boards[0]);
+  EXPECT_EQ(j.places[2].board, &j.boards[1]);
+}
+
+// Job texts read without error: the rules of both levels, the words passed over, the numbers.
+TEST_F(Reader, ReadsValidJobTexts) {
+  struct row {
+    const char* why;
+    std::string text;
+    std::string expected;
+  };
+  const row rows[] = {
+      {"no output line gives panel", "board a\n/board\n",
+       "output panel in /panel\nboard a unknown:\noffsets 0,0 0,0\n"},
+      {"empty file", "", "output panel in /panel\noffsets 0,0 0,0\n"},
+      {"comment lines at both levels",
+       "% top\n%\n%board x\nboard a\n% in block\n%/board\nlayer top t\n/board\n",
+       "output panel in /panel\nboard a unknown: top=t\noffsets 0,0 0,0\n"},
+      {"blank top-level lines of every kind", "\n   \n\t \t\n \r\n\r\nboard a\n/board\n",
+       "output panel in /panel\nboard a unknown:\noffsets 0,0 0,0\n"},
+      {"a carriage return after blanks passes the whole line over",
+       "  \rboard x\n\rplace x 1 2 3\nboard a\n/board\n",
+       "output panel in /panel\nboard a unknown:\noffsets 0,0 0,0\n"},
+      {"words after the last one taken are passed over",
+       "board a src more words\nlayer top t.gbr and more\n/board trailing\n"
+       "place a 1 2 3 4 5\noutput o p q\npanel_offset 1 2 3\nhole_offset 4 5 6\n",
+       "output o in /o\nboard a src: top=t.gbr\nplace#1 a 1 2 3\noffsets 1,2 4,5\n"},
+      {"a later line of the same keyword overrides",
+       "output a\npanel_offset 1 1\nhole_offset 2 2\noutput b\npanel_offset -3 4\n"
+       "hole_offset 5 -6\n",
+       "output b in /b\noffsets -3,4 5,-6\n"},
+      {"quoted names keep their blanks",
+       "board \"my board\" \"our lab\"\nlayer \"top\" \"a b.gbr\"\n/board\n"
+       "place \"my board\" 1 2 3\n",
+       "output panel in /panel\nboard my board our lab: top=a b.gbr\n"
+       "place#1 my board 1 2 3\noffsets 0,0 0,0\n"},
+      {"tabs separate words", "board\ta\tsrc\nlayer\ttop\tt\n/board\nplace\ta\t1\t2\t3\n",
+       "output panel in /panel\nboard a src: top=t\nplace#1 a 1 2 3\noffsets 0,0 0,0\n"},
+      {"repeated layer names are kept", "board a\nlayer top t1\nlayer top t2\n/board\n",
+       "output panel in /panel\nboard a unknown: top=t1 top=t2\noffsets 0,0 0,0\n"},
+      {"a block without /board runs to the end of the file",
+       "board a\nlayer top t\nlayer drill d\n",
+       "output panel in /panel\nboard a unknown: top=t drill=d\noffsets 0,0 0,0\n"},
+      {"a lone carriage return stays in the word", "board a\nlayer top t\rx\n/board\n",
+       "output panel in /panel\nboard a unknown: top=t\rx\noffsets 0,0 0,0\n"},
+      {"a last line without line feed", "board a\n/board\nplace a 1 2 3",
+       "output panel in /panel\nboard a unknown:\nplace#1 a 1 2 3\noffsets 0,0 0,0\n"},
+      {"numbers read as leading decimal integers",
+       "board a\n/board\nplace a 12.9 -3 x\nplace a +7 12abc -\nplace a 0x10 abc12 +-3\n"
+       "place a 000000000000000000000000000042 -0000000000000000000000000000001 \"5\"\n",
+       "output panel in /panel\nboard a unknown:\nplace#1 a 12 -3 0\nplace#2 a 7 12 0\n"
+       "place#3 a 0 0 0\nplace#4 a 42 -1 5\noffsets 0,0 0,0\n"},
+      {"the ends of the 32-bit range",
+       "board a\n/board\nplace a 2147483647 -2147483648 2147483647\n"
+       "hole_offset -2147483648 2147483647\npanel_offset 2147483647.9 -2147483648x\n",
+       "output panel in /panel\nboard a unknown:\nplace#1 a 2147483647 -2147483648 2147483647\n"
+       "offsets 2147483647,-2147483648 -2147483648,2147483647\n"},
+  };
+  for (const row& r : rows) {
+    job j;
+    outcome o = read_text(j, r.text);
+    EXPECT_EQ(o.errors, "") << r.why;
+    EXPECT_FALSE(o.thrown) << r.why;
+    EXPECT_EQ(describe(j), r.expected) << r.why;
+  }
+}
+
+// Every error of the reader with errors not fatal: the exact message, and what was read
+// around it (the faulty line is passed over).
+TEST_F(Reader, ReportsEachMalformedLine) {
+  struct row {
+    const char* why;
+    std::string text;
+    std::string errors;
+    std::string expected;
+  };
+  const std::string none = "output panel in /panel\noffsets 0,0 0,0\n";
+  const std::string board_a = "output panel in /panel\nboard a unknown:\noffsets 0,0 0,0\n";
+  const row rows[] = {
+      {"unknown keyword", "frobnicate 1 2\nboard a\n/board\n",
+       "load job: unrecognized command frobnicate\n\n", board_a},
+      {"comment after a blank", " % note\nboard a\n/board\n",
+       "load job: unrecognized command %\n\n", board_a},
+      {"comment after a tab", "\t%note\nboard a\n/board\n",
+       "load job: unrecognized command %note\n\n", board_a},
+      {"keywords are case-sensitive at the top level", "Board a\nPLACE a 1 2 3\nOutput x\n",
+       "load job: unrecognized command Board\n\nload job: unrecognized command PLACE\n\n"
+       "load job: unrecognized command Output\n\n",
+       none},
+      {"layer at the top level", "layer top t.gbr\n",
+       "load job: unrecognized command layer\n\n", none},
+      {"/board at the top level", "/board\n", "load job: unrecognized command /board\n\n",
+       none},
+      {"an empty quoted keyword", "\"\" x\n", "load job: unrecognized command \n\n", none},
+      {"blank line in a block", "board a\n\nlayer top t\n/board\n",
+       "add_board: unrecognized command \n\n",
+       "output panel in /panel\nboard a unknown: top=t\noffsets 0,0 0,0\n"},
+      {"blanks-only line in a block", "board a\n \t \n/board\n",
+       "add_board: unrecognized command \n\n", board_a},
+      {"CR LF blank line in a block", "board a\n\r\n/board\n",
+       "add_board: unrecognized command \n\n", board_a},
+      {"a lone carriage return is not blank in a block", "board a\n\r \n/board\n",
+       "add_board: unrecognized command \r\n\n", board_a},
+      {"comment after a blank in a block", "board a\n %x\n/board\n",
+       "add_board: unrecognized command %x\n\n", board_a},
+      {"keywords are case-sensitive in a block", "board a\nLayer top t\n/Board\n/board\n",
+       "add_board: unrecognized command Layer\n\nadd_board: unrecognized command /Board\n\n",
+       board_a},
+      {"a block cannot hold another block", "board a\nboard b\n/board\n",
+       "add_board: unrecognized command board\n\n", board_a},
+      {"top-level keywords inside a block", "board a\noutput x\nplace a 1 2 3\n",
+       "add_board: unrecognized command output\n\nadd_board: unrecognized command place\n\n",
+       board_a},
+      {"board without a name", "board\nboard a\n/board\n",
+       "load job: missing argument for board\n", board_a},
+      {"board with trailing blanks only", "board  \t\n", "load job: missing argument for board\n",
+       none},
+      {"layer without its file", "board a\nlayer top\nlayer\n/board\n",
+       "add_board: missing argument for layer\nadd_board: missing argument for layer\n", board_a},
+      {"place with three words after it", "board a\n/board\nplace a 1 2\n",
+       "load job: missing argument for place\n", board_a},
+      {"place alone", "place\n", "load job: missing argument for place\n", none},
+      {"missing argument goes before an undefined board", "place ghost 1 2\n",
+       "load job: missing argument for place\n", none},
+      {"output without a name", "output\noutput   \n",
+       "load job: missing argument for output\nload job: missing argument for output\n", none},
+      {"panel_offset with one number", "panel_offset 5\n",
+       "load job: missing argument for panel_offset\n", none},
+      {"hole_offset without numbers", "hole_offset\n",
+       "load job: missing argument for hole_offset\n", none},
+      {"X out of range", "board a\n/board\nplace a 2147483648 0 0\n",
+       "load job: number out of range 2147483648\n", board_a},
+      {"X is checked before Y and the third",
+       "board a\n/board\nplace a -2147483649 99999999999 88888888888\n",
+       "load job: number out of range -2147483649\n", board_a},
+      {"Y is checked before the third", "board a\n/board\nplace a 1 -99999999999 77777777777\n",
+       "load job: number out of range -99999999999\n", board_a},
+      {"third number out of range", "board a\n/board\nplace a 1 2 3000000000x\n",
+       "load job: number out of range 3000000000x\n", board_a},
+      {"a huge digit run", "board a\n/board\nplace a 1 2 123456789012345678901234567890\n",
+       "load job: number out of range 123456789012345678901234567890\n", board_a},
+      {"leading zeros do not hide a large value",
+       "board a\n/board\nplace a 00000000000000000000002147483648 0 0\n",
+       "load job: number out of range 00000000000000000000002147483648\n", board_a},
+      {"panel_offset X out of range", "panel_offset 4294967296 0\n",
+       "load job: number out of range 4294967296\n", none},
+      {"hole_offset Y out of range", "hole_offset 0 -2147483649\n",
+       "load job: number out of range -2147483649\n", none},
+  };
+  for (const row& r : rows) {
+    job j;
+    outcome o = read_text(j, r.text);
+    EXPECT_EQ(o.errors, r.errors) << r.why;
+    EXPECT_FALSE(o.thrown) << r.why;
+    EXPECT_EQ(describe(j), r.expected) << r.why;
+  }
+}
+
+// An undefined board leaves the load at once through the exception; the board is checked
+// before the numbers.
+TEST_F(Reader, PlaceOfAnUndefinedBoardThrowsOutOfTheRead) {
+  struct row {
+    const char* why;
+    std::string text;
+    std::string errors;
+  };
+  const row rows[] = {
+      {"place before its block", "place alpha 0 0 0\nboard alpha\n/board\n",
+       "add_place: board alpha not defined\n"},
+      {"name compared with case", "board alpha\n/board\nplace Alpha 0 0 0\nboard Alpha\n/board\n",
+       "add_place: board Alpha not defined\n"},
+      {"board checked before the numbers", "place ghost 99999999999 x 99999999999\n",
+       "add_place: board ghost not defined\n"},
+  };
+  for (const row& r : rows) {
+    job j;
+    outcome o = read_text(j, r.text);
+    EXPECT_TRUE(o.thrown) << r.why;
+    EXPECT_EQ(o.thrown_message, "add_place") << r.why;
+    EXPECT_EQ(o.errors, r.errors) << r.why;
+    EXPECT_TRUE(j.places.empty()) << r.why;
+    EXPECT_LE(j.boards.size(), 1u) << r.why << ": lines after the place line were read";
+  }
+}
+
+TEST_F(Reader, DuplicateBoardsAreKeptAndPlacementsTakeTheFirst) {
+  job j;
+  outcome o = read_text(j, "board a one\nlayer top 1.gbr\n/board\nboard a two\n/board\n"
+                           "place a 1 1 1\n");
+  EXPECT_EQ(o.errors, "");
+  ASSERT_EQ(j.boards.size(), 2u);
+  EXPECT_EQ(j.boards[1].source, "two");
+  ASSERT_EQ(j.places.size(), 1u);
+  EXPECT_EQ(j.places[0].board, &j.boards[0]);
+}
+
+// A second load adds to the model, numbers its places from 1 again and keeps unset offsets.
+TEST_F(Reader, ASecondLoadAddsToTheModel) {
+  job j;
+  read_text(j, "output first\nboard a\n/board\nplace a 1 0 0\nplace a 2 0 0\nhole_offset 3 4\n");
+  outcome o = read_text(j, "board b\n/board\nplace b 5 0 0\npanel_offset 6 7\n");
+  EXPECT_EQ(o.errors, "");
+  EXPECT_EQ(describe(j), "output panel in /panel\nboard a unknown:\nboard b unknown:\n"
+                         "place#1 a 1 0 0\nplace#2 a 2 0 0\nplace#1 b 5 0 0\n"
+                         "offsets 6,7 3,4\n");
+}
+
+// Lines longer than any line buffer are read whole, at both levels and in comments.
+TEST_F(Reader, LongLinesAreReadWhole) {
+  std::string long_name(5000, 'n');
+  std::string long_file(9000, 'f');
+  // Each comment hides a line that would be read if the comment were cut into pieces.
+  std::string text = "%" + std::string(4094, 'c') + "board x\n" + "board " + long_name +
+                     " src\n" + "% " + std::string(8000, '-') + "layer q q\n" + "layer top " +
+                     long_file + "\n/board\n" + "output " + std::string(6000, 'o') + "\n" +
+                     "%" + std::string(10000, ' ') + "output x\n" + "place " + long_name +
+                     std::string(5000, ' ') + "1 2 3\n";
+  job j;
+  outcome o = read_text(j, text);
+  EXPECT_EQ(o.errors, "");
+  ASSERT_EQ(j.boards.size(), 1u);
+  EXPECT_EQ(j.boards[0].name, long_name);
+  ASSERT_EQ(j.boards[0].layers.size(), 1u);
+  EXPECT_EQ(j.boards[0].layers[0].file, long_file);
+  EXPECT_EQ(j.output_name, std::string(6000, 'o'));
+  ASSERT_EQ(j.places.size(), 1u);
+  EXPECT_EQ(j.places[0].xofs, 1);
+}
+
+// A job file with CR LF line ends loads exactly like the same file with LF.
+TEST_F(Reader, CarriageReturnLineFeedReadsLikeLineFeed) {
+  std::string lf = std::string(example_job) + "board c\nlayer top c.gbr\n\n% end\n";
+  std::string crlf;
+  for (char c : lf) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  job a, b;
+  testing::internal::CaptureStderr();
+  a.load(write_file("lf.job", lf));
+  b.load(write_file("crlf.job", crlf));
+  // The blank line in block c reads as an empty keyword in both files, not as a lone CR.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "add_board: unrecognized command \n\nadd_board: unrecognized command \n\n");
+  EXPECT_EQ(describe(a), describe(b));
+  ASSERT_EQ(b.boards.size(), 3u);
+  EXPECT_EQ(b.boards[2].layers[0].file, "c.gbr");
+}
+
+TEST_F(Reader, LoadReportsAFileThatCannotBeOpened) {
+  fs::create_directories(dir_ / "ajob.dir");
+  const std::string paths[] = {(dir_ / "sub" / "missing.job").string(),
+                               (dir_ / "ajob.dir").string()};
+  for (const std::string& path : paths) {
+    job j;
+    testing::internal::CaptureStderr();
+    j.load(path);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "load job: can't open " + path + "\n");
+    EXPECT_EQ(j.jobfile, path);
+    EXPECT_EQ(j.jobdir, job_directory(path));
+    EXPECT_EQ(j.output_name, "") << "nothing else is set";
+    EXPECT_EQ(j.output_dir, "");
+    EXPECT_EQ(j.panel_board.name, "default");
+  }
+}
+
+// The trace of a load: the hooks, every top-level line with its line feed, no block lines.
+TEST_F(Reader, TracesTopLevelLinesAndCallsTheHooks) {
+  std::string path = write_file("t.job", "output p\nboard a\nlayer top t\n/board\nboard b\n"
+                                         "layer zzz q\n");
+  job j;
+  set_tracing(1);
+  testing::internal::CaptureStderr();
+  j.load(path);
+  std::string trace = testing::internal::GetCapturedStderr();
+  auto count = [&](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = trace.find(what); at != std::string::npos; at = trace.find(what, at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(trace.rfind("job::load: filename=" + path + "\n", 0), 0u) << trace;
+  EXPECT_EQ(count("clear_boards_ui called\n"), 1u);
+  EXPECT_EQ(count("add_board_ui called\n"), 1u) << "only the closed block calls the hook";
+  EXPECT_EQ(count("load job: line=output p\n\n"), 1u);
+  EXPECT_EQ(count("load job: line=board a\n\n"), 1u);
+  EXPECT_EQ(count("load job: line=board b\n\n"), 1u);
+  EXPECT_EQ(count("load job: line=layer"), 0u) << "block lines are not traced";
+  EXPECT_EQ(count("boardname=b source=unknown\n"), 1u);
+  EXPECT_EQ(count("\nload job: jobdir=" + (dir_).string() + "\n"), 1u);
+  EXPECT_LT(trace.find("clear_boards_ui"), trace.find("load job: line=output"));
+}
+
+}  // namespace

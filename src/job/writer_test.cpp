@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "driver/commands.h"
+#include "driver/log.h"
+#include "job/model.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string file_text(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Each test runs in a directory of its own, since the saved file lands in the current one.
+class Writer : public testing::Test {
+ protected:
+  void SetUp() override {
+    set_fatal_errors(0);
+    set_tracing(0);
+    set_verbose(0);
+    previous_ = fs::current_path();
+    dir_ = fs::temp_directory_path() /
+           ("panelize-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "jobs");
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+  // Loads `text` as the job file jobs/NAME into `j`; returns what the load printed.
+  std::string load(job& j, const std::string& text, const std::string& name = "jobs/in.job") {
+    std::ofstream(name, std::ios::binary) << text;
+    testing::internal::CaptureStderr();
+    j.load(name);
+    return testing::internal::GetCapturedStderr();
+  }
+
+  fs::path previous_;
+  fs::path dir_;
+};
+
+// What the saved file holds for jobs read from job texts.
+TEST_F(Writer, SavesTheJobInJobFileForm) {
+  struct row {
+    const char* why;
+    std::string text;
+    std::string saved;
+  };
+  const row rows[] = {
+      {"the worked example",
+       "output p1\nboard cpu cam\nlayer top top.gbr\nlayer drill cpu.drl\n/board\n"
+       "place cpu 100 200 1\n",
+       "output p1\nboard cpu cam\nlayer top top.gbr\nlayer drill cpu.drl\n/board\n"
+       "place cpu 100 200 1\n"},
+      {"no output line gives output panel; no source gives unknown",
+       "board a\n/board\n", "output panel\nboard a unknown\n/board\n"},
+      {"empty job file", "", "output panel\n"},
+      {"comments, blank lines and offsets are not kept",
+       "% c\n\n  \npanel_offset 1 2\nhole_offset 3 4\noutput o\n% end\n", "output o\n"},
+      {"mixed order comes back grouped",
+       "board a s\n/board\nplace a -1 -2 -3\n\noutput late\nhole_offset 5 5\n"
+       "panel_offset 6 6\nboard b t\nlayer x y\n/board\nplace b 2147483647 -2147483648 0\n",
+       "output late\nboard a s\n/board\nboard b t\nlayer x y\n/board\nplace a -1 -2 -3\n"
+       "place b 2147483647 -2147483648 0\n"},
+      {"names with blanks are written without quotes",
+       "board \"my board\" \"a lab\"\nlayer top \"t 1.gbr\"\n/board\nplace \"my board\" 1 2 3\n",
+       "output panel\nboard my board a lab\nlayer top t 1.gbr\n/board\n"
+       "place my board 1 2 3\n"},
+      {"a number read from 12.9 is written as 12", "board a\n/board\nplace a 12.9 x -0\n",
+       "output panel\nboard a unknown\n/board\nplace a 12 0 0\n"},
+  };
+  for (const row& r : rows) {
+    job j;
+    EXPECT_EQ(load(j, r.text), "") << r.why;
+    j.save("saved.txt");
+    EXPECT_EQ(file_text("saved.txt"), r.saved) << r.why;
+  }
+}
+
+// Reading the saved file back gives the same model, except for the offsets.
+TEST_F(Writer, SavedFileReadsBackIntoTheSameJob) {
+  job first;
+  ASSERT_EQ(load(first, "% demo\noutput demo\nboard alpha acme\nlayer top alpha.top\n"
+                        "layer bottom alpha.bot\nlayer drill alpha.drl\n/board\nboard beta\n"
+                        "layer top beta.top\n/board\nboard alpha again\n/board\n"
+                        "place alpha 0 0 0\nplace beta 900 -5 7\nplace alpha 1 2 3\n"
+                        "hole_offset 10 10\npanel_offset 3 4\n"),
+            "");
+  first.save("anything.job");
+  job second;
+  testing::internal::CaptureStderr();
+  second.load("saved.txt");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+  EXPECT_EQ(second.output_name, "demo");
+  ASSERT_EQ(second.boards.size(), first.boards.size());
+  for (size_t i = 0; i < first.boards.size(); ++i) {
+    const board& a = first.boards[i];
+    const board& b = second.boards[i];
+    EXPECT_EQ(b.name, a.name);
+    EXPECT_EQ(b.source, a.source);
+    ASSERT_EQ(b.layers.size(), a.layers.size()) << a.name;
+    for (size_t k = 0; k < a.layers.size(); ++k) {
+      EXPECT_EQ(b.layers[k].name, a.layers[k].name);
+      EXPECT_EQ(b.layers[k].file, a.layers[k].file);
+    }
+  }
+  EXPECT_EQ(second.boards[1].source, "unknown");
+  ASSERT_EQ(second.places.size(), first.places.size());
+  for (size_t i = 0; i < first.places.size(); ++i) {
+    const place& a = first.places[i];
+    const place& b = second.places[i];
+    EXPECT_EQ(b.seq, a.seq);
+    EXPECT_EQ(b.board - &second.boards[0], a.board - &first.boards[0]) << "same board index";
+    EXPECT_EQ(b.xofs, a.xofs);
+    EXPECT_EQ(b.yofs, a.yofs);
+    EXPECT_EQ(b.extra, a.extra);
+  }
+  EXPECT_EQ(second.hole_offset.x, 0);
+  EXPECT_EQ(second.hole_offset.y, 0);
+  EXPECT_EQ(second.panel_offset.x, 0);
+  EXPECT_EQ(second.panel_offset.y, 0);
+}
+
+TEST_F(Writer, SavesToSavedTxtWhateverTheName) {
+  std::ofstream("x.job") << "keep me\n";
+  job j;
+  load(j, "output q\n");
+  j.save("x.job");
+  EXPECT_EQ(file_text("saved.txt"), "output q\n");
+  EXPECT_EQ(file_text("x.job"), "keep me\n");
+  j.save("jobs/none/deep.job");
+  EXPECT_FALSE(fs::exists("jobs/none"));
+}
+
+// A job that was never loaded has no output; what is in its lists is still written.
+TEST_F(Writer, NeverLoadedJobHasNoOutputLine) {
+  job empty;
+  std::ofstream("saved.txt") << "old contents\n";
+  empty.save("saved.txt");
+  EXPECT_EQ(file_text("saved.txt"), "");
+
+  job built;
+  built.boards.emplace_back("b");
+  built.boards.back().source = "s";
+  built.boards.back().add_layer("top", "t.gbr");
+  built.places.emplace_back(1);
+  built.places.back().board = &built.boards.back();
+  built.places.back().xofs = -4;
+  built.save("saved.txt");
+  EXPECT_EQ(file_text("saved.txt"), "board b s\nlayer top t.gbr\n/board\nplace b -4 0 0\n");
+}
+
+TEST_F(Writer, ReportsASavedFileThatCannotBeCreated) {
+  fs::create_directories("saved.txt");
+  job j;
+  load(j, "output q\n");
+  testing::internal::CaptureStderr();
+  j.save("named.job");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "save job: can't create named.job\n");
+  EXPECT_TRUE(fs::is_directory("saved.txt"));
+}
+
+// The dump traces the save and then every saved line without its line feed.
+TEST_F(Writer, DumpTracesTheSavedFile) {
+  std::string long_name(6000, 'L');
+  ASSERT_EQ(load(process_job(), "output p1\nboard " + long_name + " cam\nlayer top top.gbr\n"
+                                "/board\nplace " + long_name + " 100 200 1\n"),
+            "");
+  set_tracing(1);
+  testing::internal::CaptureStderr();
+  dump_job();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "dump_job called\njob::save: filename=saved.txt\n\tjobdir=jobs\n"
+            "\tjobfile=jobs/in.job\noutput p1\nboard " + long_name + " cam\nlayer top top.gbr\n"
+            "/board\nplace " + long_name + " 100 200 1\n");
+}
+
+TEST_F(Writer, DumpWithoutTracingOnlyWritesTheFile) {
+  job j;
+  load(j, "board a\n/board\n");
+  testing::internal::CaptureStderr();
+  j.dump();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(file_text("saved.txt"), "output panel\nboard a unknown\n/board\n");
+}
+
+}  // namespace

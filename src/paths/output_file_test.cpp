@@ -1,0 +1,173 @@
+#include "paths/output_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class OutputFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    set_fatal_errors(0);
+    set_tracing(0);
+    set_verbose(0);
+    dir_ = fs::temp_directory_path() /
+           ("panelize-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    discard_outputs();
+    fs::remove_all(dir_);
+  }
+
+  std::string path(const std::string& name) { return (dir_ / name).string(); }
+
+  static std::string contents(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Names of the files in the scratch directory, sorted.
+  std::string listing() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& n : names) text += n + " ";
+    return text;
+  }
+
+  fs::path dir_;
+};
+
+}  // namespace
+
+// Nothing reaches the final names until the commit; then all of them do.
+TEST_F(OutputFile, CommitPutsEveryTemporaryInPlace) {
+  std::ofstream(path("top.gbr")) << "old top\n";
+  output_file top, marker;
+  ASSERT_TRUE(marker.open(path("file.txt")));
+  ASSERT_TRUE(top.open(path("top.gbr")));
+  marker.stream() << "output panel demo\n";
+  top.stream() << "new top\n";
+  EXPECT_TRUE(marker.close());
+  EXPECT_TRUE(top.close());
+  EXPECT_EQ(listing(), "file.txt.tmp top.gbr top.gbr.tmp ");
+  EXPECT_EQ(contents(path("top.gbr")), "old top\n");
+
+  EXPECT_TRUE(commit_outputs());
+  EXPECT_EQ(listing(), "file.txt top.gbr ");
+  EXPECT_EQ(contents(path("file.txt")), "output panel demo\n");
+  EXPECT_EQ(contents(path("top.gbr")), "new top\n");
+  // Nothing is left pending: a further commit or discard changes nothing.
+  EXPECT_TRUE(commit_outputs());
+  discard_outputs();
+  EXPECT_EQ(listing(), "file.txt top.gbr ");
+}
+
+TEST_F(OutputFile, DiscardKeepsThePreviousFiles) {
+  std::ofstream(path("holes.drl")) << "old holes\n";
+  output_file holes, film;
+  ASSERT_TRUE(holes.open(path("holes.drl")));
+  ASSERT_TRUE(film.open(path("bottom.gbr")));
+  holes.stream() << "G90\n";
+  EXPECT_TRUE(holes.close());
+  film.stream() << "half";  // never closed: the assembly stopped here
+  discard_outputs();
+  EXPECT_EQ(listing(), "holes.drl ");
+  EXPECT_EQ(contents(path("holes.drl")), "old holes\n");
+  EXPECT_TRUE(commit_outputs());
+  EXPECT_EQ(listing(), "holes.drl ");
+}
+
+TEST_F(OutputFile, DirectoryAtTheFinalPathCannotBeOpened) {
+  fs::create_directory(path("file.txt"));
+  output_file marker;
+  EXPECT_FALSE(marker.open(path("file.txt")));
+  EXPECT_FALSE(marker.open(path("missing/file.txt")));
+  EXPECT_EQ(listing(), "file.txt ");
+  EXPECT_TRUE(commit_outputs());
+  EXPECT_TRUE(fs::is_directory(path("file.txt")));
+}
+
+// A rename that fails names the final path and removes every temporary still pending.
+TEST_F(OutputFile, FailedRenameIsReportedWithTheFinalPath) {
+  output_file first, second, third;
+  ASSERT_TRUE(first.open(path("file.txt")));
+  ASSERT_TRUE(second.open(path("top.gbr")));
+  ASSERT_TRUE(third.open(path("bottom.gbr")));
+  for (output_file* f : {&first, &second, &third}) {
+    f->stream() << "x\n";
+    ASSERT_TRUE(f->close());
+  }
+  // A non-empty directory appears at the second final path after it was opened.
+  fs::create_directories(path("top.gbr/inside"));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(commit_outputs());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "can't write " + path("top.gbr") + "\n");
+  EXPECT_EQ(listing(), "file.txt top.gbr ");
+  EXPECT_TRUE(fs::is_directory(path("top.gbr/inside")));
+}
+
+// A write beyond the file-size limit fails at the latest when the file is closed.
+TEST_F(OutputFile, WriteBeyondTheFileSizeLimitIsAnError) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit before;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+  output_file small_file, big_file;
+  ASSERT_TRUE(small_file.open(path("file.txt")));
+  ASSERT_TRUE(big_file.open(path("top.gbr")));
+  small_file.stream() << "output panel panel\n";
+  for (int i = 0; i < 50; ++i) big_file.stream() << "G01X1000Y1000D01*\n";
+  testing::internal::CaptureStderr();
+  bool small_ok = small_file.close();
+  bool big_ok = big_file.close();
+  std::string err = testing::internal::GetCapturedStderr();
+  setrlimit(RLIMIT_FSIZE, &before);
+
+  EXPECT_TRUE(small_ok);
+  EXPECT_FALSE(big_ok);
+  EXPECT_EQ(err, "can't write " + path("top.gbr") + "\n");
+  discard_outputs();
+  EXPECT_EQ(listing(), "");
+}
+
+// With errors fatal the process ends, and the temporaries go with it.
+TEST_F(OutputFile, FatalWriteErrorRemovesTheTemporaries) {
+  const std::string final_path = path("holes.drl");
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small;
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 400;  // room for the message in the captured standard error
+        setrlimit(RLIMIT_FSIZE, &small);
+        set_fatal_errors(1);
+        output_file file;
+        if (!file.open(final_path)) std::exit(3);
+        for (int i = 0; i < 100; ++i) file.stream() << "X1000Y1000\n";
+        file.close();
+        std::exit(4);
+      },
+      testing::ExitedWithCode(1), "can't write .*holes\\.drl");
+  EXPECT_EQ(listing(), "");
+}

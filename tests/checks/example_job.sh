@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The bundled example job, run as a new user runs it (from the top of the tree, job path
+# examples/demo.job), must produce exactly the checked-in panel: file.txt, both films and
+# holes.drl, byte for byte, with nothing on standard output or standard error.
+#   example_job.sh PANELIZE REPO_ROOT SCRATCH_DIR
+set -u
+bin=$(realpath "$1"); repo=$(realpath "$2"); scratch=$3
+rm -rf "$scratch" && mkdir -p "$scratch" || exit 2
+cp -r "$repo/examples" "$scratch/examples" || exit 2
+# A panel left from an earlier run in the source tree must not make this run look good.
+rm -rf "$scratch/examples/demo_panel"
+cd "$scratch" || exit 2
+
+"$bin" examples/demo.job >out.txt 2>err.txt
+status=$?
+fail=0
+if [ "$status" -ne 0 ]; then echo "exit status $status, expected 0"; fail=1; fi
+if [ -s out.txt ] || [ -s err.txt ]; then
+  echo "unexpected output:"; cat out.txt err.txt; fail=1
+fi
+
+expected=$repo/tests/example_expected
+for f in file.txt top.gbr bottom.gbr holes.drl; do
+  if [ ! -f "examples/demo_panel/$f" ]; then
+    echo "missing examples/demo_panel/$f"; fail=1
+  elif ! cmp -s "$expected/$f" "examples/demo_panel/$f"; then
+    echo "examples/demo_panel/$f differs from tests/example_expected/$f:"
+    diff "$expected/$f" "examples/demo_panel/$f" | head -40
+    fail=1
+  fi
+done
+# The panel directory holds the four files and nothing else (no temporaries).
+extra=$(cd examples/demo_panel 2>/dev/null && ls -A | grep -vxE 'file\.txt|top\.gbr|bottom\.gbr|holes\.drl')
+if [ -n "$extra" ]; then echo "unexpected files in the panel directory: $extra"; fail=1; fi
+# The run reads the example; it must leave the board files as they were.
+if ! diff -r -x demo_panel "$repo/examples" examples >/dev/null; then
+  echo "the run changed files of the example boards"; fail=1
+fi
+exit $fail
