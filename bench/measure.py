@@ -4,7 +4,7 @@
     measure.py PANELIZE LAUNCHER SCRATCH SIZE_MB
 
 Environment (all optional): SMALL_MB (default SIZE_MB / 4), HOLES (holes of the panel,
-default 1000000), REPEATS (runs of each timed command, default 3; the fastest wall time
+default 1000000), REPEATS (runs of each timed command, default 5; the fastest wall time
 and the largest peak memory are reported), GERBV_BOARDS (boards whose top films gerbv
 merges, default 20: all of them).
 
@@ -138,8 +138,9 @@ def gerbv_case(directory, boards, repeats):
     """gerbv's merge of the placed top films against the tool's merge of the same films."""
     tops = files_of(directory, "top.gbr", boards)
     placements = [(i, offset(i)) for i in range(boards)]
-    write_job(os.path.join(directory, "top-only.txt"), "top_only", [("top", "top.gbr"), ("drill", "empty.drl")],
-              placements)
+    # Every placed board needs a drill layer: here one without holes.
+    layers = [("top", "top.gbr"), ("drill", "empty.drl")]
+    write_job(os.path.join(directory, "top-only.txt"), "top_only", layers, placements)
     tool_wall, tool_rss = best_of(repeats, [PANELIZE, "top-only.txt"], directory,
                                   "panelize (top films)")
     argv = ["gerbv", "-x", "rs274x", "-o", os.path.join(directory, "gerbv-top.gbr")]
@@ -173,7 +174,7 @@ def main():
     scratch, size_mb = sys.argv[3], float(sys.argv[4])
     small_mb = float(os.environ.get("SMALL_MB", size_mb / 4))
     holes = int(os.environ.get("HOLES", 1000000))
-    repeats = int(os.environ.get("REPEATS", 3))
+    repeats = int(os.environ.get("REPEATS", 5))
     gerbv_boards = int(os.environ.get("GERBV_BOARDS", BOARDS))
     big_dir = os.path.join(scratch, "films-%g" % size_mb)
     small_dir = os.path.join(scratch, "films-%g" % small_mb)

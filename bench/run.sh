@@ -25,7 +25,8 @@ if [ -z "${PANELIZE:-}" ]; then
   cmake --build "$build" -j4 --target panelize >/dev/null
   PANELIZE=$build/panelize
 fi
-command -v gerbv >/dev/null || echo "note: gerbv is missing (apt-get update && apt-get install -y gerbv)" >&2
+command -v gerbv >/dev/null ||
+  echo "note: gerbv is missing (apt-get update && apt-get install -y gerbv)" >&2
 
 launcher=$scratch/peak_rss
 if [ ! -x "$launcher" ] || [ "$repo/bench/peak_rss.cpp" -nt "$launcher" ]; then

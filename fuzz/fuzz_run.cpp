@@ -6,6 +6,9 @@
 // up to the next such line. Inputs that hold ".." are skipped, so that no output name and no
 // file path leaves the scratch directory.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +53,14 @@ bool split_input(std::string_view text, std::string_view* job_text,
   return true;
 }
 
+// The bytes of a regular file, or none.
+std::optional<std::string> read_file(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -76,9 +87,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto j = std::make_unique<job>();
   try {
     j->load((dir / "job.txt").string());
-    j->run();
   } catch (const pkg_exception&) {
     // The load leaves a placement of an undefined board to its caller.
+    return 0;
+  }
+  // The files that the run reads, as they were before it.
+  std::vector<std::pair<std::string, std::optional<std::string>>> read_files;
+  for (const board& b : j->boards) {
+    for (const layer& l : b.layers) {
+      std::string path = j->layer_path(b, l);
+      read_files.emplace_back(path, read_file(path));
+    }
+  }
+  try {
+    j->run();
+  } catch (const pkg_exception&) {
+    __builtin_trap();  // the run reports its own exceptions
+  }
+  // The run never touches a file that it reads.
+  for (const auto& [path, bytes] : read_files) {
+    if (read_file(path) != bytes) __builtin_trap();
   }
   // Whatever happened, no temporary output file is left behind (an input file may have
   // such a name itself).

@@ -24,7 +24,12 @@ class Commands : public testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  // Later tests in the same process find the job and the trace switch as before.
+  void TearDown() override {
+    process_job() = job();
+    set_tracing(0);
+    fs::remove_all(dir_);
+  }
 
   fs::path dir_;
 };

@@ -1,4 +1,9 @@
 // The job run: the extents scan of every board, then the panel assembly.
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
 #include "driver/log.h"
 #include "gerber/extents.h"
 #include "job/model.h"
@@ -9,6 +14,14 @@ namespace {
 
 // The film layers that the assembly merges, in their order.
 const char* const film_layers[] = {"top", "bottom"};
+
+// True when both paths name one file: the same path, or one existing file reached twice.
+bool same_file(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  if (fs::path(a).lexically_normal() == fs::path(b).lexically_normal()) return true;
+  std::error_code ec;
+  return fs::equivalent(a, b, ec) && !ec;
+}
 
 }  // namespace
 
@@ -40,6 +53,18 @@ void job::assemble() {
   log_debug("job::assemble called");
   const int errors_before = error_count();
   std::string marker = output_dir + "/file.txt";
+  // A panel file put in place over a layer file would destroy a board's own data.
+  std::vector<std::string> outputs{marker};
+  for (const layer& l : panel_board.layers) outputs.push_back(output_dir + "/" + l.file);
+  for (const std::string& out : outputs) {
+    for (const board& b : boards) {
+      for (const layer& l : b.layers) {
+        if (!same_file(out, layer_path(b, l))) continue;
+        log_error("assemble: output %s is a layer file of board %s", out.c_str(), b.name.c_str());
+        return;
+      }
+    }
+  }
   if (build_path(marker) != 0) {
     log_error("Can't create %s", marker.c_str());
     return;

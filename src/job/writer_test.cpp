@@ -171,11 +171,20 @@ TEST_F(Writer, ReportsASavedFileThatCannotBeCreated) {
   j.save("named.job");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "save job: can't create named.job\n");
   EXPECT_TRUE(fs::is_directory("saved.txt"));
+
+  // The dump then has no saved file to read back and traces nothing of it.
+  set_tracing(1);
+  testing::internal::CaptureStderr();
+  j.dump();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "job::save: filename=saved.txt\n\tjobdir=jobs\n\tjobfile=jobs/in.job\n"
+            "save job: can't create saved.txt\n");
 }
 
 // The dump traces the save and then every saved line without its line feed.
 TEST_F(Writer, DumpTracesTheSavedFile) {
   std::string long_name(6000, 'L');
+  process_job() = job();  // whatever an earlier test in this process loaded
   ASSERT_EQ(load(process_job(), "output p1\nboard " + long_name + " cam\nlayer top top.gbr\n"
                                 "/board\nplace " + long_name + " 100 200 1\n"),
             "");

@@ -19,11 +19,15 @@ next() {  # next pseudo-random number in 0..$1-1, into $r
   r=$(((seed / 65536) % $1))
 }
 
-# Diameters as the drill files write them; 0.020 and 0.02 are one diameter, 0.8 and 0.8001
-# are two.
-pool=(0.0135 0.020 0.02 0.028 0.032 0.040 0.8 0.8001 1.000 0.125 0.0625)
+# Diameters as the drill files write them, each with its tool-line text: the 32-bit float
+# with three decimals (0.0135 is a little above 0.0135 as a float). 0.020 and 0.02 are one
+# diameter, 0.8 and 0.8001 are two.
+pool=(0.0135=0.014 0.020=0.020 0.02=0.020 0.028=0.028 0.032=0.032 0.040=0.040 0.8=0.800
+  0.8001=0.800 1.000=1.000 0.125=0.125 0.0625=0.062)
 
 boards=(alpha beta gamma delta)
+# The first tool of each board, so that the close and the equal diameters always occur.
+first_dia=(0.8=0.800 0.8001=0.800 0.02=0.020 0.020=0.020)
 placements=("alpha 0 0" "beta 25000 0" "gamma 0 30000" "alpha 25000 30000" "delta -1000 70000")
 hole_x=13
 hole_y=-7
@@ -37,7 +41,8 @@ hole_y=-7
   echo "hole_offset $hole_x $hole_y"
 } >job.txt
 
-for b in "${boards[@]}"; do
+for bi in "${!boards[@]}"; do
+  b=${boards[$bi]}
   mkdir -p "$b"
   eol=$'\n'
   [ "$b" = delta ] && eol=$'\r\n'
@@ -51,12 +56,12 @@ for b in "${boards[@]}"; do
     case " ${numbers[*]} " in *" $n "*) continue ;; esac
     next ${#pool[@]}
     numbers+=("$n")
-    dias+=("${pool[$r]}")
+    if [ ${#dias[@]} -eq 0 ]; then dias+=("${first_dia[$bi]}"); else dias+=("${pool[$r]}"); fi
   done
   {
     printf '; generated board %s%s' "$b" "$eol"
     printf 'M48%sINCH,LZ%s' "$eol" "$eol"
-    for i in "${!numbers[@]}"; do printf 'T%02dC%s%s' "${numbers[$i]}" "${dias[$i]}" "$eol"; done
+    for i in "${!numbers[@]}"; do printf 'T%02dC%s%s' "${numbers[$i]}" "${dias[$i]%=*}" "$eol"; done
     printf '%%%sG90%s' "$eol" "$eol"
     next 40
     nholes=$((20 + r))
@@ -100,7 +105,7 @@ fi
 for p in "${placements[@]}"; do
   read -r b xofs yofs <<<"$p"
   awk -v dx=$((xofs + hole_x)) -v dy=$((yofs + hole_y)) \
-    '{ printf "%.3f %d %d\n", $1, $2 + dx, $3 + dy }' "$b.holes"
+    '{ split($1, d, "="); printf "%s %d %d\n", d[2], $2 + dx, $3 + dy }' "$b.holes"
 done | LC_ALL=C sort >expected.list
 
 # Found: the holes of panel/holes.drl under the diameter of their tool line; the frame,
@@ -142,7 +147,7 @@ if ! cmp -s expected.list found.list; then
 fi
 
 # One tool per distinct diameter (compared as numbers) of the placed boards.
-want_tools=$(cat alpha.tools beta.tools gamma.tools delta.tools | awk '{ seen[$1 + 0] = 1 } END { n = 0; for (d in seen) n++; print n }')
+want_tools=$(cat alpha.tools beta.tools gamma.tools delta.tools | awk '{ split($1, d, "="); seen[d[1] + 0] = 1 } END { n = 0; for (k in seen) n++; print n }')
 got_tools=$(cat tool.count)
 if [ "$want_tools" != "$got_tools" ]; then
   echo "expected $want_tools tools, found $got_tools"

@@ -36,4 +36,11 @@ if [ -n "$extra" ]; then echo "unexpected files in the panel directory: $extra";
 if ! diff -r -x demo_panel "$repo/examples" examples >/dev/null; then
   echo "the run changed files of the example boards"; fail=1
 fi
+# README.md shows this job file under "Job file format"; it must be the file as it stands.
+awk '/^## Job file format/ {on = 1; next} on && /^```/ {if (inside) exit; inside = 1; next}
+     inside {print}' "$repo/README.md" >readme_job.txt
+if ! cmp -s readme_job.txt "$repo/examples/demo.job"; then
+  echo "the job file shown in README.md differs from examples/demo.job:"
+  diff readme_job.txt "$repo/examples/demo.job" | head -20; fail=1
+fi
 exit $fail

@@ -1,0 +1,246 @@
+// Film pass 2: header, macros, aperture list and placements of a panel film.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/log.h"
+#include "gerber/aperture.h"
+#include "gerber/block_reader.h"
+#include "job/model.h"
+#include "paths/output_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string header =
+    "%FSLAX53Y53*MOIN*%\n"
+    "%IR0*IPPOS*OFA0.00000B0.00000*MIA0B0*SFA1.00000B1.00000*%\n";
+
+class FilmPass2 : public testing::Test {
+ protected:
+  void SetUp() override {
+    set_fatal_errors(0);
+    set_tracing(0);
+    set_verbose(0);
+    macro_defs.clear();
+    reset_param_mode();
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           (std::string("panelize-") + info->test_suite_name() + "-" + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "panel");
+    j_.jobdir = dir_.string();
+    j_.set_output("panel");
+  }
+  void TearDown() override {
+    discard_outputs();
+    reset_param_mode();
+    fs::remove_all(dir_);
+  }
+
+  // A board with the films given, by layer name ("top" in top.art, "bottom" in bottom.art).
+  board& add_board(const std::string& name,
+                   const std::vector<std::pair<std::string, std::string>>& films) {
+    j_.boards.emplace_back(name);
+    board& b = j_.boards.back();
+    b.owner = &j_;
+    fs::create_directories(dir_ / name);
+    for (const auto& [layer_name, text] : films) {
+      std::string file = layer_name + ".art";
+      b.add_layer(layer_name, file);
+      std::ofstream(dir_ / name / file, std::ios::binary) << text;
+    }
+    return b;
+  }
+  void add_place(board& b, int xofs, int yofs, int extra = 0) {
+    j_.places.emplace_back(static_cast<int>(j_.places.size()) + 1);
+    place& p = j_.places.back();
+    p.owner = &j_;
+    p.board = &b;
+    p.xofs = xofs;
+    p.yofs = yofs;
+    p.extra = extra;
+  }
+
+  // Both passes for one film layer, as the assembly runs them; the panel film's text.
+  std::string merge(const std::string& layer_name) {
+    testing::internal::CaptureStderr();
+    for (place& p : j_.places) j_.film_pass1(*p.board, layer_name);
+    j_.film_pass2(layer_name);
+    bool committed = commit_outputs();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(committed);
+    std::ifstream in(dir_ / "panel" / (layer_name + ".gbr"), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string path(const std::string& board_name, const std::string& layer_name) const {
+    return j_.jobdir + "/" + board_name + "/" + layer_name + ".art";
+  }
+
+  fs::path dir_;
+  job j_;
+};
+
+TEST_F(FilmPass2, NoPlacementsGiveHeaderAndEnd) {
+  add_board("unplaced", {{"top", "%ADD10C,0.01*%\nX0Y0D03*\n"}});
+  EXPECT_EQ(merge("top"), header + "M02*\n");
+  EXPECT_EQ(merge("bottom"), header + "M02*\n");
+}
+
+// A board with only a top film is merged into top.gbr and left out of bottom.gbr.
+TEST_F(FilmPass2, BoardWithoutTheLayerIsLeftOut) {
+  board& a = add_board("a", {{"top", "%ADD10C,0.01*%\nX10Y20D03*\n"}});
+  board& b = add_board("b", {{"top", "%ADD10C,0.02*%\nX30Y40D03*\n"},
+                             {"bottom", "%ADD10C,0.03*%\nX50Y60D03*\n"}});
+  add_place(a, 100, 200, 7);
+  add_place(b, 300, 400);
+  EXPECT_EQ(merge("top"), header +
+                              "%ADD10C,0.010*%\n"
+                              "%ADD11C,0.020*%\n"
+                              "G04 merging " + path("a", "top") + " at 100,200 *\n"
+                              "X110Y220D03*\n"
+                              "G04 merging " + path("b", "top") + " at 300,400 *\n"
+                              "X330Y440D03*\n"
+                              "M02*\n");
+  EXPECT_EQ(merge("bottom"), header +
+                                 "%ADD10C,0.030*%\n"
+                                 "G04 merging " + path("b", "bottom") + " at 300,400 *\n"
+                                 "X350Y460D03*\n"
+                                 "M02*\n");
+}
+
+// Macros stand before the definitions, both in ascending panel D-code order, whatever
+// the order of the board's definitions; sizes come out with three decimals.
+TEST_F(FilmPass2, WritesApertureListInDcodeOrder) {
+  board& a = add_board("a", {{"top",
+                              "G04 definitions out of order, a macro with and without parameters*\n"
+                              "%FSLAX24Y24*MOIN*%\n"
+                              "%AMRND*\n1,1,$1,0,0*\n1,0,0.001,0,0*%\n"
+                              "%ADD150O,0.0625X0.125*%\n"
+                              "%ADD17RND,0.05*%\n"
+                              "%ADD12C,0.0005*%\n"
+                              "%ADD11R,0.06X0.04*%\n"
+                              "%ADD13RND*%\n"
+                              "%ADD10C,0.0100X0.0050*%\n"
+                              "G54D150*X10000Y0D03*\n"}});
+  add_place(a, 0, 0);
+  const std::string body = "1,1,$1,0,0*1,0,0.001,0,0*%\n";
+  EXPECT_EQ(merge("top"), header +
+                              "%AMMACRO13*\n" + body +
+                              "%AMMACRO17*\n" + body +
+                              "%ADD10C,0.010*%\n"
+                              "%ADD11R,0.060X0.040*%\n"
+                              "%ADD12C,0.001*%\n"
+                              "%ADD13MACRO13*%\n"
+                              "%ADD17MACRO17,0.05*%\n"
+                              "%ADD150O,0.062X0.125*%\n"
+                              "G04 merging " + path("a", "top") + " at 0,0 *\n"
+                              "G54D150*\n"
+                              "X1000Y0D03*\n"
+                              "M02*\n");
+}
+
+// Two macro slots whose keys hold the same body: two definitions, two names.
+TEST_F(FilmPass2, EqualMacroBodiesKeepTheirOwnNames) {
+  const std::string film = "%AMBOX*\n21,1,0.05,0.05,0,0,0*%\n%ADD10BOX*%\nD10*X0Y0D03*\n";
+  board& a = add_board("a", {{"top", film}});
+  board& b = add_board("b", {{"top", film}});
+  add_place(a, 0, 0);
+  add_place(b, 500, 0);
+  add_place(a, 0, 500);
+  EXPECT_EQ(merge("top"), header +
+                              "%AMMACRO10*\n21,1,0.05,0.05,0,0,0*%\n"
+                              "%AMMACRO11*\n21,1,0.05,0.05,0,0,0*%\n"
+                              "%ADD10MACRO10*%\n"
+                              "%ADD11MACRO11*%\n"
+                              "G04 merging " + path("a", "top") + " at 0,0 *\n"
+                              "D10*\nX0Y0D03*\n"
+                              "G04 merging " + path("b", "top") + " at 500,0 *\n"
+                              "D11*\nX500Y0D03*\n"
+                              "G04 merging " + path("a", "top") + " at 0,500 *\n"
+                              "D10*\nX0Y500D03*\n"
+                              "M02*\n");
+}
+
+// A board left in clear polarity must not erase the next placement: the panel goes back
+// to dark once after the next placement's comment line, and only when it has to.
+TEST_F(FilmPass2, ResetsPolarityBetweenPlacements) {
+  struct row {
+    const char* name;
+    const char* first;   // film of the first board
+    const char* second;  // film of the second board, placed twice after the first
+    const char* expected;  // the panel film after its header, with @ for the G04 lines
+  };
+  const row rows[] = {
+      {"ends clear", "%LPC*%\nX1Y1D03*\n", "X2Y2D03*\n",
+       "@%LPC*%\nX1Y1D03*\n@%LPD*%\nX2Y2D03*\n@X2Y2D03*\n"},
+      {"ends with a blank after LPD", "%LPD *%\n", "X2Y2D03*\n",
+       "@%LPD *%\n@%LPD*%\nX2Y2D03*\n@X2Y2D03*\n"},
+      {"back to dark by itself", "%LPC*%\nX1Y1D03*\n%LPD*%\n", "X2Y2D03*\n",
+       "@%LPC*%\nX1Y1D03*\n%LPD*%\n@X2Y2D03*\n@X2Y2D03*\n"},
+      {"never clear", "X1Y1D03*\n", "X2Y2D03*\n", "@X1Y1D03*\n@X2Y2D03*\n@X2Y2D03*\n"},
+      {"next board states its own", "%LPC*%\n", "%LPC*%\nX2Y2D03*\n",
+       "@%LPC*%\n@%LPD*%\n%LPC*%\nX2Y2D03*\n@%LPD*%\n%LPC*%\nX2Y2D03*\n"},
+      {"last board ends clear", "X1Y1D03*\n", "X2Y2D03*\n%LPC*%\n",
+       "@X1Y1D03*\n@X2Y2D03*\n%LPC*%\n@%LPD*%\nX2Y2D03*\n%LPC*%\n"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    j_.boards.clear();
+    j_.places.clear();
+    board& a = add_board("a", {{"top", r.first}});
+    board& b = add_board("b", {{"top", r.second}});
+    add_place(a, 0, 0);
+    add_place(b, 0, 0);
+    add_place(b, 0, 0);
+    std::string expected;
+    int seen = 0;
+    for (const char* c = r.expected; *c; ++c) {
+      if (*c == '@')
+        expected += "G04 merging " + path(seen++ == 0 ? "a" : "b", "top") + " at 0,0 *\n";
+      else
+        expected += *c;
+    }
+    EXPECT_EQ(merge("top"), header + expected + "M02*\n");
+  }
+}
+
+// The polarity state starts empty for each panel film.
+TEST_F(FilmPass2, PolarityStartsDarkInEachFilm) {
+  board& a = add_board("a", {{"top", "X1Y1D03*\n%LPC*%\n"}, {"bottom", "X1Y1D03*\n"}});
+  add_place(a, 0, 0);
+  merge("top");
+  EXPECT_EQ(merge("bottom"),
+            header + "G04 merging " + path("a", "bottom") + " at 0,0 *\nX1Y1D03*\nM02*\n");
+}
+
+// A film that cannot be opened ends the pass without the end statement.
+TEST_F(FilmPass2, MissingFilmEndsThePass) {
+  board& a = add_board("a", {{"top", "X1Y1D03*\n"}});
+  board& b = add_board("b", {{"top", "X2Y2D03*\n"}});
+  add_place(a, 0, 0);
+  add_place(b, 0, 0);
+  add_place(a, 0, 0);
+  testing::internal::CaptureStderr();
+  for (place& p : j_.places) j_.film_pass1(*p.board, "top");
+  fs::remove(dir_ / "b" / "top.art");
+  j_.film_pass2("top");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "film_pass2: can't open " + path("b", "top") + "\n");
+  ASSERT_TRUE(commit_outputs());
+  std::ifstream in(dir_ / "panel" / "top.gbr", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), header + "G04 merging " + path("a", "top") + " at 0,0 *\nX1Y1D03*\n");
+}
+
+}  // namespace

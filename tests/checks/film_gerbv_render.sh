@@ -1,0 +1,271 @@
+#!/usr/bin/env bash
+# Renders the panel films of the example job and of a small job of its own with gerbv and compares them, pixel by pixel, with
+# the placed board films rendered by gerbv, each moved by its placement's offset through a
+# gerbv project file. The panel must show the same copper as the boards side by side; only
+# pixels that the truncation to thousandths of an inch may move are allowed to differ.
+#   film_gerbv_render.sh PANELIZE REPO_ROOT SCRATCH_DIR
+# Needs gerbv (Debian package gerbv) and python3 (standard library only).
+set -u
+bin=$(realpath "$1"); repo=$(realpath "$2"); scratch=$3
+
+if ! command -v gerbv >/dev/null; then
+  echo "gerbv is not installed (Debian package gerbv)"; exit 1
+fi
+if [ ! -f "$repo/examples/demo.job" ]; then
+  echo "example job $repo/examples/demo.job is missing"; exit 1
+fi
+rm -rf "$scratch" && mkdir -p "$scratch/example" "$scratch/own" || exit 2
+cp -r "$repo/examples/." "$scratch/example/" || exit 2
+
+# A job of its own next to the example: films with 6 and 3 decimals whose coordinates
+# lie between thousandths, one board placed twice.
+mkdir -p "$scratch/own/fine" "$scratch/own/coarse" || exit 2
+cat >"$scratch/own/own.job" <<'JOB'
+% Fine (2.6) and coarse (2.3) films; fine is placed twice.
+output own_panel
+board fine
+layer top top.art
+layer drill fine.drl
+/board
+board coarse
+layer top top.art
+layer drill coarse.drl
+/board
+place fine 0 0 0
+place fine 1000 0 0
+place coarse 0 800 0
+JOB
+for b in fine coarse; do
+  printf '; %s has no holes\nM48\nINCH\n%%\nM30\n' "$b" >"$scratch/own/$b/$b.drl"
+done
+cat >"$scratch/own/fine/top.art" <<'FILM'
+G04 six decimals, coordinates between thousandths, a macro with parameters*
+%FSLAX26Y26*MOIN*%
+%AMRING*
+1,1,$1,0,0*
+1,0,$2,0,0*%
+%ADD10C,0.012345*%
+%ADD11RING,0.08X0.04*%
+%ADD12R,0.050X0.030*%
+G54D10*
+G01X100333Y100777D02*
+X600999Y100000D01*
+G75*
+G03X800999Y300000I0J200000D01*
+D11*
+X300777Y500555D03*
+D12*
+X100999Y500999D03*
+M02*
+FILM
+cat >"$scratch/own/coarse/top.art" <<'FILM'
+G04 three decimals, copied as read*
+%FSLAX23Y23*MOIN*%
+%ADD10C,0.020*%
+%ADD11O,0.030X0.060*%
+D10*
+X100Y100D02*
+X400Y100D01*
+X400Y300D01*
+D11*
+X200Y250D03*
+M02*
+FILM
+
+for job in example/demo.job own/own.job; do
+  (cd "$scratch/$(dirname "$job")" && "$bin" "$(basename "$job")" >run.out 2>run.err)
+  status=$?
+  if [ $status -ne 0 ] || [ -s "$scratch/$(dirname "$job")/run.err" ]; then
+    echo "panelize failed on $job (status $status):"; cat "$scratch/$(dirname "$job")/run.err"
+    exit 1
+  fi
+done
+
+exec python3 - "$scratch/example/demo.job" "$scratch/own/own.job" <<'PYTHON'
+import os, re, struct, subprocess, sys, zlib
+
+DPI = 400             # 0.001 inch is 0.4 pixel
+MARGIN = 0.2          # inch around the panel's coordinates
+MAX_SIZE = 30.0       # inch; a larger window means a coordinate went wrong
+MAX_MOVED = 0.1       # share of edge pixels that may sit one pixel off
+
+
+def read_job(path):
+    """Boards (name -> {layer: file}), placements and the output name, read from the job."""
+    boards, places, output, current = {}, [], None, None
+    for line in open(path):
+        words = line.split()
+        if not words or line.startswith('%'):
+            continue
+        if words[0] == 'board':
+            current = boards.setdefault(words[1], {})
+        elif words[0] == 'layer' and current is not None:
+            current.setdefault(words[1], words[2])
+        elif words[0] == '/board':
+            current = None
+        elif words[0] == 'place':
+            places.append((words[1], int(words[2]), int(words[3])))
+        elif words[0] == 'output':
+            output = words[1]
+    return boards, places, output
+
+
+def read_png(path):
+    """Rows of booleans: True where a pixel is lit (any channel above the background)."""
+    data = open(path, 'rb').read()
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        raise ValueError(path + ' is not a PNG file')
+    pos, idat = 8, b''
+    while pos < len(data):
+        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b'IHDR':
+            width, height, depth, color, _, _, interlace = struct.unpack('>IIBBBBB', body)
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + length
+    channels = {2: 3, 6: 4, 0: 1, 4: 2}.get(color)
+    if depth != 8 or interlace or channels is None:
+        raise ValueError('%s: unsupported PNG form (depth %d, color %d)' % (path, depth, color))
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous, pos = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[pos], bytearray(raw[pos + 1:pos + 1 + stride])
+        pos += 1 + stride
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (line[i] + pred) & 255
+        colour = 3 if channels >= 3 else 1
+        rows.append([max(line[x * channels:x * channels + colour]) > 40 for x in range(width)])
+        previous = line
+    return rows
+
+
+def compare(a, b):
+    """(edge pixels, pixels that differ, pixels that differ with no equal neighbour)."""
+    if len(a) != len(b) or len(a[0]) != len(b[0]):
+        return None
+    h, w = len(a), len(a[0])
+    edges = differ = stray = 0
+    for y in range(h):
+        for x in range(w):
+            # lit pixels of the boards' image beside an unlit one
+            edges += b[y][x] and not all(b[j][i] for j, i in ((y - 1, x), (y + 1, x), (y, x - 1),
+                                                             (y, x + 1)) if 0 <= j < h and 0 <= i < w)
+            if a[y][x] == b[y][x]:
+                continue
+            differ += 1
+            # a moved edge: the other image has the same value one pixel away
+            near = lambda img, v: any(img[j][i] == v
+                                      for j in range(max(0, y - 1), min(h, y + 2))
+                                      for i in range(max(0, x - 1), min(w, x + 2)))
+            if not (near(b, a[y][x]) and near(a, b[y][x])):
+                stray += 1
+    return edges, differ, stray
+
+
+def verdict(result):
+    if result is None:
+        return False, 'the images differ in size'
+    edges, differ, stray = result
+    ok = edges > 0 and stray == 0 and differ <= MAX_MOVED * edges
+    return ok, '%d edge pixels, %d differ, %d with no equal neighbour' % (edges, differ, stray)
+
+
+def window(film):
+    """Origin and size in inches around every X and Y of a panel film (three decimals)."""
+    xs, ys = [], []
+    for line in open(film):
+        if line.startswith('%') or line.startswith('G04'):
+            continue
+        xs += [int(v) for v in re.findall(r'X(-?\d+)', line)]
+        ys += [int(v) for v in re.findall(r'Y(-?\d+)', line)]
+    if not xs or not ys:
+        return None
+    x0, y0 = min(xs) / 1000 - MARGIN, min(ys) / 1000 - MARGIN
+    return x0, y0, max(xs) / 1000 + MARGIN - x0, max(ys) / 1000 + MARGIN - y0
+
+
+def render(out, args, origin):
+    x0, y0, w, h = origin
+    cmd = ['gerbv', '-x', 'png', '-o', out, '-O%.4fx%.4f' % (x0, y0), '-W%.4fx%.4f' % (w, h),
+           '-D%d' % DPI, '-B0', '-b#000000'] + args
+    done = subprocess.run(cmd, cwd=scratch, capture_output=True, text=True, timeout=300)
+    if done.returncode != 0 or not os.path.exists(os.path.join(scratch, out)):
+        raise RuntimeError('gerbv failed: %s\n%s' % (' '.join(cmd), done.stderr))
+    return read_png(os.path.join(scratch, out))
+
+
+def project(name, layers):
+    """A gerbv project: one layer per (film, X inch, Y inch), all drawn white."""
+    with open(os.path.join(scratch, name), 'w') as out:
+        out.write('(gerbv-file-version! "2.0A")\n')
+        for n, (film, x, y) in enumerate(layers):
+            out.write('(define-layer! %d (cons \'filename "%s")(cons \'visible #t)'
+                      '(cons \'color #(65535 65535 65535))(cons \'translate #(%.4f %.4f)))\n'
+                      % (len(layers) - 1 - n, film, x, y))
+
+
+def check_job(job_file):
+    """Compares every panel film of one job; False when one differs or none was compared."""
+    global scratch
+    scratch = os.path.dirname(job_file)
+    boards, places, output = read_job(job_file)
+    good, compared = True, 0
+    for layer, panel_file in (('top', 'top.gbr'), ('bottom', 'bottom.gbr')):
+        tag = '%s %s' % (os.path.basename(job_file), layer)
+        panel_film = os.path.join(output, panel_file)
+        layers = [(name + '/' + boards[name][layer], x / 1000, y / 1000)
+                  for name, x, y in places if layer in boards[name]]
+        if not layers:
+            continue
+        compared += 1
+        origin = window(os.path.join(scratch, panel_film))
+        if origin is None or origin[2] > MAX_SIZE or origin[3] > MAX_SIZE:
+            print('%s: panel coordinates out of any sensible window: %s' % (tag, origin))
+            good = False
+            continue
+        project(layer + '.gvp', layers)
+        panel = render(layer + '-panel.png', ['-f#FFFFFFFF', panel_film], origin)
+        boards_image = render(layer + '-boards.png', ['-p', layer + '.gvp'], origin)
+        ok, text = verdict(compare(panel, boards_image))
+        print('%s: panel against placed boards: %s' % (tag, text))
+        good &= ok
+
+        # The comparison itself must see the last board moved by 0.01 inch (4 pixels),
+        # and every board moved by 0.0025 inch (one pixel) in X or in Y.
+        moves = [('the last board by 0.01 inch in X',
+                  layers[:-1] + [(layers[-1][0], layers[-1][1] + 0.01, layers[-1][2])]),
+                 ('every board by 0.0025 inch in X', [(f, x + 0.0025, y) for f, x, y in layers]),
+                 ('every board by 0.0025 inch in Y', [(f, x, y + 0.0025) for f, x, y in layers])]
+        for what, moved_layers in moves:
+            project(layer + '-moved.gvp', moved_layers)
+            moved = render(layer + '-moved.png', ['-p', layer + '-moved.gvp'], origin)
+            ok, text = verdict(compare(panel, moved))
+            print('%s: panel against %s: %s' % (tag, what, text))
+            if ok:
+                print('%s: the comparison did not notice %s' % (tag, what))
+                good = False
+    if not compared:
+        print('%s: no placed board has a film layer' % job_file)
+    return good and compared > 0
+
+
+failed = False
+for job_file in sys.argv[1:]:
+    failed |= not check_job(job_file)
+sys.exit(1 if failed else 0)
+PYTHON
