@@ -199,7 +199,7 @@ def main():
     if shutil.which("gerbv"):
         g = gerbv_case(big_dir, gerbv_boards, repeats)
         print()
-        print("Top films of %d boards (%.0f MB) merged with -T offsets:" % (g["boards"],
+        print("Top films of %d boards (%.1f MB) merged with -T offsets:" % (g["boards"],
                                                                           g["films_mb"]))
         print("| merge | wall s | peak RSS MB |")
         print("|---|---:|---:|")

@@ -1,6 +1,7 @@
 // Fuzz target: the drill pass over one board drill file, placed once at the origin and once
 // near the range ends, then the sort and the panel drill file with a hole offset.
 #include <climits>
+#include <cmath>
 
 #include "fuzz_support.h"
 #include "job/model.h"
@@ -33,12 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   discard_outputs();
 
   // The sorted table: free slots first, then diameters in ascending order; no holes in a
-  // free slot and every board tool mapped to a used slot.
+  // free slot, every diameter a number.
   const layer& panel = *j->panel_board.find_layer("drill");
   for (int k = 1; k < drill_slots; ++k) {
     if (panel.drills[k - 1].dia > panel.drills[k].dia) __builtin_trap();
   }
   for (const drill& d : panel.drills) {
+    if (!std::isfinite(d.dia)) __builtin_trap();
     if (d.dia == 0 && !d.hits.empty()) __builtin_trap();
   }
   return 0;

@@ -1,6 +1,7 @@
 // Fuzz target: the block reader, the extents scan, film pass 1 and the coordinate
 // translation over one board film, placed once at the origin and once near the range ends.
 #include <climits>
+#include <cmath>
 #include <sstream>
 
 #include "driver/text_input.h"
@@ -43,8 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!open_input(in, path)) __builtin_trap();
     j->do_translate(out, in, b.layers.front(), p, polarity);
   }
-  // Every panel D-code that the film's map names is a defined slot of the panel table.
+  // Every panel D-code that the film's map names is a defined slot of the panel table, and
+  // every size that the panel film would write is a number.
   const layer& panel = *j->panel_board.find_layer("top");
+  for (const aperture& a : panel.apertures) {
+    if (!std::isfinite(a.x_size) || !std::isfinite(a.y_size)) __builtin_trap();
+  }
   for (int code : b.layers.front().dcode_map) {
     if (code != 0 && (code < first_panel_dcode || code >= aperture_slots ||
                       panel.apertures[code].shape == shape_free))

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/log.h"
 #include "fuzz_support.h"
 #include "job/model.h"
 #include "paths/output_file.h"
@@ -99,10 +100,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       read_files.emplace_back(path, read_file(path));
     }
   }
+  const int errors_before = error_count();
   try {
     j->run();
   } catch (const pkg_exception&) {
     __builtin_trap();  // the run reports its own exceptions
+  }
+  // A run without an error leaves the whole panel: the marker and every file complete.
+  if (error_count() == errors_before) {
+    auto ends_with = [](const std::optional<std::string>& bytes, std::string_view end) {
+      return bytes && bytes->size() >= end.size() &&
+             bytes->compare(bytes->size() - end.size(), end.size(), end) == 0;
+    };
+    const std::string out = j->output_dir + "/";
+    if (read_file(out + "file.txt") != "output panel " + j->output_name + "\n" ||
+        !ends_with(read_file(out + "top.gbr"), "M02*\n") ||
+        !ends_with(read_file(out + "bottom.gbr"), "M02*\n") ||
+        !ends_with(read_file(out + "holes.drl"), "T00\nM30\n"))
+      __builtin_trap();
   }
   // The run never touches a file that it reads.
   for (const auto& [path, bytes] : read_files) {
@@ -113,10 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
        it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (ec) break;
-    if (it->path().extension() != temporary_suffix) continue;
+    if (it->path().extension() != temporary_suffix || !it->is_regular_file(ec)) continue;
     std::string rel = std::filesystem::relative(it->path(), dir, ec).string();
     bool is_input = false;
-    for (const input_file& f : files) is_input = is_input || std::filesystem::path(f.path).lexically_normal() == rel;
+    for (const input_file& f : files)
+      is_input = is_input || std::filesystem::path(f.path).lexically_normal() == rel;
     if (!is_input) __builtin_trap();
   }
   discard_outputs();

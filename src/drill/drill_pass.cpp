@@ -1,4 +1,5 @@
 // The drill pass: one placed board's drill file merged into the panel tool table.
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 
@@ -40,7 +41,7 @@ void job::drill_pass(board& panel, board& b, const place& p) {
       scanner definition(text);
       if (definition.literal("T") && definition.integer(&number, 2) && definition.literal("C") &&
           definition.decimal(&dia)) {
-        if (number < 1 || number >= drill_slots || !(dia > 0)) {
+        if (number < 1 || number >= drill_slots || !(dia > 0) || !std::isfinite(dia)) {
           log_error("drill_pass: bad tool format %s", text);
           return;
         }

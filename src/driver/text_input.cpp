@@ -52,10 +52,6 @@ std::int64_t read_decimal(const char* text) {
   return negative ? -m : m;
 }
 
-bool starts_with(const char* text, const char* prefix) {
-  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
-
 bool scanner::literal(const char* chars) {
   for (; *chars; ++chars, ++pos_) {
     if (*pos_ != *chars) return false;

@@ -30,7 +30,12 @@ inline bool fits_int32(std::int64_t value) {
 }
 
 /// True when the text begins with `prefix`.
-bool starts_with(const char* text, const char* prefix);
+inline bool starts_with(const char* text, const char* prefix) {
+  for (; *prefix; ++text, ++prefix) {
+    if (*text != *prefix) return false;
+  }
+  return true;
+}
 
 /// Scans a text one conversion at a time, as the standard formatted-input functions do.
 class scanner {

@@ -1,5 +1,11 @@
 #include "gerber/block_reader.h"
 
+#include <array>
+#include <cstring>
+#include <typeinfo>
+
+#include "gerber/film_file.h"
+
 int param_mode = PARAM_OUTSIDE;
 
 namespace {
@@ -11,6 +17,74 @@ inline int next_byte(std::streambuf* buf) {
     int c = buf->sbumpc();
     if (c == traits::eof()) return -1;
     if (c != '\r' && c != '\n') return c;
+  }
+}
+
+// Bytes that end a run of block text: line breaks, `%` and `*`.
+constexpr std::array<bool, 256> special_bytes = [] {
+  std::array<bool, 256> table{};
+  table['\r'] = table['\n'] = table['%'] = table['*'] = true;
+  return table;
+}();
+
+// Closes the block at a `*`: the closing `%` may stand after line breaks and still ends it.
+int end_block(std::istream& in, int flags) {
+  if (param_mode == PARAM_INSIDE && peek_char(in) == '%') {
+    in.rdbuf()->sbumpc();
+    param_mode = PARAM_OUTSIDE;
+    flags |= BLOCK_CLOSES;
+  }
+  return (flags & BLOCK_CLOSES) ? flags | BLOCK_PARAM : flags | param_mode;
+}
+
+// Handles a `%`; true when it ends the block (a parameter closed without `*`).
+bool percent(int* flags) {
+  if (param_mode == PARAM_INSIDE) {
+    param_mode = PARAM_OUTSIDE;
+    *flags |= BLOCK_CLOSES | BLOCK_PARAM;
+    return true;
+  }
+  param_mode = PARAM_INSIDE;
+  *flags |= BLOCK_OPENS;
+  return false;
+}
+
+// Passes over a data block whose text the caller does not read; false when the block
+// may be something else (a `%` before its `*`, or the window ends first).
+bool skip_data_block(film_buf& buf, block_text wanted) {
+  const char* p = buf.cur();
+  const char* end = buf.end();
+  while (*p == '\r' || *p == '\n') ++p;  // the `*` at the window's end stops every scan
+  if (p == end || (wanted == block_text::params_and_g && *p == 'G')) return false;
+  const char* q = static_cast<const char*>(std::memchr(p, '*', static_cast<size_t>(end - p) + 1));
+  if (q == end || std::memchr(p, '%', static_cast<size_t>(q - p))) return false;
+  buf.consume(q + 1);
+  return true;
+}
+
+// The block reader over a film file: runs of ordinary bytes are copied in bulk.
+int read_film_block(std::istream& in, film_buf& buf, std::string& text, block_text wanted) {
+  if (wanted != block_text::all && param_mode == PARAM_OUTSIDE && skip_data_block(buf, wanted))
+    return BLOCK_DATA;
+  int flags = 0;
+  for (;;) {
+    const char* p = buf.cur();
+    const char* end = buf.end();
+    if (p == end) {
+      if (!buf.refill()) return BLOCK_EOF;
+      continue;
+    }
+    const char* q = p;
+    while (!special_bytes[static_cast<unsigned char>(*q)]) ++q;  // stops at the end's `*`
+    if (q != p) text.append(p, q);
+    if (q == end) {
+      buf.consume(q);
+      continue;
+    }
+    char c = *q;
+    buf.consume(q + 1);
+    if (c == '%' && percent(&flags)) return flags;
+    if (c == '*') return end_block(in, flags);
   }
 }
 
@@ -32,33 +106,21 @@ int peek_char(std::istream& in) {
   }
 }
 
-int read_block(std::istream& in, std::string& text) {
+int read_block(std::istream& in, std::string& text, block_text wanted) {
   text.clear();
   std::streambuf* buf = in.rdbuf();
   if (!buf) return BLOCK_EOF;
+  if (typeid(*buf) == typeid(film_buf))
+    return read_film_block(in, static_cast<film_buf&>(*buf), text, wanted);
   int flags = 0;
   for (;;) {
     int c = next_byte(buf);
     if (c < 0) return BLOCK_EOF;
     if (c == '%') {
-      if (param_mode == PARAM_INSIDE) {
-        // A parameter closed by `%` without a `*` before it ends its block here.
-        param_mode = PARAM_OUTSIDE;
-        return flags | BLOCK_CLOSES | BLOCK_PARAM;
-      }
-      param_mode = PARAM_INSIDE;
-      flags |= BLOCK_OPENS;
+      if (percent(&flags)) return flags;
       continue;
     }
-    if (c == '*') {
-      // The closing `%` may stand after line breaks; it still ends this block.
-      if (param_mode == PARAM_INSIDE && peek_char(in) == '%') {
-        buf->sbumpc();
-        param_mode = PARAM_OUTSIDE;
-        flags |= BLOCK_CLOSES;
-      }
-      return (flags & BLOCK_CLOSES) ? flags | BLOCK_PARAM : flags | param_mode;
-    }
+    if (c == '*') return end_block(in, flags);
     text.push_back(static_cast<char>(c));
   }
 }

@@ -23,8 +23,15 @@ extern int param_mode;
 int read_char(std::istream& in);
 /// What `read_char` would return, left in the stream.
 int peek_char(std::istream& in);
+/// Which block texts a caller reads; the others may be left empty, the flags stay the same.
+enum class block_text {
+  all,             ///< every block's text
+  params,          ///< parameter blocks only
+  params_and_g,    ///< parameter blocks and data blocks that begin with "G"
+};
+
 /// Reads one block into `text` (without `*`, `%`, CR and LF); returns the block's flags.
-int read_block(std::istream& in, std::string& text);
+int read_block(std::istream& in, std::string& text, block_text wanted = block_text::all);
 /// Puts the reader outside any parameter.
 void reset_param_mode();
 /// True when the flags say the block lies inside a parameter.

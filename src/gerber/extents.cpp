@@ -6,6 +6,7 @@
 #include "driver/log.h"
 #include "driver/text_input.h"
 #include "gerber/block_reader.h"
+#include "gerber/film_file.h"
 
 extents_record extents;
 
@@ -27,7 +28,7 @@ bool match_linear_draw(const char* text, int* x, int* y) {
 void scan_film(std::istream& in) {
   std::string block;
   int result;
-  while ((result = read_block(in, block)) != BLOCK_EOF) {
+  while ((result = read_block(in, block, block_text::params_and_g)) != BLOCK_EOF) {
     if (is_param_block(result)) continue;
     const char* text = block.c_str();
     if (text[0] != 'G') continue;  // modal draws without a G word count for nothing
@@ -56,8 +57,8 @@ int read_gerber(const std::string& path, int mode) {
     extents.xmax = extents.ymax = -1000000000;
     return 0;
   }
-  std::ifstream in;
-  if (!open_input(in, path)) {
+  film_file in;
+  if (!in.open(path)) {
     log_error("read_gerber: can't open %s\n", path.c_str());
     return 0;
   }

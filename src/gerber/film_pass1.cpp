@@ -1,4 +1,5 @@
 // Film pass 1: the apertures, macros and format of one placed board's film.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -6,6 +7,7 @@
 #include "driver/log.h"
 #include "driver/text_input.h"
 #include "gerber/block_reader.h"
+#include "gerber/film_file.h"
 #include "job/model.h"
 
 namespace {
@@ -34,6 +36,8 @@ bool parse_definition(const char* text, aperture_definition* def) {
       continue;
     def->y_size = 0;
     if (pattern.two_sizes && !(s.literal("X") && s.decimal(&def->y_size))) continue;
+    // "nan", "inf" or a size beyond the float range is no size the panel film can state.
+    if (!std::isfinite(def->x_size) || !std::isfinite(def->y_size)) return false;
     def->shape = pattern.shape;
     return true;
   }
@@ -60,15 +64,15 @@ void job::film_pass1(board& b, const std::string& layer_name) {
   }
   std::string path = layer_path(b, *board_layer);
   log_debug("filename=%s", path.c_str());
-  std::ifstream in;
-  if (!open_input(in, path)) {
+  film_file in;
+  if (!in.open(path)) {
     log_error("film_pass1: can't open %s", path.c_str());
     return;
   }
 
   std::string block;
   int result;
-  while ((result = read_block(in, block)) != BLOCK_EOF) {
+  while ((result = read_block(in, block, block_text::params)) != BLOCK_EOF) {
     if (!is_param_block(result)) continue;
     const char* text = block.c_str();
     if (starts_with(text, "ADD")) {

@@ -1,5 +1,6 @@
 // Film pass 1: aperture definitions, macro bodies, format and units of a board film.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -26,7 +27,8 @@ class FilmPass1 : public testing::Test {
     reset_param_mode();
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
     dir_ = fs::temp_directory_path() /
-           (std::string("panelize-") + info->test_suite_name() + "-" + info->name());
+           (std::string("panelize-") + info->test_suite_name() + "-" + info->name() + "-" +
+            std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     j_.jobdir = dir_.string();

@@ -4,6 +4,7 @@
 #include "driver/format.h"
 #include "driver/log.h"
 #include "driver/text_input.h"
+#include "gerber/film_file.h"
 #include "job/model.h"
 #include "paths/output_file.h"
 
@@ -72,8 +73,8 @@ void job::film_pass2(const std::string& layer_name) {
               p.extra, layer_name.c_str());
     std::string film_path = layer_path(b, *board_layer);
     log_debug("filename=%s", film_path.c_str());
-    std::ifstream in;
-    if (!open_input(in, film_path)) {
+    film_file in;
+    if (!in.open(film_path)) {
       log_error("film_pass2: can't open %s", film_path.c_str());
       return;
     }

@@ -1,5 +1,6 @@
 // Film pass 2: header, macros, aperture list and placements of a panel film.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,7 +33,8 @@ class FilmPass2 : public testing::Test {
     reset_param_mode();
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
     dir_ = fs::temp_directory_path() /
-           (std::string("panelize-") + info->test_suite_name() + "-" + info->name());
+           (std::string("panelize-") + info->test_suite_name() + "-" + info->name() + "-" +
+            std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "panel");
     j_.jobdir = dir_.string();

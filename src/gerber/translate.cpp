@@ -1,8 +1,8 @@
 // Coordinate translation: one board film rewritten into the panel film.
 #include "gerber/translate.h"
 
+#include <charconv>
 
-#include "driver/format.h"
 #include "driver/log.h"
 #include "driver/text_input.h"
 #include "gerber/block_reader.h"
@@ -14,45 +14,109 @@ const char* skip_number(const char* text) {
 }
 
 std::int64_t scale_decimals(std::int64_t value, int decimals) {
-  static const std::int64_t powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-  if (decimals > 3 && decimals <= 9) return value / powers[decimals - 3];
-  if (decimals >= 1 && decimals < 3) return value * powers[3 - decimals];
-  return value;
+  // Constant divisors: the compiler turns each into a multiplication.
+  switch (decimals) {
+    case 1: return value * 100;
+    case 2: return value * 10;
+    case 4: return value / 10;
+    case 5: return value / 100;
+    case 6: return value / 1000;
+    case 7: return value / 10000;
+    case 8: return value / 100000;
+    case 9: return value / 1000000;
+    default: return value;  // 3, or 0 when the film had no format statement
+  }
 }
 
 namespace {
 
-// A G or D number as "%02d" writes it: at least two digits.
-void append_code(std::string& line, char letter, std::int64_t value) {
-  line.push_back(letter);
-  if (value >= 0 && value <= 9) line.push_back('0');
-  append_number(line, value);
+// Writes a decimal integer at `out`: a minus sign when negative, no leading zeros.
+inline char* put_number(char* out, std::int64_t value) {
+  return std::to_chars(out, out + 21, value).ptr;
 }
+
+// A G or D number as "%02d" writes it: at least two digits.
+inline char* put_code(char* out, char letter, std::int64_t value) {
+  *out++ = letter;
+  if (value >= 0 && value <= 9) *out++ = '0';
+  return put_number(out, value);
+}
+
+// Reads a word's number: its value as the standard string-to-integer conversion gives
+// it, and the end of its number token. A plain signed run of digits takes one pass.
+inline const char* word_number(const char* text, std::int64_t* value) {
+  const char* p = text;
+  bool negative = false;
+  if (*p == '-' || *p == '+') negative = *p++ == '-';
+  const char* digits = p;
+  while (static_cast<unsigned char>(*p - '0') < 10) ++p;
+  // Fifteen digits stay far below `number_limit`; longer runs take the general path.
+  if (p != digits && p - digits <= 15 && *p != '.' && *p != '+' && *p != '-') {
+    std::int64_t m = 0;
+    for (const char* d = digits; d < p; ++d) m = m * 10 + (*d - '0');
+    *value = negative ? -m : m;
+    return p;
+  }
+  *value = read_decimal(text);
+  return skip_number(text);
+}
+
+// Collects the translated film and hands it to the panel film in large pieces.
+class batched_writer {
+ public:
+  explicit batched_writer(std::ostream& out) : out_(out) {}
+  ~batched_writer() { flush(); }
+  // Room for `size` more bytes; the caller writes there and hands back its end.
+  char* room(size_t size) {
+    if (used_ + size > text_.size()) text_.resize(used_ + size + limit);
+    return text_.data() + used_;
+  }
+  void done(const char* end) {
+    used_ = static_cast<size_t>(end - text_.data());
+    if (used_ >= limit) flush();
+  }
+  void flush() {
+    out_.write(text_.data(), static_cast<std::streamsize>(used_));
+    used_ = 0;
+  }
+
+ private:
+  static constexpr size_t limit = 1 << 16;
+  std::ostream& out_;
+  std::string text_;
+  size_t used_ = 0;
+};
 
 }  // namespace
 
 void job::do_translate(std::ostream& out, std::istream& in, const layer& board_layer,
                        const place& p, polarity_state& polarity) {
   std::string block;
-  std::string line;
+  batched_writer writer(out);
   int result;
   while ((result = read_block(in, block)) != BLOCK_EOF) {
     const char* text = block.c_str();
+    // Each word takes at least one character of the block and writes at most 22.
+    char* line = writer.room(22 * block.size() + 8);
     if (is_param_block(result)) {
       // Layer polarity is the only parameter the panel film takes over.
       if (starts_with(text, "LP")) {
-        line.assign("%").append(text).append("*%\n");
-        out.write(line.data(), static_cast<std::streamsize>(line.size()));
+        *line++ = '%';
+        for (const char* t = text; *t;) *line++ = *t++;
+        *line++ = '*';
+        *line++ = '%';
+        *line++ = '\n';
+        writer.done(line);
         polarity = text;
       }
       continue;
     }
     if (starts_with(text, "G4") || starts_with(text, "G04")) continue;  // comments
 
-    line.clear();
     for (const char* cp = text; *cp;) {
       char code = *cp;
-      std::int64_t value = read_decimal(cp + 1);
+      std::int64_t value;
+      const char* next = word_number(cp + 1, &value);
       switch (code) {
         case 'D':
           if (value >= first_panel_dcode) {
@@ -62,10 +126,10 @@ void job::do_translate(std::ostream& out, std::istream& in, const layer& board_l
             }
             value = board_layer.dcode_map[value];
           }
-          append_code(line, 'D', value);
+          line = put_code(line, 'D', value);
           break;
         case 'G':
-          append_code(line, 'G', value);
+          line = put_code(line, 'G', value);
           break;
         case 'X':
         case 'Y':
@@ -80,8 +144,8 @@ void job::do_translate(std::ostream& out, std::istream& in, const layer& board_l
             log_error("do_translate: coordinate out of range %s", text);
             break;
           }
-          line.push_back(code);
-          append_number(line, v);
+          *line++ = code;
+          line = put_number(line, v);
           break;
         }
         case 'M':
@@ -92,9 +156,10 @@ void job::do_translate(std::ostream& out, std::istream& in, const layer& board_l
                     trace_id(text), static_cast<unsigned>(static_cast<int>(code)));
           break;
       }
-      cp = skip_number(cp + 1);
+      cp = next;
     }
-    line.append("*\n");
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    *line++ = '*';
+    *line++ = '\n';
+    writer.done(line);
   }
 }

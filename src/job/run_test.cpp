@@ -97,6 +97,7 @@ TEST_F(JobRun, ScansEveryBoardThenAssemblesInOrder) {
        "board c\nlayer bottom bot.gbr\nlayer top top.gbr\nlayer drill c.drl\n/board\n"
        "place a 0 0 0\nplace c 5 6 7\nplace a 100 -20 1\n");
   set_tracing(1);
+  const int errors_before = error_count();
   std::string err = run();
   const std::vector<std::string> expected = {
       "scanning board a",
@@ -122,7 +123,7 @@ TEST_F(JobRun, ScansEveryBoardThenAssemblesInOrder) {
       "drills for board a at 100,-20 (1)",
   };
   EXPECT_EQ(steps(err), expected);
-  EXPECT_EQ(error_count(), 0) << err;
+  EXPECT_EQ(error_count(), errors_before) << err;
   EXPECT_EQ(contents("panel/file.txt"), "output panel panel\n");
   for (const char* f : {"panel/top.gbr", "panel/bottom.gbr", "panel/holes.drl"})
     EXPECT_TRUE(fs::is_regular_file(f)) << f;

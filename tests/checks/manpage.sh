@@ -14,8 +14,9 @@ warnings=$(groff -man -ww -z "$page" 2>&1)
 if [ -n "$warnings" ]; then echo "groff warnings:"; echo "$warnings"; fail=1; fi
 
 # man renders the page from its path (as "man ./doc/panelize.1" does for a user).
-(cd "$repo" && MANWIDTH=80 MANPAGER=cat PAGER=cat man ./doc/panelize.1) >"$scratch/man.txt" 2>"$scratch/man.err"
-if [ -s "$scratch/man.err" ] || [ ! -s "$scratch/man.txt" ]; then
+# (Its formatter warnings are the groff check's business above.)
+if ! (cd "$repo" && MANWIDTH=80 MANPAGER=cat PAGER=cat man ./doc/panelize.1) >"$scratch/man.txt" 2>"$scratch/man.err" ||
+   [ ! -s "$scratch/man.txt" ]; then
   echo "man ./doc/panelize.1 failed:"; cat "$scratch/man.err"; fail=1
 fi
 for section in NAME SYNOPSIS DESCRIPTION "JOB FILE FORMAT" FILES "EXIT STATUS" DIAGNOSTICS EXAMPLES; do

@@ -1,0 +1,25 @@
+#include "gerber/film_file.h"
+
+#include <filesystem>
+#include <system_error>
+
+bool film_buf::open(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  setg(window_, window_, window_);
+  window_[0] = '*';
+  return file_.open(path, std::ios::in | std::ios::binary) != nullptr;
+}
+
+film_buf::int_type film_buf::underflow() {
+  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  std::streamsize n = file_.is_open() ? file_.sgetn(window_, sizeof window_ - 1) : 0;
+  if (n <= 0) {
+    setg(window_, window_, window_);
+    window_[0] = '*';
+    return traits_type::eof();
+  }
+  setg(window_, window_, window_ + n);
+  window_[n] = '*';
+  return traits_type::to_int_type(*gptr());
+}

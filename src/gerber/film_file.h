@@ -1,0 +1,40 @@
+// A Gerber film opened for reading, with its bytes available to the block reader in bulk.
+#pragma once
+
+#include <fstream>
+#include <istream>
+#include <string>
+
+/// Stream buffer of a film file that lets the block reader scan its bytes in place.
+class film_buf : public std::streambuf {
+ public:
+  /// Opens the file at `path`; false when it cannot be opened or is a directory.
+  bool open(const std::string& path);
+  /// First unread byte of the current window.
+  const char* cur() const { return gptr(); }
+  /// End of the current window; a `*` stands there, so scans for `*` need no bounds test.
+  const char* end() const { return egptr(); }
+  /// Marks the bytes before `pos` of the current window as read.
+  void consume(const char* pos) { setg(eback(), const_cast<char*>(pos), egptr()); }
+  /// Reads the next window once the current one is used up; false at end of input.
+  bool refill() { return underflow() != traits_type::eof(); }
+
+ protected:
+  int_type underflow() override;
+
+ private:
+  std::filebuf file_;
+  // One byte more than the window holds: a `*` behind the last byte read stops scans.
+  char window_[(1 << 16) + 1];
+};
+
+/// A film file as an input stream.
+class film_file : public std::istream {
+ public:
+  film_file() : std::istream(&buf_) {}
+  /// Opens the film at `path`; false when it cannot be opened or is a directory.
+  bool open(const std::string& path) { return buf_.open(path); }
+
+ private:
+  film_buf buf_;
+};
