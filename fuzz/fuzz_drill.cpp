@@ -1,18 +1,22 @@
-// Fuzz target: the drill pass over one board drill file, placed once at the origin and once
-// near the range ends, then the sort and the panel drill file with a hole offset.
+// Fuzz target: the drill pass over one board drill file, then the sort and the panel drill
+// file with a hole offset; once for a board placed at the origin and shifted, once for a
+// placement near the range ends.
 #include <climits>
 #include <cmath>
+#include <string_view>
 
 #include "fuzz_support.h"
 #include "job/model.h"
 #include "paths/output_file.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::reset_tool_state();
-  const std::filesystem::path dir = fuzz::scratch_dir() / "drill";
-  fuzz::write_file(dir / "b" / "b.drl", fuzz::as_text(data, size));
-  std::filesystem::create_directories(dir / "panel");
+namespace {
 
+constexpr int shift_x = 1000;
+constexpr int shift_y = -2000;
+
+// A job of board b with its drill file b.drl, placed at each of the offsets.
+std::unique_ptr<job> make_job(const std::filesystem::path& dir,
+                              std::initializer_list<std::pair<int, int>> offsets) {
   auto j = std::make_unique<job>();
   j->jobdir = dir.string();
   j->set_output("panel");
@@ -21,17 +25,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   board& b = j->boards.back();
   b.owner = j.get();
   b.add_layer("drill", "b.drl");
-  const int offsets[][2] = {{0, 0}, {INT_MAX - 5000, INT_MIN + 5000}};
-  for (const auto& o : offsets) {
+  for (const auto& [x, y] : offsets) {
     j->places.emplace_back(static_cast<int>(j->places.size()) + 1);
     place& p = j->places.back();
     p.owner = j.get();
     p.board = &b;
-    p.xofs = o[0];
-    p.yofs = o[1];
+    p.xofs = x;
+    p.yofs = y;
   }
+  return j;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::reset_tool_state();
+  const std::filesystem::path dir = fuzz::scratch_dir() / "drill";
+  const std::string_view text = fuzz::as_text(data, size);
+  fuzz::write_file(dir / "b" / "b.drl", text);
+  std::filesystem::create_directories(dir / "panel");
+
+  auto j = make_job(dir, {{0, 0}, {shift_x, shift_y}});
+  const int errors_before = error_count();
   j->do_drills();
   discard_outputs();
+  const bool clean = error_count() == errors_before;
 
   // The sorted table: free slots first, then diameters in ascending order; no holes in a
   // free slot, every diameter a number.
@@ -39,9 +57,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int k = 1; k < drill_slots; ++k) {
     if (panel.drills[k - 1].dia > panel.drills[k].dia) __builtin_trap();
   }
+  std::size_t holes = 0;
   for (const drill& d : panel.drills) {
     if (!std::isfinite(d.dia)) __builtin_trap();
     if (d.dia == 0 && !d.hits.empty()) __builtin_trap();
+    holes += d.hits.size();
   }
+
+  if (clean) {
+    // Without an error every hit line (a line beginning with X) is a hole, once for each
+    // placement, and under each tool the second placement's holes are the first one's
+    // shifted by its offset.
+    std::size_t hit_lines = 0;
+    for (std::size_t start = 0; start < text.size();) {
+      if (text[start] == 'X') ++hit_lines;
+      std::size_t end = text.find('\n', start);
+      start = end == std::string_view::npos ? text.size() : end + 1;
+    }
+    if (holes != 2 * hit_lines) __builtin_trap();
+    for (const drill& d : panel.drills) {
+      const std::size_t half = d.hits.size() / 2;
+      if (d.hits.size() % 2 != 0) __builtin_trap();
+      for (std::size_t n = 0; n < half; ++n) {
+        if (d.hits[half + n].x != d.hits[n].x + shift_x ||
+            d.hits[half + n].y != d.hits[n].y + shift_y)
+          __builtin_trap();
+      }
+    }
+  }
+
+  // Near the range ends most holes leave it: the error paths of the pass and the writer.
+  auto edge = make_job(dir, {{INT_MAX - 5000, INT_MIN + 5000}});
+  edge->hole_offset = {5000, -5000};
+  edge->do_drills();
+  discard_outputs();
   return 0;
 }

@@ -1,13 +1,56 @@
 // Fuzz target: the block reader, the extents scan, film pass 1 and the coordinate
-// translation over one board film, placed once at the origin and once near the range ends.
+// translation over one board film, placed at the origin, shifted, and near the range ends.
 #include <climits>
 #include <cmath>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "driver/text_input.h"
 #include "fuzz_support.h"
 #include "gerber/extents.h"
 #include "job/model.h"
+
+namespace {
+
+constexpr int shift_x = 1000;
+constexpr int shift_y = -2000;
+
+// One word of a translated data block: its letter and its number.
+struct code_word {
+  char letter;
+  long long value;
+};
+
+// The words of one translated data block ("G01X-5Y20D01*"); false when it is not made of
+// letters and numbers only, as every data block that translation writes is.
+bool split_codes(std::string_view line, std::vector<code_word>* words) {
+  if (line.empty() || line.back() != '*') return false;
+  line.remove_suffix(1);
+  std::size_t i = 0;
+  while (i < line.size()) {
+    char letter = line[i++];
+    if (letter < 'A' || letter > 'Z') return false;
+    std::size_t start = i;
+    if (i < line.size() && line[i] == '-') ++i;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+    if (i == start) return false;
+    words->push_back({letter, std::stoll(std::string(line.substr(start, i - start)))});
+  }
+  return true;
+}
+
+std::vector<std::string_view> lines_of(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return lines;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::reset_tool_state();
@@ -21,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   board& b = j->boards.back();
   b.owner = j.get();
   b.add_layer("top", "top.gbr");
-  const int offsets[][2] = {{0, 0}, {INT_MAX - 5000, INT_MIN + 5000}};
+  const int offsets[][2] = {{0, 0}, {shift_x, shift_y}, {INT_MAX - 5000, INT_MIN + 5000}};
   for (const auto& o : offsets) {
     j->places.emplace_back(static_cast<int>(j->places.size()) + 1);
     place& p = j->places.back();
@@ -33,17 +76,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string path = j->layer_path(b, b.layers.front());
   scan_extents(path);
+  for (std::size_t n = 0; n < j->places.size(); ++n) j->film_pass1(b, "top");
+
+  std::vector<std::string> translated;
+  std::vector<bool> clean;
   for (const place& p : j->places) {
-    (void)p;
-    j->film_pass1(b, "top");
-  }
-  polarity_state polarity;
-  std::ostringstream out;
-  for (const place& p : j->places) {
+    polarity_state polarity;
+    std::ostringstream out;
     std::ifstream in;
     if (!open_input(in, path)) __builtin_trap();
+    // The parameter mode is shared by every film read, so a film that leaves a parameter
+    // open changes how the next one reads; the two compared translations start alike.
+    if (&p != &j->places.back()) reset_param_mode();
+    const int errors_before = error_count();
     j->do_translate(out, in, b.layers.front(), p, polarity);
+    translated.push_back(out.str());
+    clean.push_back(error_count() == errors_before);
   }
+
   // Every panel D-code that the film's map names is a defined slot of the panel table, and
   // every size that the panel film would write is a number.
   const layer& panel = *j->panel_board.find_layer("top");
@@ -54,6 +104,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (code != 0 && (code < first_panel_dcode || code >= aperture_slots ||
                       panel.apertures[code].shape == shape_free))
       __builtin_trap();
+  }
+
+  // Translated without an error, the shifted placement differs from the one at the origin in
+  // its X and Y values only, each by its offset; every aperture it selects is in the table.
+  if (clean[0] && clean[1]) {
+    std::vector<std::string_view> at_origin = lines_of(translated[0]);
+    std::vector<std::string_view> shifted = lines_of(translated[1]);
+    if (at_origin.size() != shifted.size()) __builtin_trap();
+    for (std::size_t n = 0; n < at_origin.size(); ++n) {
+      if (at_origin[n].substr(0, 1) == "%") {
+        if (shifted[n] != at_origin[n]) __builtin_trap();
+        continue;
+      }
+      std::vector<code_word> a, s;
+      if (!split_codes(at_origin[n], &a) || !split_codes(shifted[n], &s) || a.size() != s.size())
+        __builtin_trap();
+      for (std::size_t k = 0; k < a.size(); ++k) {
+        long long expected = a[k].value + (a[k].letter == 'X'   ? shift_x
+                                           : a[k].letter == 'Y' ? shift_y
+                                                                : 0);
+        if (s[k].letter != a[k].letter || s[k].value != expected) __builtin_trap();
+        if (a[k].letter == 'D' && a[k].value >= first_panel_dcode &&
+            (a[k].value >= aperture_slots || panel.apertures[a[k].value].shape == shape_free))
+          __builtin_trap();
+      }
+    }
   }
   return 0;
 }

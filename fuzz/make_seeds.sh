@@ -30,7 +30,8 @@ kind_of() {
   fi
 }
 
-# job_dirs: pairs of a job file and the directory it lies in.
+# emit_run_seed JOBFILE: the job file and every other file of its directory, in the run
+# target's "@@ PATH" form.
 emit_run_seed() {
   local jobfile=$1 jobdir seed files=0
   jobdir=$(dirname "$jobfile")
