@@ -8,6 +8,9 @@ build=$(realpath "$1"); repo=$(realpath "$2"); work=$3; seconds=${4:-30}
 rm -rf "$work" && mkdir -p "$work/corpus" "$work/artifacts" || exit 2
 work=$(realpath "$work")
 bash "$repo/fuzz/make_seeds.sh" "$repo" "$work/seeds" || exit 2
+# The targets build their job directories below the temporary directory; a target that stops
+# on a finding leaves its own there, inside the work directory.
+mkdir -p "$work/tmp" && export TMPDIR=$work/tmp
 
 status=0
 for t in job_reader film drill run; do
