@@ -49,12 +49,12 @@ inline const char* word_number(const char* text, std::int64_t* value) {
   bool negative = false;
   if (*p == '-' || *p == '+') negative = *p++ == '-';
   const char* digits = p;
-  while (static_cast<unsigned char>(*p - '0') < 10) ++p;
+  std::uint64_t m = 0;  // wraps on long runs, which take the general path below
+  for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') < 10; ++p) m = m * 10 + d;
   // Fifteen digits stay far below `number_limit`; longer runs take the general path.
   if (p != digits && p - digits <= 15 && *p != '.' && *p != '+' && *p != '-') {
-    std::int64_t m = 0;
-    for (const char* d = digits; d < p; ++d) m = m * 10 + (*d - '0');
-    *value = negative ? -m : m;
+    std::int64_t v = static_cast<std::int64_t>(m);
+    *value = negative ? -v : v;
     return p;
   }
   *value = read_decimal(text);
