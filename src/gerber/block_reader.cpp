@@ -57,7 +57,7 @@ bool skip_data_block(film_buf& buf, block_text wanted) {
   while (*p == '\r' || *p == '\n') ++p;  // the `*` at the window's end stops every scan
   if (p == end || (wanted == block_text::params_and_g && *p == 'G')) return false;
   const char* q = static_cast<const char*>(std::memchr(p, '*', static_cast<size_t>(end - p) + 1));
-  if (q == end || std::memchr(p, '%', static_cast<size_t>(q - p))) return false;
+  if (q == end || buf.next_percent() < q) return false;
   buf.consume(q + 1);
   return true;
 }

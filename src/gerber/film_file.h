@@ -1,6 +1,7 @@
 // A Gerber film opened for reading, with its bytes available to the block reader in bulk.
 #pragma once
 
+#include <cstring>
 #include <fstream>
 #include <istream>
 #include <string>
@@ -18,12 +19,22 @@ class film_buf : public std::streambuf {
   void consume(const char* pos) { setg(eback(), const_cast<char*>(pos), egptr()); }
   /// Reads the next window once the current one is used up; false at end of input.
   bool refill() { return underflow() != traits_type::eof(); }
+  /// The first `%` at or after the read position in the current window, or `end()`.
+  const char* next_percent() {
+    if (!percent_ || percent_ < gptr()) {
+      const void* found = std::memchr(gptr(), '%', static_cast<size_t>(egptr() - gptr()));
+      percent_ = found ? static_cast<const char*>(found) : egptr();
+    }
+    return percent_;
+  }
 
  protected:
   int_type underflow() override;
 
  private:
   std::filebuf file_;
+  // Cached answer of `next_percent`; null once the window changes.
+  const char* percent_ = nullptr;
   // One byte more than the window holds: a `*` behind the last byte read stops scans.
   char window_[(1 << 16) + 1];
 };
