@@ -1,7 +1,7 @@
 #include "gerber/block_reader.h"
 
+#include <algorithm>
 #include <array>
-#include <cstring>
 #include <typeinfo>
 
 #include "gerber/film_file.h"
@@ -49,23 +49,42 @@ bool percent(int* flags) {
   return false;
 }
 
-// Passes over a data block whose text the caller does not read; false when the block
-// may be something else (a `%` before its `*`, or the window ends first).
-bool skip_data_block(film_buf& buf, block_text wanted) {
+// Passes over the data blocks whose text the caller does not read, all at once: every
+// block it reads holds a `%` (or, for params_and_g, a `G`), so every block that ends before
+// the first such byte is one of them. False when no block ends before that byte.
+bool skip_data_blocks(film_buf& buf, block_text wanted) {
+  const char* p = buf.cur();
+  const char* stop = buf.next_percent();
+  if (wanted == block_text::params_and_g) stop = std::min(stop, buf.next_g());
+  const char* star = stop;
+  while (star > p && *--star != '*') {
+  }
+  if (star == stop || *star != '*') return false;
+  buf.consume(star + 1);
+  return true;
+}
+
+// Reads a data block that lies whole in the window after its leading line breaks, with no
+// line break or `%` inside: the common block of a film. False for any other block.
+bool read_plain_data_block(film_buf& buf, std::string& text) {
   const char* p = buf.cur();
   const char* end = buf.end();
-  while (*p == '\r' || *p == '\n') ++p;  // the `*` at the window's end stops every scan
-  if (p == end || (wanted == block_text::params_and_g && *p == 'G')) return false;
-  const char* q = static_cast<const char*>(std::memchr(p, '*', static_cast<size_t>(end - p) + 1));
-  if (q == end || buf.next_percent() < q) return false;
-  buf.consume(q + 1);
+  while (*p == '\r' || *p == '\n') ++p;  // the `*` at the window's end stops the scan
+  const char* star = static_cast<const char*>(std::memchr(p, '*', static_cast<size_t>(end - p) + 1));
+  if (star == end) return false;
+  buf.consume(p);
+  if (buf.next_percent() < star || buf.next_line_break() < star) return false;
+  text.assign(p, star);
+  buf.consume(star + 1);
   return true;
 }
 
 // The block reader over a film file: runs of ordinary bytes are copied in bulk.
 int read_film_block(std::istream& in, film_buf& buf, std::string& text, block_text wanted) {
-  if (wanted != block_text::all && param_mode == PARAM_OUTSIDE && skip_data_block(buf, wanted))
-    return BLOCK_DATA;
+  if (param_mode == PARAM_OUTSIDE) {
+    if (wanted != block_text::all && skip_data_blocks(buf, wanted)) return BLOCK_DATA;
+    if (wanted == block_text::all && read_plain_data_block(buf, text)) return BLOCK_DATA;
+  }
   int flags = 0;
   for (;;) {
     const char* p = buf.cur();

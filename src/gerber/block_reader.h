@@ -23,7 +23,8 @@ extern int param_mode;
 int read_char(std::istream& in);
 /// What `read_char` would return, left in the stream.
 int peek_char(std::istream& in);
-/// Which block texts a caller reads; the others may be left empty, the flags stay the same.
+/// Which block texts a caller reads. Data blocks it does not read may be left empty, and a
+/// run of them may come as one such block; every other block and flag stays the same.
 enum class block_text {
   all,             ///< every block's text
   params,          ///< parameter blocks only

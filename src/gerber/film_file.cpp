@@ -8,13 +8,13 @@ bool film_buf::open(const std::string& path) {
   if (std::filesystem::is_directory(path, ec)) return false;
   setg(window_, window_, window_);
   window_[0] = '*';
-  percent_ = nullptr;
+  percent_ = g_ = lf_ = cr_ = nullptr;
   return file_.open(path, std::ios::in | std::ios::binary) != nullptr;
 }
 
 film_buf::int_type film_buf::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-  percent_ = nullptr;
+  percent_ = g_ = lf_ = cr_ = nullptr;
   std::streamsize n = file_.is_open() ? file_.sgetn(window_, sizeof window_ - 1) : 0;
   if (n <= 0) {
     setg(window_, window_, window_);

@@ -1,6 +1,7 @@
 // A Gerber film opened for reading, with its bytes available to the block reader in bulk.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <istream>
@@ -20,21 +21,31 @@ class film_buf : public std::streambuf {
   /// Reads the next window once the current one is used up; false at end of input.
   bool refill() { return underflow() != traits_type::eof(); }
   /// The first `%` at or after the read position in the current window, or `end()`.
-  const char* next_percent() {
-    if (!percent_ || percent_ < gptr()) {
-      const void* found = std::memchr(gptr(), '%', static_cast<size_t>(egptr() - gptr()));
-      percent_ = found ? static_cast<const char*>(found) : egptr();
-    }
-    return percent_;
-  }
+  const char* next_percent() { return next_of('%', percent_); }
+  /// The first `G` at or after the read position in the current window, or `end()`.
+  const char* next_g() { return next_of('G', g_); }
+  /// The first line break at or after the read position in the current window, or `end()`.
+  const char* next_line_break() { return std::min(next_of('\n', lf_), next_of('\r', cr_)); }
 
  protected:
   int_type underflow() override;
 
  private:
+  // The first `c` at or after the read position, found once per stretch of the window.
+  const char* next_of(char c, const char*& cached) {
+    if (!cached || cached < gptr()) {
+      const void* found = std::memchr(gptr(), c, static_cast<size_t>(egptr() - gptr()));
+      cached = found ? static_cast<const char*>(found) : egptr();
+    }
+    return cached;
+  }
+
   std::filebuf file_;
-  // Cached answer of `next_percent`; null once the window changes.
+  // Cached answers of the `next_` functions; null once the window changes.
   const char* percent_ = nullptr;
+  const char* g_ = nullptr;
+  const char* lf_ = nullptr;
+  const char* cr_ = nullptr;
   // One byte more than the window holds: a `*` behind the last byte read stops scans.
   char window_[(1 << 16) + 1];
 };

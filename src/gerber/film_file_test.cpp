@@ -25,8 +25,17 @@ std::ostream& operator<<(std::ostream& out, const block& b) {
   return out << "{\"" << b.text << "\", " << b.result << "}";
 }
 
-// Every block of the stream up to its end, read with `wanted`; the text of a block the
-// caller does not read is left out of the comparison.
+// Keeps the text of a block the caller reads; a run of data blocks it does not read (which
+// a film file may report as one) becomes one "-" entry.
+void add(std::vector<block>& blocks, block b, bool read) {
+  if (read) {
+    blocks.push_back(b);
+  } else if (blocks.empty() || blocks.back().text != "-") {
+    blocks.push_back({"-", BLOCK_DATA});
+  }
+}
+
+// Every block of the stream up to its end, read with `wanted`.
 std::vector<block> read_all(std::istream& in, block_text wanted) {
   reset_param_mode();
   std::vector<block> blocks;
@@ -37,7 +46,8 @@ std::vector<block> read_all(std::istream& in, block_text wanted) {
     bool data = result != BLOCK_EOF && !is_param_block(result);
     bool read = wanted == block_text::all || !data ||
                 (wanted == block_text::params_and_g && text.starts_with("G"));
-    blocks.push_back({read ? text : std::string("-"), result});
+    EXPECT_TRUE(read || result == BLOCK_DATA) << result;
+    add(blocks, {text, result}, read);
   } while (result != BLOCK_EOF);
   return blocks;
 }
@@ -45,12 +55,12 @@ std::vector<block> read_all(std::istream& in, block_text wanted) {
 // The same blocks as a string stream would give, for the text the caller reads.
 std::vector<block> expected_blocks(const std::string& film, block_text wanted) {
   std::istringstream in(film);
-  std::vector<block> blocks = read_all(in, block_text::all);
-  for (block& b : blocks) {
+  std::vector<block> blocks;
+  for (const block& b : read_all(in, block_text::all)) {
     bool data = b.result != BLOCK_EOF && !is_param_block(b.result);
     bool read = wanted == block_text::all || !data ||
                 (wanted == block_text::params_and_g && b.text.starts_with("G"));
-    if (!read) b.text = "-";
+    add(blocks, b, read);
   }
   return blocks;
 }
@@ -95,7 +105,8 @@ class FilmFile : public ::testing::Test {
 }  // namespace
 
 // Films read from a file give exactly the blocks and flags of the same bytes read from a
-// string stream, whichever texts the caller reads, across many window boundaries.
+// string stream, whichever texts the caller reads, across many window boundaries; only runs
+// of data blocks that the caller does not read may come merged.
 TEST_F(FilmFile, GivesTheBlocksOfAStringStream) {
   for (unsigned seed = 1; seed <= 6; ++seed) {
     std::string film = random_film(seed, 400000);
