@@ -66,13 +66,15 @@ std::vector<block> expected_blocks(const std::string& film, block_text wanted) {
 }
 
 // A film of random blocks: coordinates, G codes, parameters over several lines, lone `%`,
-// CR LF and lone CR, blanks and NUL bytes; long enough to cross many read windows.
+// CR LF and lone CR between and inside blocks, blanks and NUL bytes; long enough to cross
+// many read windows.
 std::string random_film(unsigned seed, size_t size) {
   std::mt19937 rng(seed);
   const std::vector<std::string> pieces = {
       "X12345Y-678D01*", "\r\n", "\n", "\r", "G01X1Y2D02*", "G54D10*", "%FSLAX24Y24*MOIN*%",
       "%AMBOX*\n21,1,0.05,0.05,0,0,0*\n%", "%ADD10C,0.010*%", "%", "*", "%LPD*%", "D11*",
-      "G04 a comment*", std::string("X1\0Y2D03*", 9), "  *", "%LPC*\r\n%", "Y99D03*"};
+      "G04 a comment*", std::string("X1\0Y2D03*", 9), "  *", "%LPC*\r\n%", "Y99D03*",
+      "X100\r\nY200D01*", "G01X5\nY6D02*", "X7\rY8D03*", "%ADD11R,\n0.06X0.04*%"};
   std::string film;
   while (film.size() < size) {
     const std::string& piece = pieces[rng() % pieces.size()];
