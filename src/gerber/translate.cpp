@@ -145,7 +145,7 @@ void job::do_translate(std::ostream& out, std::istream& in, const layer& board_l
             break;
           }
           *line++ = code;
-          line = put_number(line, v);
+          line = std::to_chars(line, line + 12, static_cast<std::int32_t>(v)).ptr;
           break;
         }
         case 'M':
