@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "gerber/block_reader.h"
 
 namespace fs = std::filesystem;
@@ -88,7 +90,7 @@ class FilmFile : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("panelize-film-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           ("panelize-film-file-" + std::to_string(getpid()) +
             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
