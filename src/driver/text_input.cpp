@@ -1,7 +1,6 @@
 #include "driver/text_input.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 bool open_input(std::ifstream& in, const std::string& path) {

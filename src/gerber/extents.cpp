@@ -1,7 +1,6 @@
 #include "gerber/extents.h"
 
 #include <cstdint>
-#include <fstream>
 
 #include "driver/log.h"
 #include "driver/text_input.h"

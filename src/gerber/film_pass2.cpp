@@ -1,9 +1,7 @@
 // Film pass 2: the panel film of one film layer.
-#include <fstream>
 
 #include "driver/format.h"
 #include "driver/log.h"
-#include "driver/text_input.h"
 #include "gerber/film_file.h"
 #include "job/model.h"
 #include "paths/output_file.h"
