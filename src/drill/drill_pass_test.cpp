@@ -11,6 +11,7 @@
 
 #include "driver/log.h"
 #include "job/model.h"
+#include "scratch_test.h"
 
 namespace fs = std::filesystem;
 
@@ -19,11 +20,7 @@ namespace {
 // One job in a directory of its own, with boards whose only layer is "drill".
 class drill_job {
  public:
-  explicit drill_job(const std::string& name)
-      : dir_(fs::temp_directory_path() / ("panelize-drill-pass-" + name)) {
-    set_fatal_errors(0);
-    set_tracing(0);
-    set_verbose(0);
+  explicit drill_job(const fs::path& dir) : dir_(dir) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     j_->jobdir = dir_.string();
@@ -83,20 +80,24 @@ struct line_case {
   std::string table;     // drill_job::table() afterwards
 };
 
-void run_cases(const char* test_name, const line_case* begin, const line_case* end) {
-  int n = 0;
-  for (const line_case* c = begin; c != end; ++c) {
-    drill_job dj(std::string(test_name) + "-" + std::to_string(n++));
-    board& b = dj.add_board("b", c->file);
-    EXPECT_EQ(dj.pass(b, c->xofs, c->yofs), c->messages) << c->what;
-    EXPECT_EQ(dj.table(), c->table) << c->what;
+// Each test's jobs lie in directories below its scratch directory.
+class DrillPass : public scratch_test {
+ protected:
+  void run_cases(const char* test_name, const line_case* begin, const line_case* end) {
+    int n = 0;
+    for (const line_case* c = begin; c != end; ++c) {
+      drill_job dj(dir_ / (std::string(test_name) + "-" + std::to_string(n++)));
+      board& b = dj.add_board("b", c->file);
+      EXPECT_EQ(dj.pass(b, c->xofs, c->yofs), c->messages) << c->what;
+      EXPECT_EQ(dj.table(), c->table) << c->what;
+    }
   }
-}
+};
 
 }  // namespace
 
 // Which first characters are passed over, which are reported, and which go on reading.
-TEST(DrillPass, FirstCharacterOfALine) {
+TEST_F(DrillPass, FirstCharacterOfALine) {
   const line_case cases[] = {
       {"header and comments pass silently",
        "M48\nINCH,LZ\n; a comment\nG90\nICI,OFF\n%\nT01C0.8\nX1Y2\nM30\n", 0, 0, "",
@@ -123,7 +124,7 @@ TEST(DrillPass, FirstCharacterOfALine) {
 }
 
 // Tool definitions, selections and T00.
-TEST(DrillPass, ToolLines) {
+TEST_F(DrillPass, ToolLines) {
   const line_case cases[] = {
       {"T00 between hits keeps the tool", "T01C0.8\nX1Y1\nT00\nX2Y2\n", 0, 0, "",
        "1:0.8 1,1 2,2"},
@@ -153,7 +154,7 @@ TEST(DrillPass, ToolLines) {
 
 // Tool lines that end the pass: numbers outside 1..99 in a definition, diameters not
 // above 0, negative selections and lines that fit no pattern.
-TEST(DrillPass, BadToolLinesEndThePass) {
+TEST_F(DrillPass, BadToolLinesEndThePass) {
   struct bad_line {
     const char* line;
     const char* table;
@@ -166,7 +167,7 @@ TEST(DrillPass, BadToolLinesEndThePass) {
   };
   int n = 0;
   for (const bad_line& l : lines) {
-    drill_job dj("bad-tool-" + std::to_string(n++));
+    drill_job dj(dir_ / ("bad-tool-" + std::to_string(n++)));
     board& b = dj.add_board("b", std::string("T01C0.8\nX1Y1\n") + l.line + "\nX2Y2\n");
     EXPECT_EQ(dj.pass(b), std::string("drill_pass: bad tool format ") + l.line + "\n\n")
         << l.line;
@@ -176,7 +177,7 @@ TEST(DrillPass, BadToolLinesEndThePass) {
 
 // Hit lines: the pattern X%dY%d, offsets added as they stand, the 32-bit range checked
 // before the selected tool.
-TEST(DrillPass, HitLines) {
+TEST_F(DrillPass, HitLines) {
   const line_case cases[] = {
       {"offsets added", "T01C0.8\nX100Y200\n", 1000, 2000, "", "1:0.8 1100,2200"},
       {"negative coordinates", "T01C0.8\nX-100Y-250\n", 1000, 2000, "", "1:0.8 900,1750"},
@@ -219,7 +220,7 @@ TEST(DrillPass, HitLines) {
 
 // Lines are read whole, CR LF reads as LF, any other byte stays, and a last line without a
 // line end is read and quoted without one.
-TEST(DrillPass, LineEndsAndLongLines) {
+TEST_F(DrillPass, LineEndsAndLongLines) {
   const std::string zeros(1500, '0');
   const std::string long_comment = ";" + std::string(1200, 'X') + "\n";
   const std::string long_bad = "X1Y" + std::string(700, '7');
@@ -249,8 +250,8 @@ TEST(DrillPass, LineEndsAndLongLines) {
 
 // More than 99 distinct diameters on one panel: the line that needs the hundredth is
 // reported and the pass ends; diameters already on the panel still find their slots.
-TEST(DrillPass, TooManyDrillSizes) {
-  drill_job dj("too-many");
+TEST_F(DrillPass, TooManyDrillSizes) {
+  drill_job dj(dir_ / "too-many");
   std::string first;
   char line[32];
   for (int tool = 1; tool <= 60; ++tool) {
@@ -283,8 +284,8 @@ TEST(DrillPass, TooManyDrillSizes) {
 }
 
 // A missing drill file is reported with its path and adds nothing.
-TEST(DrillPass, MissingFile) {
-  drill_job dj("missing");
+TEST_F(DrillPass, MissingFile) {
+  drill_job dj(dir_ / "missing");
   board& b = dj.add_board("b", "");
   fs::remove(dj.dir() / "b" / "b.drl");
   EXPECT_EQ(dj.pass(b), "drill_pass: can't open " + (dj.dir() / "b" / "b.drl").string() + "\n");

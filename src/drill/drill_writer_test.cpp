@@ -15,6 +15,7 @@
 #include "driver/log.h"
 #include "job/model.h"
 #include "paths/output_file.h"
+#include "scratch_test.h"
 
 namespace fs = std::filesystem;
 
@@ -23,11 +24,7 @@ namespace {
 // A job in a directory of its own whose panel directory exists, as the assembly leaves it.
 class panel_job {
  public:
-  explicit panel_job(const std::string& name)
-      : dir_(fs::temp_directory_path() / ("panelize-drill-writer-" + name)) {
-    set_fatal_errors(0);
-    set_tracing(0);
-    set_verbose(0);
+  explicit panel_job(const fs::path& dir) : dir_(dir) {
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "panel");
     j->jobdir = dir_.string();
@@ -85,13 +82,16 @@ class panel_job {
   fs::path dir_;
 };
 
+// Each test's jobs lie in directories below its scratch directory.
+class DoDrills : public scratch_test {};
+
 }  // namespace
 
 // n tools scattered over the slots come out as T(100-n) to T99 in ascending diameter, each
 // with its own holes in their order; the expected file is built from a plain sort.
-TEST(DoDrills, SortLeavesTheToolsInTheLastSlots) {
+TEST_F(DoDrills, SortLeavesTheToolsInTheLastSlots) {
   for (int n : {1, 2, 3, 7, 50, 98, 99}) {
-    panel_job pj("sort-" + std::to_string(n));
+    panel_job pj(dir_ / ("sort-" + std::to_string(n)));
     struct tool {
       float dia;
       int k;
@@ -123,7 +123,7 @@ TEST(DoDrills, SortLeavesTheToolsInTheLastSlots) {
 }
 
 // Whole runs of the drill passes and the writer over small jobs.
-TEST(DoDrills, WritesThePanelDrillFile) {
+TEST_F(DoDrills, WritesThePanelDrillFile) {
   struct placement {
     const char* board;
     int xofs, yofs;
@@ -193,7 +193,7 @@ TEST(DoDrills, WritesThePanelDrillFile) {
   };
   int n = 0;
   for (const job_case& c : cases) {
-    panel_job pj("file-" + std::to_string(n++));
+    panel_job pj(dir_ / ("file-" + std::to_string(n++)));
     for (const auto& [name, contents] : c.boards) pj.add_board(name, contents);
     for (const placement& p : c.places) pj.add_place(*pj.j->find_board(p.board), p.xofs, p.yofs);
     pj.j->hole_offset = c.hole_offset;
@@ -204,7 +204,7 @@ TEST(DoDrills, WritesThePanelDrillFile) {
 
 // A hole that the hole offset pushes out of the 32-bit range is reported, whichever side,
 // and no drill file is put in place.
-TEST(DoDrills, HoleOffsetBeyondTheRange) {
+TEST_F(DoDrills, HoleOffsetBeyondTheRange) {
   struct row {
     const char* file;
     offset_pair hole_offset;
@@ -218,7 +218,7 @@ TEST(DoDrills, HoleOffsetBeyondTheRange) {
   };
   int n = 0;
   for (const row& r : rows) {
-    panel_job pj("range-" + std::to_string(n++));
+    panel_job pj(dir_ / ("range-" + std::to_string(n++)));
     pj.add_place(pj.add_board("a", r.file), 0, 0);
     pj.j->hole_offset = r.hole_offset;
     testing::internal::CaptureStderr();

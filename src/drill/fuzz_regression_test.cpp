@@ -1,6 +1,5 @@
 // Drill inputs that the fuzz targets found mishandled, kept so the faults stay fixed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 #include "driver/log.h"
 #include "job/model.h"
+#include "scratch_test.h"
 
 namespace fs = std::filesystem;
 
@@ -21,21 +21,18 @@ struct drill_run {
   bool finite = true; // every used diameter is a number
 };
 
-// Runs the drill pass over `text` as the drill file of one board placed at the origin.
-drill_run pass(const std::string& text) {
-  set_fatal_errors(0);
-  set_tracing(0);
-  set_verbose(0);
-  fs::path dir = fs::temp_directory_path() / ("panelize-DrillFuzzRegression-" +
-                                              std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "b");
-  {
-    std::ofstream out(dir / "b" / "b.drl", std::ios::binary);
-    out << text;
-  }
+class DrillFuzzRegression : public scratch_test {
+ protected:
+  drill_run pass(const std::string& text);
+};
+
+// Runs the drill pass over `text` as the drill file of one board placed at the origin, in a
+// fresh directory b for each call.
+drill_run DrillFuzzRegression::pass(const std::string& text) {
+  fs::remove_all(dir_ / "b");
+  write_file("b/b.drl", text);
   job j;
-  j.jobdir = dir.string();
+  j.jobdir = dir_.string();
   j.set_output("panel");
   j.boards.emplace_back("b");
   board& b = j.boards.back();
@@ -54,13 +51,13 @@ drill_run pass(const std::string& text) {
     r.holes += d.hits.size();
     r.finite = r.finite && std::isfinite(d.dia);
   }
-  fs::remove_all(dir);
+  fs::remove_all(dir_ / "b");
   return r;
 }
 
 // A diameter that strtof reads as infinite passed the "greater than 0" test, and the panel
 // drill file named the tool "T01Cinf". It is a bad tool format, like a diameter of 0.
-TEST(DrillFuzzRegression, DiameterThatIsNoNumberIsRefused) {
+TEST_F(DrillFuzzRegression, DiameterThatIsNoNumberIsRefused) {
   struct row {
     std::string file;
     std::string err;  // empty: the tool is taken

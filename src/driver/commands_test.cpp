@@ -8,30 +8,24 @@
 
 #include "driver/log.h"
 #include "job/model.h"
+#include "scratch_test.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class Commands : public testing::Test {
+class Commands : public scratch_test {
  protected:
   void SetUp() override {
-    set_fatal_errors(0);
+    scratch_test::SetUp();
     set_tracing(1);
-    set_verbose(0);
-    dir_ = fs::temp_directory_path() /
-           ("panelize-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
   }
   // Later tests in the same process find the job and the trace switch as before.
   void TearDown() override {
     process_job() = job();
     set_tracing(0);
-    fs::remove_all(dir_);
+    scratch_test::TearDown();
   }
-
-  fs::path dir_;
 };
 
 // load_job acts on the one job of the process and leaves its own trace line first.

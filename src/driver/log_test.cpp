@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "scratch_test.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -34,21 +36,13 @@ TEST(LogStart, SwitchesHaveTheirStartValues) {
       testing::ExitedWithCode(0), "^threshold=1 tracing=1 verbose=1 fatal=0$");
 }
 
-class Log : public testing::Test {
+class Log : public scratch_test {
  protected:
   void SetUp() override {
-    set_fatal_errors(0);
-    set_tracing(0);
-    set_verbose(0);
-    dir_ = fs::temp_directory_path() /
-           ("panelize-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    scratch_test::SetUp();
     debug_path_ = (dir_ / "db_log.txt").string();
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  fs::path dir_;
   std::string debug_path_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "driver/log.h"
 #include "gerber/block_reader.h"
+#include "scratch_test.h"
 
 namespace fs = std::filesystem;
 
@@ -17,36 +18,22 @@ namespace {
 constexpr int no_min = 1000000000;
 constexpr int no_max = -1000000000;
 
-class ExtentsScan : public testing::Test {
+class ExtentsScan : public scratch_test {
  protected:
   void SetUp() override {
-    set_fatal_errors(0);
-    set_tracing(0);
+    scratch_test::SetUp();
     set_verbose(1);
     reset_param_mode();
-    dir_ = fs::temp_directory_path() /
-           ("panelize-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string film(const std::string& name, const std::string& bytes) {
-    std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
   }
 
   // Scans `bytes` as a film; returns what the scan printed on standard output.
   std::string scan(const std::string& bytes) {
-    std::string path = film("film.gbr", bytes);
+    std::string path = write_file("film.gbr", bytes);
     testing::internal::CaptureStdout();
     scan_extents(path);
     std::fflush(stdout);
     return testing::internal::GetCapturedStdout();
   }
-
-  fs::path dir_;
 };
 
 std::string summary(int xmin, int ymin, int xmax, int ymax, int ymid) {
@@ -188,7 +175,7 @@ TEST_F(ExtentsScan, UnopenableFilmReportsAndLeavesResetRecord) {
 TEST_F(ExtentsScan, TracesTheExtentsOfTheFilm) {
   set_verbose(0);
   set_tracing(1);
-  std::string path = film("t.gbr", "G01X-1Y2D01*\nG01X3Y-4D01*\n");
+  std::string path = write_file("t.gbr", "G01X-1Y2D01*\nG01X3Y-4D01*\n");
   testing::internal::CaptureStderr();
   scan_extents(path);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "xmin=-1 ymin=-4 xmax=3 ymax=2\n");

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "gerber/block_reader.h"
+#include "scratch_test.h"
 
 namespace fs = std::filesystem;
 
@@ -86,25 +85,7 @@ std::string random_film(unsigned seed, size_t size) {
   return film;
 }
 
-class FilmFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("panelize-film-file-" + std::to_string(getpid()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string write(const std::string& name, const std::string& bytes) {
-    std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-
-  fs::path dir_;
-};
+class FilmFile : public scratch_test {};
 
 }  // namespace
 
@@ -114,7 +95,7 @@ class FilmFile : public ::testing::Test {
 TEST_F(FilmFile, GivesTheBlocksOfAStringStream) {
   for (unsigned seed = 1; seed <= 6; ++seed) {
     std::string film = random_film(seed, 400000);
-    std::string path = write("f" + std::to_string(seed) + ".gbr", film);
+    std::string path = write_file("f" + std::to_string(seed) + ".gbr", film);
     for (block_text wanted : {block_text::all, block_text::params, block_text::params_and_g}) {
       film_file in;
       ASSERT_TRUE(in.open(path));
@@ -132,7 +113,7 @@ TEST_F(FilmFile, GivesTheBlocksOfAStringStream) {
 TEST_F(FilmFile, ClosingPercentBehindAWindowBoundary) {
   std::string film(65535 - 5, 'G');
   film = "%" + film + "A*\r\n%D10*";  // the `*` is the window's last byte, "\r\n%" the next
-  std::string path = write("edge.gbr", film);
+  std::string path = write_file("edge.gbr", film);
   film_file in;
   ASSERT_TRUE(in.open(path));
   std::vector<block> got = read_all(in, block_text::params);
@@ -148,7 +129,7 @@ TEST_F(FilmFile, RefusesMissingFilesAndDirectories) {
   film_file directory;
   EXPECT_FALSE(directory.open(dir_.string()));
   film_file empty;
-  ASSERT_TRUE(empty.open(write("empty.gbr", "")));
+  ASSERT_TRUE(empty.open(write_file("empty.gbr", "")));
   std::string text = "stale";
   EXPECT_EQ(read_block(empty, text), BLOCK_EOF);
   EXPECT_EQ(text, "");

@@ -1,6 +1,5 @@
 // Film pass 1: aperture definitions, macro bodies, format and units of a board film.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -12,31 +11,24 @@
 #include "gerber/aperture.h"
 #include "gerber/block_reader.h"
 #include "job/model.h"
+#include "scratch_test.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class FilmPass1 : public testing::Test {
+class FilmPass1 : public scratch_test {
  protected:
   void SetUp() override {
-    set_fatal_errors(0);
-    set_tracing(0);
-    set_verbose(0);
+    scratch_test::SetUp();
     macro_defs.clear();
     reset_param_mode();
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           (std::string("panelize-") + info->test_suite_name() + "-" + info->name() + "-" +
-            std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     j_.jobdir = dir_.string();
     j_.set_output("panel");
   }
   void TearDown() override {
     reset_param_mode();
-    fs::remove_all(dir_);
+    scratch_test::TearDown();
   }
 
   // A board with one film per layer name ("top" in top.art, "bottom" in bottom.art).
@@ -45,12 +37,11 @@ class FilmPass1 : public testing::Test {
     j_.boards.emplace_back(name);
     board& b = j_.boards.back();
     b.owner = &j_;
-    fs::create_directories(dir_ / name);
     b.add_layer("top", "top.art");
-    write(dir_ / name / "top.art", top);
+    write_file(name + "/top.art", top);
     if (bottom) {
       b.add_layer("bottom", "bottom.art");
-      write(dir_ / name / "bottom.art", bottom);
+      write_file(name + "/bottom.art", bottom);
     }
     return b;
   }
@@ -72,12 +63,6 @@ class FilmPass1 : public testing::Test {
     return used;
   }
 
-  static void write(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-  }
-
-  fs::path dir_;
   job j_;
 };
 

@@ -1,6 +1,5 @@
 // Film pass 2: header, macros, aperture list and placements of a panel film.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "gerber/block_reader.h"
 #include "job/model.h"
 #include "paths/output_file.h"
+#include "scratch_test.h"
 
 namespace fs = std::filesystem;
 
@@ -23,19 +23,12 @@ const std::string header =
     "%FSLAX53Y53*MOIN*%\n"
     "%IR0*IPPOS*OFA0.00000B0.00000*MIA0B0*SFA1.00000B1.00000*%\n";
 
-class FilmPass2 : public testing::Test {
+class FilmPass2 : public scratch_test {
  protected:
   void SetUp() override {
-    set_fatal_errors(0);
-    set_tracing(0);
-    set_verbose(0);
+    scratch_test::SetUp();
     macro_defs.clear();
     reset_param_mode();
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           (std::string("panelize-") + info->test_suite_name() + "-" + info->name() + "-" +
-            std::to_string(getpid()));
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "panel");
     j_.jobdir = dir_.string();
     j_.set_output("panel");
@@ -43,7 +36,7 @@ class FilmPass2 : public testing::Test {
   void TearDown() override {
     discard_outputs();
     reset_param_mode();
-    fs::remove_all(dir_);
+    scratch_test::TearDown();
   }
 
   // A board with the films given, by layer name ("top" in top.art, "bottom" in bottom.art).
@@ -56,7 +49,7 @@ class FilmPass2 : public testing::Test {
     for (const auto& [layer_name, text] : films) {
       std::string file = layer_name + ".art";
       b.add_layer(layer_name, file);
-      std::ofstream(dir_ / name / file, std::ios::binary) << text;
+      write_file(name + "/" + file, text);
     }
     return b;
   }
@@ -88,7 +81,6 @@ class FilmPass2 : public testing::Test {
     return j_.jobdir + "/" + board_name + "/" + layer_name + ".art";
   }
 
-  fs::path dir_;
   job j_;
 };
 

@@ -1,6 +1,5 @@
 // Film inputs that the fuzz targets found mishandled, kept so the faults stay fixed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,36 +9,30 @@
 #include "gerber/aperture.h"
 #include "gerber/block_reader.h"
 #include "job/model.h"
+#include "scratch_test.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class FilmFuzzRegression : public testing::Test {
+class FilmFuzzRegression : public scratch_test {
  protected:
   void SetUp() override {
-    set_fatal_errors(0);
-    set_tracing(0);
-    set_verbose(0);
+    scratch_test::SetUp();
     macro_defs.clear();
     reset_param_mode();
-    dir_ = fs::temp_directory_path() / ("panelize-FilmFuzzRegression-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "b");
     j_.jobdir = dir_.string();
     j_.set_output("panel");
   }
   void TearDown() override {
     reset_param_mode();
-    fs::remove_all(dir_);
+    scratch_test::TearDown();
   }
 
   // Runs film pass 1 over `film` as board b's top film; returns standard error.
   std::string pass1(const std::string& film) {
-    {
-      std::ofstream out(dir_ / "b" / "top.art", std::ios::binary);
-      out << film;
-    }
+    write_file("b/top.art", film);
     j_.boards.emplace_back("b");
     board& b = j_.boards.back();
     b.owner = &j_;
@@ -49,7 +42,6 @@ class FilmFuzzRegression : public testing::Test {
     return testing::internal::GetCapturedStderr();
   }
 
-  fs::path dir_;
   job j_;
 };
 

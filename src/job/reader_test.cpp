@@ -7,6 +7,7 @@
 
 #include "driver/log.h"
 #include "job/model.h"
+#include "scratch_test.h"
 
 namespace fs = std::filesystem;
 
@@ -49,29 +50,7 @@ outcome read_text(job& j, const std::string& text) {
   return o;
 }
 
-class Reader : public testing::Test {
- protected:
-  void SetUp() override {
-    set_fatal_errors(0);
-    set_tracing(0);
-    set_verbose(0);
-    dir_ = fs::temp_directory_path() /
-           ("panelize-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Writes `text` as the file `name` below the test's directory; returns its path.
-  std::string write_file(const std::string& name, const std::string& text) {
-    fs::path p = dir_ / name;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-    return p.string();
-  }
-
-  fs::path dir_;
-};
+class Reader : public scratch_test {};
 
 const char* const example_job =
     "% panel of three\n"

@@ -10,6 +10,7 @@
 #include "gerber/aperture.h"
 #include "gerber/block_reader.h"
 #include "job/model.h"
+#include "scratch_test.h"
 
 namespace fs = std::filesystem;
 
@@ -20,30 +21,19 @@ const char* const good_film =
 const char* const good_drill = "; one hole\nM48\nINCH\nT01C0.035\n%\nT01\nX1000Y1000\nM30\n";
 
 // Each test works in its own scratch directory, which is the working directory.
-class JobRun : public testing::Test {
+class JobRun : public scratch_test {
  protected:
   void SetUp() override {
-    set_fatal_errors(0);
-    set_tracing(0);
-    set_verbose(0);
+    scratch_test::SetUp();
     macro_defs.clear();
     reset_param_mode();
-    dir_ = fs::temp_directory_path() /
-           ("panelize-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     fs::current_path(dir_);
   }
   void TearDown() override {
     fs::current_path(fs::temp_directory_path());
-    fs::remove_all(dir_);
+    scratch_test::TearDown();
   }
 
-  static void write(const std::string& path, const std::string& bytes) {
-    fs::path p(path);
-    if (p.has_parent_path()) fs::create_directories(p.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
   static std::string contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -63,7 +53,6 @@ class JobRun : public testing::Test {
     return testing::internal::GetCapturedStderr();
   }
 
-  fs::path dir_;
   job the_job_;
 };
 
@@ -88,9 +77,9 @@ std::vector<std::string> steps(const std::string& trace) {
 // then top and bottom, pass 1 per placement before pass 2; the drills last.
 TEST_F(JobRun, ScansEveryBoardThenAssemblesInOrder) {
   for (const char* f : {"a/top.gbr", "a/silk.gbr", "a/bottom.gbr", "c/top.gbr", "c/bot.gbr"})
-    write(f, good_film);
-  write("a/a.drl", good_drill);
-  write("c/c.drl", good_drill);
+    write_file(f, good_film);
+  write_file("a/a.drl", good_drill);
+  write_file("c/c.drl", good_drill);
   load("board a\nlayer top top.gbr\nlayer silk silk.gbr\nlayer drill a.drl\n"
        "layer bottom bottom.gbr\n/board\n"
        "board b\nlayer drill missing.drl\n/board\n"
@@ -148,12 +137,12 @@ TEST_F(JobRun, ErrorInAPassKeepsThePreviousPanel) {
   const char* const old_files[] = {"panel/file.txt", "panel/top.gbr", "panel/bottom.gbr",
                                    "panel/holes.drl"};
   for (const row& r : rows) {
-    for (const char* f : old_files) write(f, std::string("previous ") + f + "\n");
-    for (const char* f : {"a/top.gbr", "a/bottom.gbr"}) write(f, good_film);
-    write("a/a.drl", good_drill);
-    write("b/top.gbr", r.second_top);
-    write("b/bottom.gbr", r.second_bottom);
-    write("b/b.drl", r.second_drill);
+    for (const char* f : old_files) write_file(f, std::string("previous ") + f + "\n");
+    for (const char* f : {"a/top.gbr", "a/bottom.gbr"}) write_file(f, good_film);
+    write_file("a/a.drl", good_drill);
+    write_file("b/top.gbr", r.second_top);
+    write_file("b/bottom.gbr", r.second_bottom);
+    write_file("b/b.drl", r.second_drill);
     the_job_ = job();
     macro_defs.clear();
     load("board a\nlayer top top.gbr\nlayer bottom bottom.gbr\nlayer drill a.drl\n/board\n"
@@ -171,9 +160,9 @@ TEST_F(JobRun, ErrorInAPassKeepsThePreviousPanel) {
 
 // Where errors are not fatal, a marker file that cannot be made stops the run before any pass.
 TEST_F(JobRun, UnmadeMarkerFileStopsBeforeThePasses) {
-  write("a/top.gbr", good_film);
-  write("a/a.drl", good_drill);
-  write("plain", "a plain file where the output directory's parent should be\n");
+  write_file("a/top.gbr", good_film);
+  write_file("a/a.drl", good_drill);
+  write_file("plain", "a plain file where the output directory's parent should be\n");
   fs::create_directories("panel/file.txt/inside");
   struct row {
     const char* output;

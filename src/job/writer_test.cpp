@@ -8,6 +8,7 @@
 #include "driver/commands.h"
 #include "driver/log.h"
 #include "job/model.h"
+#include "scratch_test.h"
 
 namespace fs = std::filesystem;
 
@@ -21,22 +22,17 @@ std::string file_text(const fs::path& p) {
 }
 
 // Each test runs in a directory of its own, since the saved file lands in the current one.
-class Writer : public testing::Test {
+class Writer : public scratch_test {
  protected:
   void SetUp() override {
-    set_fatal_errors(0);
-    set_tracing(0);
-    set_verbose(0);
+    scratch_test::SetUp();
     previous_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("panelize-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "jobs");
     fs::current_path(dir_);
   }
   void TearDown() override {
     fs::current_path(previous_);
-    fs::remove_all(dir_);
+    scratch_test::TearDown();
   }
 
   // Loads `text` as the job file jobs/NAME into `j`; returns what the load printed.
@@ -48,7 +44,6 @@ class Writer : public testing::Test {
   }
 
   fs::path previous_;
-  fs::path dir_;
 };
 
 // What the saved file holds for jobs read from job texts.

@@ -9,32 +9,30 @@
 #include <vector>
 
 #include "driver/log.h"
+#include "scratch_test.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Every row runs in a fresh scratch directory that is also the working directory.
-class BuildPath : public testing::Test {
+// Every row runs in a fresh scratch directory whose "work" is the working directory.
+class BuildPath : public scratch_test {
  protected:
   void SetUp() override {
-    set_fatal_errors(0);
-    set_verbose(0);
+    scratch_test::SetUp();
     set_tracing(1);
-    root_ = fs::temp_directory_path() /
-            ("panelize-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fresh();
   }
   void TearDown() override {
     fs::current_path(fs::temp_directory_path());
-    fs::remove_all(root_);
+    scratch_test::TearDown();
   }
 
   void fresh() {
     fs::current_path(fs::temp_directory_path());
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "work");
-    fs::current_path(root_ / "work");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "work");
+    fs::current_path(dir_ / "work");
   }
 
   // Runs build_path with stderr captured.
@@ -48,15 +46,13 @@ class BuildPath : public testing::Test {
   // Every entry below the scratch root, directories with a trailing "/".
   std::vector<std::string> tree() {
     std::vector<std::string> names;
-    for (const auto& e : fs::recursive_directory_iterator(root_)) {
-      std::string name = fs::relative(e.path(), root_).string();
+    for (const auto& e : fs::recursive_directory_iterator(dir_)) {
+      std::string name = fs::relative(e.path(), dir_).string();
       names.push_back(e.is_directory() && !e.is_symlink() ? name + "/" : name);
     }
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  fs::path root_;
 };
 
 std::string traces(const std::vector<std::string>& prefixes) {
@@ -107,7 +103,7 @@ TEST_F(BuildPath, CreatesTheMissingDirectoriesOutermostFirst) {
       {"failure keeps what was made", {}, {}, "new/rev./sub/f", -1, {"new", "new/rev./sub"},
        "build_path: can't make dir new/rev./sub\n", {"work/", "work/new/"}},
   };
-  const std::string root = root_.string();
+  const std::string root = dir_.string();
   auto absolute = [&](std::string text) {
     if (!text.empty() && text[0] == '@') text.replace(0, 1, root);
     return text;

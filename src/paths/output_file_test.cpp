@@ -12,25 +12,17 @@
 #include <vector>
 
 #include "driver/log.h"
+#include "scratch_test.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class OutputFile : public testing::Test {
+class OutputFile : public scratch_test {
  protected:
-  void SetUp() override {
-    set_fatal_errors(0);
-    set_tracing(0);
-    set_verbose(0);
-    dir_ = fs::temp_directory_path() /
-           ("panelize-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
   void TearDown() override {
     discard_outputs();
-    fs::remove_all(dir_);
+    scratch_test::TearDown();
   }
 
   std::string path(const std::string& name) { return (dir_ / name).string(); }
@@ -51,8 +43,6 @@ class OutputFile : public testing::Test {
     for (const std::string& n : names) text += n + " ";
     return text;
   }
-
-  fs::path dir_;
 };
 
 }  // namespace
