@@ -69,12 +69,7 @@ class panel_job {
   }
 
   fs::path drill_file() const { return dir_ / "panel" / "holes.drl"; }
-  std::string drill_text() const {
-    std::ifstream in(drill_file(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string drill_text() const { return file_text(drill_file()); }
 
   std::unique_ptr<job> j = std::make_unique<job>();
 

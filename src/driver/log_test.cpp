@@ -15,13 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string file_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // A host that uses the job code without the tool's entry gets tracing and verbose output
 // on and errors not fatal. The check runs in a freshly started copy of the test program,
 // before anything has touched the switches.

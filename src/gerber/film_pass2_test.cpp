@@ -72,10 +72,7 @@ class FilmPass2 : public scratch_test {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "");
     EXPECT_TRUE(committed);
-    std::ifstream in(dir_ / "panel" / (layer_name + ".gbr"), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return file_text(dir_ / "panel" / (layer_name + ".gbr"));
   }
   std::string path(const std::string& board_name, const std::string& layer_name) const {
     return j_.jobdir + "/" + board_name + "/" + layer_name + ".art";
@@ -231,10 +228,7 @@ TEST_F(FilmPass2, MissingFilmEndsThePass) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "film_pass2: can't open " + path("b", "top") + "\n");
   ASSERT_TRUE(commit_outputs());
-  std::ifstream in(dir_ / "panel" / "top.gbr", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), header + "G04 merging " + path("a", "top") + " at 0,0 *\nX1Y1D03*\n");
+  EXPECT_EQ(file_text(dir_ / "panel" / "top.gbr"), header + "G04 merging " + path("a", "top") + " at 0,0 *\nX1Y1D03*\n");
 }
 
 }  // namespace

@@ -34,12 +34,6 @@ class JobRun : public scratch_test {
     scratch_test::TearDown();
   }
 
-  static std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   // Loads the job text as the job file "./job.txt" would be loaded.
   void load(const std::string& text) {
     the_job_.jobdir = ".";
@@ -113,7 +107,7 @@ TEST_F(JobRun, ScansEveryBoardThenAssemblesInOrder) {
   };
   EXPECT_EQ(steps(err), expected);
   EXPECT_EQ(error_count(), errors_before) << err;
-  EXPECT_EQ(contents("panel/file.txt"), "output panel panel\n");
+  EXPECT_EQ(file_text("panel/file.txt"), "output panel panel\n");
   for (const char* f : {"panel/top.gbr", "panel/bottom.gbr", "panel/holes.drl"})
     EXPECT_TRUE(fs::is_regular_file(f)) << f;
 }
@@ -152,7 +146,7 @@ TEST_F(JobRun, ErrorInAPassKeepsThePreviousPanel) {
     EXPECT_EQ(run(), r.error) << r.why;
     EXPECT_EQ(error_count(), errors_before + 1) << r.why;
     for (const char* f : old_files)
-      EXPECT_EQ(contents(f), std::string("previous ") + f + "\n") << r.why << ": " << f;
+      EXPECT_EQ(file_text(f), std::string("previous ") + f + "\n") << r.why << ": " << f;
     for (const auto& e : fs::recursive_directory_iterator(dir_))
       EXPECT_NE(e.path().extension(), ".tmp") << r.why << ": " << e.path();
   }

@@ -27,12 +27,6 @@ class OutputFile : public scratch_test {
 
   std::string path(const std::string& name) { return (dir_ / name).string(); }
 
-  static std::string contents(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
 
   // Names of the files in the scratch directory, sorted.
   std::string listing() {
@@ -58,12 +52,12 @@ TEST_F(OutputFile, CommitPutsEveryTemporaryInPlace) {
   EXPECT_TRUE(marker.close());
   EXPECT_TRUE(top.close());
   EXPECT_EQ(listing(), "file.txt.tmp top.gbr top.gbr.tmp ");
-  EXPECT_EQ(contents(path("top.gbr")), "old top\n");
+  EXPECT_EQ(file_text(path("top.gbr")), "old top\n");
 
   EXPECT_TRUE(commit_outputs());
   EXPECT_EQ(listing(), "file.txt top.gbr ");
-  EXPECT_EQ(contents(path("file.txt")), "output panel demo\n");
-  EXPECT_EQ(contents(path("top.gbr")), "new top\n");
+  EXPECT_EQ(file_text(path("file.txt")), "output panel demo\n");
+  EXPECT_EQ(file_text(path("top.gbr")), "new top\n");
   // Nothing is left pending: a further commit or discard changes nothing.
   EXPECT_TRUE(commit_outputs());
   discard_outputs();
@@ -80,7 +74,7 @@ TEST_F(OutputFile, DiscardKeepsThePreviousFiles) {
   film.stream() << "half";  // never closed: the assembly stopped here
   discard_outputs();
   EXPECT_EQ(listing(), "holes.drl ");
-  EXPECT_EQ(contents(path("holes.drl")), "old holes\n");
+  EXPECT_EQ(file_text(path("holes.drl")), "old holes\n");
   EXPECT_TRUE(commit_outputs());
   EXPECT_EQ(listing(), "holes.drl ");
 }
