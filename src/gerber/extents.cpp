@@ -1,11 +1,14 @@
 #include "gerber/extents.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "driver/log.h"
 #include "driver/text_input.h"
 #include "gerber/block_reader.h"
 #include "gerber/film_file.h"
+#include "gerber/film_format.h"
+#include "gerber/translate.h"
 
 extents_record extents;
 
@@ -24,33 +27,93 @@ bool match_linear_draw(const char* text, int* x, int* y) {
   return true;
 }
 
-void scan_film(std::istream& in) {
+// The raw X and Y words of a film and the format they are to be read in.
+struct raw_words {
+  film_box raw;  // the words as written
+  format_statement format;
+  length_unit unit = length_unit::inch;
+
+  // The X and Y words of a data block as the translation reads them.
+  void add_block(const char* text) {
+    if (starts_with(text, "G4") || starts_with(text, "G04")) return;  // comments
+    for (const char* cp = text; *cp;) {
+      char code = *cp;
+      std::int64_t value;
+      cp = word_number(cp + 1, &value);
+      if (code == 'X') {
+        raw.xmin = std::min(raw.xmin, value);
+        raw.xmax = std::max(raw.xmax, value);
+      } else if (code == 'Y') {
+        raw.ymin = std::min(raw.ymin, value);
+        raw.ymax = std::max(raw.ymax, value);
+      }
+    }
+  }
+
+  // The statements that say how the words are read; the last of each kind holds.
+  void add_param(const char* text) {
+    if (starts_with(text, "FS")) {
+      read_format_statement(text, &format);
+    } else if (auto u = read_units_statement(text)) {
+      unit = *u;
+    }
+  }
+
+  // The words in panel units: the conversions never reorder two values.
+  film_box in_panel_units() const {
+    if (raw.empty()) return film_box{};
+    film_box box;
+    box.xmin = to_mils(raw.xmin, format.x_decimals(), unit);
+    box.xmax = to_mils(raw.xmax, format.x_decimals(), unit);
+    box.ymin = to_mils(raw.ymin, format.y_decimals(), unit);
+    box.ymax = to_mils(raw.ymax, format.y_decimals(), unit);
+    return box;
+  }
+};
+
+void note_linear_draw(const char* text) {
+  std::int64_t g = read_decimal(text + 1);
+  if (g == 1) {
+    int x, y;
+    if (!match_linear_draw(text, &x, &y)) {
+      log_verbose("incorrect format: %s\n", text);
+      return;
+    }
+    if (x > extents.xmax) extents.xmax = x;
+    if (y > extents.ymax) extents.ymax = y;
+    if (x < extents.xmin) extents.xmin = x;
+    if (y < extents.ymin) extents.ymin = y;
+  } else if (g != 4 && g != 36 && g != 37 && g != 54 && g != 75) {
+    log_verbose("unknown G code %s\n", text);
+  }
+}
+
+void scan_film(std::istream& in, raw_words* words) {
   std::string block;
   int result;
-  while ((result = read_block(in, block, block_text::params_and_g)) != BLOCK_EOF) {
-    if (is_param_block(result)) continue;
+  block_text wanted = words ? block_text::all : block_text::params_and_g;
+  while ((result = read_block(in, block, wanted)) != BLOCK_EOF) {
     const char* text = block.c_str();
-    if (text[0] != 'G') continue;  // modal draws without a G word count for nothing
-    std::int64_t g = read_decimal(text + 1);
-    if (g == 1) {
-      int x, y;
-      if (!match_linear_draw(text, &x, &y)) {
-        log_verbose("incorrect format: %s\n", text);
-        continue;
-      }
-      if (x > extents.xmax) extents.xmax = x;
-      if (y > extents.ymax) extents.ymax = y;
-      if (x < extents.xmin) extents.xmin = x;
-      if (y < extents.ymin) extents.ymin = y;
-    } else if (g != 4 && g != 36 && g != 37 && g != 54 && g != 75) {
-      log_verbose("unknown G code %s\n", text);
+    if (is_param_block(result)) {
+      if (words) words->add_param(text);
+      continue;
     }
+    if (words) words->add_block(text);
+    if (text[0] != 'G') continue;  // modal draws without a G word count for nothing
+    note_linear_draw(text);
   }
 }
 
 }  // namespace
 
-int read_gerber(const std::string& path, int mode) {
+void film_box::add(const film_box& other) {
+  xmin = std::min(xmin, other.xmin);
+  ymin = std::min(ymin, other.ymin);
+  xmax = std::max(xmax, other.xmax);
+  ymax = std::max(ymax, other.ymax);
+}
+
+int read_gerber(const std::string& path, int mode, film_box* box) {
   if (mode == 0) {
     extents.xmin = extents.ymin = 1000000000;
     extents.xmax = extents.ymax = -1000000000;
@@ -62,16 +125,18 @@ int read_gerber(const std::string& path, int mode) {
     return 0;
   }
   reset_param_mode();
-  scan_film(in);
+  raw_words words;
+  scan_film(in, box ? &words : nullptr);
+  if (box) box->add(words.in_panel_units());
   extents.ymid = static_cast<int>((static_cast<std::int64_t>(extents.ymin) + extents.ymax) / 2);
   log_verbose("xmin=%d ymin=%d xmax=%d ymax=%d ymid=%d\n", extents.xmin, extents.ymin, extents.xmax,
               extents.ymax, extents.ymid);
   return 0;
 }
 
-void scan_extents(const std::string& path) {
+void scan_extents(const std::string& path, film_box* box) {
   read_gerber(path, 0);
-  read_gerber(path, 1);
+  read_gerber(path, 1, box);
   log_debug("xmin=%d ymin=%d xmax=%d ymax=%d", extents.xmin, extents.ymin, extents.xmax,
             extents.ymax);
 }

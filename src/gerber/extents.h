@@ -1,6 +1,7 @@
 // The extents scan: smallest and largest coordinates of a film's explicit linear draws.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 /// Extents of the last film scanned, coordinates as written in the film.
@@ -15,7 +16,22 @@ struct extents_record {
 /// The one extents record of the process.
 extern extents_record extents;
 
-/// Resets the record, scans the film at `path` and traces the extents.
-void scan_extents(const std::string& path);
-/// Mode 0 resets the record; mode 1 scans the film at `path`. Always 0.
-int read_gerber(const std::string& path, int mode);
+/// The box around a board's film coordinates: the X and Y words that the panel film gets for
+/// the board, in thousandths of an inch, before the placement offset.
+struct film_box {
+  std::int64_t xmin = INT64_MAX;
+  std::int64_t ymin = INT64_MAX;
+  std::int64_t xmax = INT64_MIN;
+  std::int64_t ymax = INT64_MIN;
+
+  /// True until both an X and a Y word have been seen.
+  bool empty() const { return xmin > xmax || ymin > ymax; }
+  /// Grows the box to hold `other`.
+  void add(const film_box& other);
+};
+
+/// Resets the record, scans the film at `path` and traces the extents; when `box` is given,
+/// also grows it by the film's X and Y words in panel units.
+void scan_extents(const std::string& path, film_box* box = nullptr);
+/// Mode 0 resets the record; mode 1 scans the film at `path` (and grows `box`). Always 0.
+int read_gerber(const std::string& path, int mode, film_box* box = nullptr);

@@ -180,3 +180,43 @@ TEST_F(ExtentsScan, TracesTheExtentsOfTheFilm) {
   scan_extents(path);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "xmin=-1 ymin=-4 xmax=3 ymax=2\n");
 }
+
+// The board's box: every X and Y word outside comments and parameters, brought to panel units
+// by the film's last format and units statements, whatever the linear draws say.
+TEST_F(ExtentsScan, BoxHoldsEveryCoordinateInPanelUnits) {
+  set_verbose(0);
+  struct row {
+    const char* why;
+    std::string film;
+    film_box expected;
+  };
+  const row rows[] = {
+      {"inch, 4 decimals, modal and arc words", "%FSLAX24Y24*%\nG01X10000Y20000D02*\n"
+       "X-5000D01*\nG03Y35009I10J10D01*\nG04 X99999999*\nM02*\n", {-500, 2000, 1000, 3500}},
+      {"no format statement: as written", "X7Y-8D03*\n", {7, -8, 7, -8}},
+      {"millimetres 4.6, format and units in one parameter",
+       "%FSLAX46Y46*MOMM*%\nX100000000Y-120000000D03*\nX125400000D03*\n",
+       {3937, -4724, 4937, -4724}},
+      {"words in parameters do not count", "%AMX*1,1,X900000Y900000*%\nX1Y2D03*\n",
+       {1, 2, 1, 2}},
+      {"X words without any Y word make no box", "X1D03*\nX2D03*\n", film_box{}},
+  };
+  for (const row& r : rows) {
+    std::string path = write_file("box.gbr", r.film);
+    film_box box;
+    scan_extents(path, &box);
+    EXPECT_EQ(box.xmin, r.expected.xmin) << r.why;
+    EXPECT_EQ(box.ymin, r.expected.ymin) << r.why;
+    EXPECT_EQ(box.xmax, r.expected.xmax) << r.why;
+    EXPECT_EQ(box.ymax, r.expected.ymax) << r.why;
+  }
+  // Films of one board add up; an empty box does not shrink another.
+  film_box both;
+  scan_extents(write_file("a.gbr", "X10Y10D03*\n"), &both);
+  scan_extents(write_file("b.gbr", "%FSLAX24Y24*%\nX-1000Y500000D03*\n"), &both);
+  scan_extents(write_file("c.gbr", "G04 nothing*\n"), &both);
+  EXPECT_EQ(both.xmin, -100);
+  EXPECT_EQ(both.xmax, 10);
+  EXPECT_EQ(both.ymin, 10);
+  EXPECT_EQ(both.ymax, 50000);
+}

@@ -7,6 +7,7 @@
 #include "driver/text_input.h"
 #include "gerber/block_reader.h"
 #include "gerber/film_file.h"
+#include "gerber/film_format.h"
 #include "job/model.h"
 
 namespace {
@@ -115,15 +116,14 @@ void job::film_pass1(board& b, const std::string& layer_name) {
       log_debug("macro_def=%s", body.c_str());
       macro_defs[key] = body;
     } else if (starts_with(text, "FS")) {
-      scanner s(text);
-      std::int64_t x, y;
-      if (!(s.literal("FSLAX") && s.integer(&x) && s.literal("Y") && s.integer(&y))) {
+      format_statement format;
+      if (!read_format_statement(text, &format)) {
         log_error("unrecognized format statement %s", text);
         continue;
       }
-      log_debug("FS: %lld %lld %s", static_cast<long long>(x), static_cast<long long>(y), text);
-      board_layer->x_decimals = static_cast<int>(x % 10);
-      board_layer->y_decimals = static_cast<int>(y % 10);
+      log_debug("FS: %lld %lld %s", format.x, format.y, text);
+      board_layer->x_decimals = format.x_decimals();
+      board_layer->y_decimals = format.y_decimals();
     } else if (starts_with(text, "MO") && std::strcmp(text, "MOIN") != 0) {
       // The panel film declares inches; a metric board would land at the wrong size.
       log_error("film_pass1: unsupported units %s", text);

@@ -5,27 +5,13 @@
 
 #include "driver/log.h"
 #include "driver/text_input.h"
+#include "driver/units.h"
 #include "gerber/block_reader.h"
 #include "job/model.h"
 
 const char* skip_number(const char* text) {
   while ((*text >= '0' && *text <= '9') || *text == '+' || *text == '-' || *text == '.') ++text;
   return text;
-}
-
-std::int64_t scale_decimals(std::int64_t value, int decimals) {
-  // Constant divisors: the compiler turns each into a multiplication.
-  switch (decimals) {
-    case 1: return value * 100;
-    case 2: return value * 10;
-    case 4: return value / 10;
-    case 5: return value / 100;
-    case 6: return value / 1000;
-    case 7: return value / 10000;
-    case 8: return value / 100000;
-    case 9: return value / 1000000;
-    default: return value;  // 3, or 0 when the film had no format statement
-  }
 }
 
 namespace {
@@ -40,25 +26,6 @@ inline char* put_code(char* out, char letter, std::int64_t value) {
   *out++ = letter;
   if (value >= 0 && value <= 9) *out++ = '0';
   return put_number(out, value);
-}
-
-// Reads a word's number: its value as the standard string-to-integer conversion gives
-// it, and the end of its number token. A plain signed run of digits takes one pass.
-inline const char* word_number(const char* text, std::int64_t* value) {
-  const char* p = text;
-  bool negative = false;
-  if (*p == '-' || *p == '+') negative = *p++ == '-';
-  const char* digits = p;
-  std::uint64_t m = 0;  // wraps on long runs, which take the general path below
-  for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') < 10; ++p) m = m * 10 + d;
-  // Fifteen digits stay far below `number_limit`; longer runs take the general path.
-  if (p != digits && p - digits <= 15 && *p != '.' && *p != '+' && *p != '-') {
-    std::int64_t v = static_cast<std::int64_t>(m);
-    *value = negative ? -v : v;
-    return p;
-  }
-  *value = read_decimal(text);
-  return skip_number(text);
 }
 
 // Collects the translated film and hands it to the panel film in large pieces.

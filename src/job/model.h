@@ -9,7 +9,9 @@
 #include <string>
 
 #include "drill/tool_table.h"
+#include "driver/units.h"
 #include "gerber/aperture.h"
+#include "gerber/extents.h"
 
 struct job;
 struct board;
@@ -36,6 +38,8 @@ struct layer {
   /// Board layer: decimal digits of X and Y in the film's format statement; 0 when none.
   int x_decimals = 0;
   int y_decimals = 0;
+  /// Board layer: the units of the film's coordinates and sizes.
+  length_unit unit = length_unit::inch;
 
   /// Board layer: panel slot of each of the drill file's tool numbers; 0 when not defined.
   std::array<int, drill_slots> drill_map{};
@@ -53,6 +57,9 @@ struct board {
   /// Source tag from the board line; empty in the panel board.
   std::string source;
   std::deque<layer> layers;
+  /// The box of the X and Y words of the "top" and "bottom" films in panel units, before
+  /// any offset; filled by the extents scan of the run.
+  film_box box;
 
   /// A board called "default".
   board() : name("default") {}

@@ -34,12 +34,15 @@ void job::run() {
       log_debug("scanning board %s", b.name.c_str());
       std::string dirname = jobdir + "/" + b.name;
       log_debug("\tdirname=%s", dirname.c_str());
+      b.box = film_box{};
       for (layer& l : b.layers) {
         if (l.name == "drill") continue;
         log_debug("scanning layer %s", l.name.c_str());
         std::string path = layer_path(b, l);
         log_debug("filename=%s", path.c_str());
-        scan_extents(path);
+        // The films that the panel takes make the board's box.
+        bool merged = &l == b.find_layer("top") || &l == b.find_layer("bottom");
+        scan_extents(path, merged ? &b.box : nullptr);
       }
     }
     assemble();

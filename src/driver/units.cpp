@@ -1,0 +1,61 @@
+#include "driver/units.h"
+
+#include <cstdint>
+
+std::int64_t scale_decimals(std::int64_t value, int decimals) {
+  // Constant divisors: the compiler turns each into a multiplication.
+  switch (decimals) {
+    case 1: return value * 100;
+    case 2: return value * 10;
+    case 4: return value / 10;
+    case 5: return value / 100;
+    case 6: return value / 1000;
+    case 7: return value / 10000;
+    case 8: return value / 100000;
+    case 9: return value / 1000000;
+    default: return value;  // 3, or 0 when the film had no format statement
+  }
+}
+
+namespace {
+
+// The millimetres in one thousandth of an inch, as a fraction of a power of ten: 254 / 10^4.
+template <int decimals>
+std::int64_t mm_to_mils_with(std::int64_t value) {
+  constexpr std::int64_t denominator = [] {
+    std::int64_t d = 254;
+    for (int i = 0; i < decimals; ++i) d *= 10;
+    return d;
+  }();
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                      : static_cast<std::uint64_t>(value);
+  std::uint64_t rounded;  // halves away from zero
+  if (magnitude < (std::uint64_t{1} << 48)) {
+    // Every coordinate of a real film: exact in 64 bits, constant divisor.
+    rounded = (2 * magnitude * 10000 + denominator) / (2 * denominator);
+  } else {
+    unsigned __int128 twice = static_cast<unsigned __int128>(magnitude) * 20000;
+    unsigned __int128 wide = (twice + denominator) / (2 * denominator);
+    // Far beyond every 32-bit result: held at the largest value, which every range check refuses.
+    rounded = wide > INT64_MAX ? INT64_MAX : static_cast<std::uint64_t>(wide);
+  }
+  return value < 0 ? -static_cast<std::int64_t>(rounded) : static_cast<std::int64_t>(rounded);
+}
+
+}  // namespace
+
+std::int64_t mm_to_mils(std::int64_t value, int decimals) {
+  switch (decimals) {
+    case 1: return mm_to_mils_with<1>(value);
+    case 2: return mm_to_mils_with<2>(value);
+    case 4: return mm_to_mils_with<4>(value);
+    case 5: return mm_to_mils_with<5>(value);
+    case 6: return mm_to_mils_with<6>(value);
+    case 7: return mm_to_mils_with<7>(value);
+    case 8: return mm_to_mils_with<8>(value);
+    case 9: return mm_to_mils_with<9>(value);
+    default: return mm_to_mils_with<3>(value);  // 3, or 0 when no format statement was read
+  }
+}
+
+float mm_to_inches(float size) { return static_cast<float>(static_cast<double>(size) / 25.4); }

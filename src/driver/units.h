@@ -1,0 +1,26 @@
+// Units of the panel: coordinates in thousandths of an inch, sizes in inches. Films and drill
+// files of both kinds of units are brought to them by these rules alone.
+#pragma once
+
+#include <cstdint>
+
+/// The units a film or a drill file states its numbers in.
+enum class length_unit { inch, mm };
+
+/// Brings an inch coordinate written with `decimals` decimal digits to the panel's three,
+/// truncating toward zero; 0 (no format statement read) leaves it as read.
+std::int64_t scale_decimals(std::int64_t value, int decimals);
+
+/// Brings a millimetre coordinate written with `decimals` decimal digits (0 counting as 3) to
+/// thousandths of an inch: value * 10000 / (254 * 10^decimals), nearest integer, halves away
+/// from zero, computed exactly.
+std::int64_t mm_to_mils(std::int64_t value, int decimals);
+
+/// Brings a coordinate in `unit` with `decimals` decimal digits to thousandths of an inch.
+inline std::int64_t to_mils(std::int64_t value, int decimals, length_unit unit) {
+  return unit == length_unit::mm ? mm_to_mils(value, decimals) : scale_decimals(value, decimals);
+}
+
+/// A size in millimetres as inches: divided by 25.4 in double, kept as the 32-bit float that
+/// aperture and tool tables compare.
+float mm_to_inches(float size);

@@ -1,0 +1,61 @@
+#include "driver/units.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+// Every decimals count lands on the panel's three decimals, truncating toward zero.
+TEST(ScaleDecimals, BringsEveryCountToThreeDecimals) {
+  struct row {
+    std::int64_t value;
+    int decimals;
+    std::int64_t expected;
+  };
+  const row rows[] = {
+      {12345, 0, 12345},  // no format statement: copied as read
+      {5, 1, 500},        {-7, 1, -700},       {25, 2, 250},       {12345, 3, 12345},
+      {12345, 4, 1234},   {-15, 4, -1},        {250, 5, 2},        {-250, 5, -2},
+      {1234567, 6, 1234}, {-1234567, 6, -1234}, {123456789, 9, 123}, {999999, 9, 0},
+      {42, -4, 42},       // a negative count from a malformed format statement: unscaled
+  };
+  for (const row& r : rows)
+    EXPECT_EQ(scale_decimals(r.value, r.decimals), r.expected)
+        << r.value << " with " << r.decimals << " decimals";
+}
+
+// Millimetres to thousandths of an inch: nearest integer, halves away from zero, exact.
+TEST(MmToMils, RoundsToTheNearestThousandth) {
+  struct row {
+    std::int64_t value;
+    int decimals;
+    std::int64_t expected;
+  };
+  const row rows[] = {
+      {25400000, 6, 1000},      {-25400000, 6, -1000},   // 25.4 mm is one inch
+      {100000000, 6, 3937},     {-120000000, 6, -4724},  // 100 mm and -120 mm
+      {12700, 6, 1},            {-12700, 6, -1},         // half a mil: away from zero
+      {12699, 6, 0},            {-12699, 6, 0},          // just under half a mil
+      {38100, 6, 2},            {38099, 6, 1},           // 1.5 mils and just under
+      {254, 3, 10},             {0, 6, 0},
+      {254, 0, 10},             // no format statement: three decimals
+      {2540, 4, 10},            {1270, 4, 5},            {127, 4, 1},             {1, 1, 4},  // 0.1 mm = 3.937 mils
+      {25400000000, 9, 1000},   {12700000, 9, 1},        {12699999, 9, 0},
+      // Beyond 48 bits the exact wide path gives the same rule.
+      {2540000000000000, 6, 100000000000}, {-2540000000012700, 6, -100000000001},
+  };
+  for (const row& r : rows)
+    EXPECT_EQ(mm_to_mils(r.value, r.decimals), r.expected)
+        << r.value << " with " << r.decimals << " decimals";
+  EXPECT_EQ(to_mils(25400000, 6, length_unit::mm), 1000);
+  EXPECT_EQ(to_mils(25400000, 6, length_unit::inch), 25400);
+  EXPECT_EQ(mm_to_mils(INT64_MAX, 1), INT64_MAX);
+  EXPECT_EQ(mm_to_mils(INT64_MIN + 1, 1), -INT64_MAX);
+}
+
+// Sizes are the float that 25.4 divides in double: equal millimetre sizes stay equal.
+TEST(MmToInches, DividesInDoubleAndKeepsAFloat) {
+  EXPECT_EQ(mm_to_inches(25.4f), static_cast<float>(25.4f / 25.4));
+  EXPECT_EQ(mm_to_inches(1.0f), static_cast<float>(1.0 / 25.4));
+  EXPECT_EQ(mm_to_inches(0.8f), mm_to_inches(0.800f));
+  EXPECT_NE(mm_to_inches(0.8f), mm_to_inches(0.8001f));
+}
