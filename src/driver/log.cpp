@@ -1,11 +1,14 @@
 #include "driver/log.h"
 
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "driver/write_all.h"
 #include "paths/output_file.h"
 
 int log_threshold = 1;
@@ -30,10 +33,13 @@ std::string format_text(const char* format, va_list args) {
   return text;
 }
 
+// A message of one run must not share a line with one of another run writing to the same
+// terminal or log: each goes out in a single write, its line end included.
+void print_message(const std::string& text) { write_all(STDERR_FILENO, text); }
+
 // Trace and levelled lines go to standard error and, when it is open, to the debug log.
-void print_line(const std::string& text, bool flush_stderr) {
-  std::fprintf(stderr, "%s\n", text.c_str());
-  if (flush_stderr) std::fflush(stderr);
+void print_line(const std::string& text) {
+  print_message(text + "\n");
   if (debug_log) {
     std::fprintf(debug_log, "%s\n", text.c_str());
     std::fflush(debug_log);
@@ -46,9 +52,9 @@ void log_error(const char* format, ...) {
   ++errors_reported;
   va_list args;
   va_start(args, format);
-  std::vfprintf(stderr, format, args);
+  std::string text = format_text(format, args);
   va_end(args);
-  std::fputs("\n", stderr);
+  print_message(text + "\n");
   if (fatal_errors) end_process(1);
 }
 
@@ -57,7 +63,7 @@ void log_warning(const char* format, ...) {
   va_start(args, format);
   std::string text = format_text(format, args);
   va_end(args);
-  std::fprintf(stderr, "Warning: %s", text.c_str());
+  print_message("Warning: " + text);
 }
 
 void log_at_level(int level, const char* format, ...) {
@@ -66,7 +72,7 @@ void log_at_level(int level, const char* format, ...) {
   va_start(args, format);
   std::string text = format_text(format, args);
   va_end(args);
-  print_line(text, false);
+  print_line(text);
 }
 
 void log_debug(const char* format, ...) {
@@ -75,7 +81,7 @@ void log_debug(const char* format, ...) {
   va_start(args, format);
   std::string text = format_text(format, args);
   va_end(args);
-  print_line(text, true);
+  print_line(text);
 }
 
 void log_verbose(const char* format, ...) {

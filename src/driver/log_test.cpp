@@ -1,6 +1,8 @@
 #include "driver/log.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "scratch_test.h"
 
@@ -147,6 +150,46 @@ TEST_F(Log, DebugLogCanBeReopenedOrMissing) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "before\nafter\nstill printed\n");
   EXPECT_FALSE(fs::exists(unusable));
   EXPECT_EQ(file_text(debug_path_), "after\n");
+}
+
+// Standard error as a socket that keeps the bounds of every write: each message, its line
+// end and the empty line it may end with, arrives as one write, however long it is.
+TEST_F(Log, EachMessageIsOneWrite) {
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
+  const int saved_stderr = dup(STDERR_FILENO);
+  ASSERT_GE(saved_stderr, 0);
+  ASSERT_EQ(dup2(ends[0], STDERR_FILENO), STDERR_FILENO);
+  const std::string long_text(9000, 'w');
+  set_tracing(1);
+  log_error("load job: unrecognized command %s\n", "frob");
+  log_error("can't write %s", long_text.c_str());
+  log_warning("odd %s %d", "value", 7);
+  log_debug("scanning board %s", "alpha");
+  log_at_level(1, "build_path: path=%s", "./panel/");
+  log_error("drill_pass: unknown code %c", '\0');
+  set_tracing(0);
+  dup2(saved_stderr, STDERR_FILENO);
+  close(saved_stderr);
+  close(ends[0]);
+
+  std::vector<std::string> writes;
+  std::vector<char> buffer(100000);
+  for (;;) {
+    ssize_t n = recv(ends[1], buffer.data(), buffer.size(), 0);
+    if (n <= 0) break;
+    writes.emplace_back(buffer.data(), static_cast<size_t>(n));
+  }
+  close(ends[1]);
+  const std::vector<std::string> expected = {
+      "load job: unrecognized command frob\n\n",
+      "can't write " + long_text + "\n",
+      "Warning: odd value 7",
+      "scanning board alpha\n",
+      "build_path: path=./panel/\n",
+      std::string("drill_pass: unknown code \0\n", 27),
+  };
+  EXPECT_EQ(writes, expected);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "job/model.h"
 #include "paths/build_path.h"
 #include "paths/output_file.h"
+#include "paths/output_lock.h"
 
 namespace {
 
@@ -21,6 +22,13 @@ bool same_file(const std::string& a, const std::string& b) {
   if (fs::path(a).lexically_normal() == fs::path(b).lexically_normal()) return true;
   std::error_code ec;
   return fs::equivalent(a, b, ec) && !ec;
+}
+
+// The files a run writes into the output directory, the marker first; a new output joins here.
+std::vector<std::string> output_paths(const job& j) {
+  std::vector<std::string> paths{j.output_dir + "/file.txt"};
+  for (const layer& l : j.panel_board.layers) paths.push_back(j.output_dir + "/" + l.file);
+  return paths;
 }
 
 }  // namespace
@@ -55,11 +63,13 @@ void job::run() {
 void job::assemble() {
   log_debug("job::assemble called");
   const int errors_before = error_count();
-  std::string marker = output_dir + "/file.txt";
-  // A panel file put in place over a layer file would destroy a board's own data.
-  std::vector<std::string> outputs{marker};
-  for (const layer& l : panel_board.layers) outputs.push_back(output_dir + "/" + l.file);
-  for (const std::string& out : outputs) {
+  const std::vector<std::string> outputs = output_paths(*this);
+  const std::string& marker = outputs.front();
+  // A panel file put in place over a layer file, or its temporary written over one or
+  // removed as stale, would destroy a board's own data.
+  std::vector<std::string> written = outputs;
+  for (const std::string& out : outputs) written.push_back(out + temporary_suffix);
+  for (const std::string& out : written) {
     for (const board& b : boards) {
       for (const layer& l : b.layers) {
         if (!same_file(out, layer_path(b, l))) continue;
@@ -72,6 +82,19 @@ void job::assemble() {
     log_error("Can't create %s", marker.c_str());
     return;
   }
+  // Runs into one output directory take turns from here until their files are in place or
+  // removed; the holder first clears the temporaries of a run that was killed midway.
+  output_lock lock;
+  switch (lock.acquire(output_dir)) {
+    case output_lock::failed:
+      return;
+    case output_lock::no_directory:
+      log_error("Can't create %s", marker.c_str());
+      return;
+    case output_lock::locked:
+      break;
+  }
+  remove_stale_temporaries(outputs);
   output_file out;
   if (!out.open(marker)) {
     log_error("Can't create %s", marker.c_str());

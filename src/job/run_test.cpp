@@ -169,6 +169,9 @@ TEST_F(JobRun, UnmadeMarkerFileStopsBeforeThePasses) {
       {"rev./panel", "build_path: can't make dir ./rev./panel\nCan't create ./rev./panel/file.txt\n",
        "rev./panel"},
       {"panel", "Can't create ./panel/file.txt\n", "panel"},
+      // No directory to lock: the marker's message, as where the directory stands in its way.
+      {"rev.", "Can't create ./rev./file.txt\n", "rev."},
+      {"plain", "Can't create ./plain/file.txt\n", "plain"},
   };
   for (const row& r : rows) {
     the_job_ = job();
@@ -195,4 +198,68 @@ TEST_F(JobRun, UnmadeMarkerFileStopsBeforeThePasses) {
   }
   EXPECT_TRUE(fs::is_regular_file("plain"));
   EXPECT_TRUE(fs::is_directory("panel/file.txt/inside"));
+}
+
+// A run killed midway left its temporaries; the next run removes them, also when it ends at
+// its first error before it writes a film, and leaves other files that end in .tmp alone.
+TEST_F(JobRun, TemporariesOfAKilledRunAreRemoved) {
+  const char* const left[] = {"panel/file.txt.tmp", "panel/top.gbr.tmp", "panel/bottom.gbr.tmp",
+                              "panel/holes.drl.tmp"};
+  for (bool fails : {false, true}) {
+    write_file("panel/file.txt", "output panel panel\n");
+    write_file("panel/top.gbr", "previous top\n");
+    for (const char* f : left) write_file(f, "half written by a killed run");
+    write_file("panel/notes.tmp", "the user's notes\n");
+    write_file("a/top.gbr", fails ? "G04 no shape*\n%ADD11*%\nM02*\n" : good_film);
+    write_file("a/a.drl", good_drill);
+    the_job_ = job();
+    macro_defs.clear();
+    load("board a\nlayer top top.gbr\nlayer drill a.drl\n/board\nplace a 0 0 0\n");
+    if (fails) {
+      EXPECT_EXIT(
+          {
+            set_fatal_errors(1);
+            the_job_.run();
+            std::exit(0);
+          },
+          testing::ExitedWithCode(1), "^unrecognized apperture definition ADD11\n$");
+      EXPECT_EQ(file_text("panel/top.gbr"), "previous top\n");
+    } else {
+      EXPECT_EQ(run(), "");
+      EXPECT_NE(file_text("panel/top.gbr"), "previous top\n");
+    }
+    for (const char* f : left) EXPECT_FALSE(fs::exists(f)) << fails << ": " << f;
+    EXPECT_EQ(file_text("panel/notes.tmp"), "the user's notes\n") << fails;
+  }
+}
+
+// A layer file that stands where a panel file's temporary goes would be overwritten, or
+// removed as a stale temporary: the run refuses it before anything is written. Final names
+// are compared first.
+TEST_F(JobRun, LayerFileNamedLikeATemporaryIsRefused) {
+  struct row {
+    const char* layers;
+    std::string error;
+  };
+  const row rows[] = {
+      {"layer top top.gbr.tmp\n", "assemble: output ./panel/top.gbr.tmp is a layer file of board panel\n"},
+      {"layer notes file.txt.tmp\n",
+       "assemble: output ./panel/file.txt.tmp is a layer file of board panel\n"},
+      {"layer top top.gbr.tmp\nlayer bottom bottom.gbr\n",
+       "assemble: output ./panel/bottom.gbr is a layer file of board panel\n"},
+  };
+  for (const row& r : rows) {
+    for (const char* f : {"panel/top.gbr.tmp", "panel/file.txt.tmp", "panel/bottom.gbr"})
+      write_file(f, good_film);
+    write_file("panel/p.drl", good_drill);
+    the_job_ = job();
+    macro_defs.clear();
+    load(std::string("board panel\n") + r.layers + "layer drill p.drl\n/board\nplace panel 0 0 0\n");
+    const int errors_before = error_count();
+    EXPECT_EQ(run(), r.error) << r.layers;
+    EXPECT_EQ(error_count(), errors_before + 1) << r.layers;
+    for (const char* f : {"panel/top.gbr.tmp", "panel/file.txt.tmp", "panel/bottom.gbr"})
+      EXPECT_EQ(file_text(f), good_film) << r.layers << ": " << f;
+    EXPECT_FALSE(fs::exists("panel/file.txt")) << r.layers;
+  }
 }

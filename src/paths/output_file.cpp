@@ -67,3 +67,12 @@ void discard_outputs() {
   }
   list.clear();
 }
+
+void remove_stale_temporaries(const std::vector<std::string>& final_paths) {
+  for (const std::string& final_path : final_paths) {
+    std::string temp = final_path + temporary_suffix;
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(temp, ec))) continue;
+    fs::remove(temp, ec);
+  }
+}

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 /// Suffix of the temporary file that stands beside an output file until it is put in place.
 constexpr const char* temporary_suffix = ".tmp";
@@ -30,3 +31,6 @@ class output_file {
 bool commit_outputs();
 /// Removes every temporary not yet put in place.
 void discard_outputs();
+/// Removes the temporaries of `final_paths` that a run ended midway left behind (regular
+/// files only); called before any of them is opened again.
+void remove_stale_temporaries(const std::vector<std::string>& final_paths);

@@ -155,3 +155,18 @@ TEST_F(OutputFile, FatalWriteErrorRemovesTheTemporaries) {
       testing::ExitedWithCode(1), "can't write .*holes\\.drl");
   EXPECT_EQ(listing(), "");
 }
+
+// Only the temporaries of the named outputs go, and only regular files: a file of the user's
+// that ends in .tmp, a directory and a link of that name stay, and so do the final files.
+TEST_F(OutputFile, StaleTemporariesOfTheOutputsAreRemoved) {
+  for (const char* name : {"file.txt.tmp", "top.gbr.tmp", "top.gbr", "notes.tmp",
+                           "top.gbr.tmp.tmp", "holes.drl"})
+    std::ofstream(path(name)) << "left by someone\n";
+  fs::create_directory(path("holes.drl.tmp"));
+  fs::create_symlink("notes.tmp", path("bottom.gbr.tmp"));
+  remove_stale_temporaries({path("file.txt"), path("top.gbr"), path("bottom.gbr"),
+                            path("holes.drl"), path("absent.svg")});
+  EXPECT_EQ(listing(), "bottom.gbr.tmp holes.drl holes.drl.tmp notes.tmp top.gbr top.gbr.tmp.tmp ");
+  EXPECT_EQ(file_text(path("notes.tmp")), "left by someone\n");
+  EXPECT_EQ(file_text(path("top.gbr")), "left by someone\n");
+}

@@ -1,0 +1,37 @@
+#include "paths/output_lock.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "driver/log.h"
+#include "paths/output_file.h"
+
+output_lock::~output_lock() {
+  if (fd_ < 0) return;
+  // A temporary outliving the lock could be taken for a stale one by the next run, or be
+  // renamed or removed by this one while the next run writes it.
+  discard_outputs();
+  close(fd_);
+}
+
+output_lock::result output_lock::acquire(const std::string& dir, lock_call call) {
+  // The directory itself is locked, so that no file of its own appears for the lock.
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return no_directory;
+    log_error("can't lock output directory %s", dir.c_str());
+    return failed;
+  }
+  // Waiting lasts as long as the run that holds the directory; a file system without locks
+  // answers at once, and that is an error rather than a run without the lock.
+  while (call(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    close(fd);
+    log_error("can't lock output directory %s", dir.c_str());
+    return failed;
+  }
+  fd_ = fd;
+  return locked;
+}
