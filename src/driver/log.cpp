@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "driver/ordered_work.h"
 #include "driver/write_all.h"
 #include "paths/output_file.h"
 
@@ -46,16 +47,44 @@ void print_line(const std::string& text) {
   }
 }
 
+// The list that this thread's messages go to instead of the screen, if any.
+thread_local std::vector<log_record>* captured = nullptr;
+
+void emit(log_record::kind kind, const std::string& text) {
+  switch (kind) {
+    case log_record::error:
+      ++errors_reported;
+      print_message(text + "\n");
+      if (fatal_errors) end_process(1);
+      break;
+    case log_record::warning:
+      print_message("Warning: " + text);
+      break;
+    case log_record::line:
+      print_line(text);
+      break;
+    case log_record::verbose:
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      break;
+  }
+}
+
+// Prints a message now, or records it when this thread's messages are captured.
+void report(log_record::kind kind, std::string text) {
+  if (captured)
+    captured->push_back({kind, std::move(text)});
+  else
+    emit(kind, text);
+}
+
 }  // namespace
 
 void log_error(const char* format, ...) {
-  ++errors_reported;
   va_list args;
   va_start(args, format);
   std::string text = format_text(format, args);
   va_end(args);
-  print_message(text + "\n");
-  if (fatal_errors) end_process(1);
+  report(log_record::error, std::move(text));
 }
 
 void log_warning(const char* format, ...) {
@@ -63,7 +92,7 @@ void log_warning(const char* format, ...) {
   va_start(args, format);
   std::string text = format_text(format, args);
   va_end(args);
-  print_message("Warning: " + text);
+  report(log_record::warning, std::move(text));
 }
 
 void log_at_level(int level, const char* format, ...) {
@@ -72,7 +101,7 @@ void log_at_level(int level, const char* format, ...) {
   va_start(args, format);
   std::string text = format_text(format, args);
   va_end(args);
-  print_line(text);
+  report(log_record::line, std::move(text));
 }
 
 void log_debug(const char* format, ...) {
@@ -81,15 +110,26 @@ void log_debug(const char* format, ...) {
   va_start(args, format);
   std::string text = format_text(format, args);
   va_end(args);
-  print_line(text);
+  report(log_record::line, std::move(text));
 }
 
 void log_verbose(const char* format, ...) {
   if (!verbose) return;
   va_list args;
   va_start(args, format);
-  std::vfprintf(stdout, format, args);
+  std::string text = format_text(format, args);
   va_end(args);
+  report(log_record::verbose, std::move(text));
+}
+
+log_capture::log_capture(std::vector<log_record>* records) : outer_(captured) {
+  captured = records;
+}
+
+log_capture::~log_capture() { captured = outer_; }
+
+void replay_log(const std::vector<log_record>& records) {
+  for (const log_record& r : records) report(r.what, r.text);
 }
 
 void set_tracing(int value) { tracing = value; }
@@ -104,6 +144,7 @@ void open_debug_log(const char* file_name) {
 int error_count() { return errors_reported; }
 
 void end_process(int status) {
+  stop_all_workers();
   discard_outputs();
   std::exit(status);
 }

@@ -1,6 +1,9 @@
 // Logging facility: every message of the tool goes through these functions.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #define PRINTF_LIKE(f, a) __attribute__((format(printf, f, a)))
 
 /// Levelled messages print when their level is at most this.
@@ -22,6 +25,32 @@ void log_at_level(int level, const char* format, ...) PRINTF_LIKE(2, 3);
 void log_debug(const char* format, ...) PRINTF_LIKE(1, 2);
 /// Prints verbose output on standard output while verbose output is on.
 void log_verbose(const char* format, ...) PRINTF_LIKE(1, 2);
+
+/// A message that a thread recorded instead of printing it.
+struct log_record {
+  /// Which function the message came through.
+  enum kind { error, warning, line, verbose } what;
+  /// The message as it would have been printed, without the line end the function adds.
+  std::string text;
+};
+
+/// Records the messages of the thread that makes it, into `records`, while it lives: errors
+/// neither count nor end the process until they are replayed.
+class log_capture {
+ public:
+  /// Starts recording into `records`.
+  explicit log_capture(std::vector<log_record>* records);
+  /// Goes back to what the thread did before.
+  ~log_capture();
+  log_capture(const log_capture&) = delete;
+  log_capture& operator=(const log_capture&) = delete;
+
+ private:
+  std::vector<log_record>* outer_;
+};
+
+/// Reports recorded messages in their order, as their functions would have.
+void replay_log(const std::vector<log_record>& records);
 
 /// Switches tracing on (nonzero) or off.
 void set_tracing(int value);

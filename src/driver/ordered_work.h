@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "driver/log.h"
+
 /// Sets how many threads the passes use; 0 (the start value) means one per usable core.
 void set_worker_threads(int threads);
 /// The threads that a pass of `tasks` independent tasks uses: the set number (else the usable
@@ -42,7 +44,9 @@ void discharge(stoppable* p);
 
 /// Runs `work` on each submitted task on worker threads, at most `window` tasks ahead of the
 /// oldest one not yet handed on, and hands each result to `consume` on the submitting thread,
-/// in submission order. With one thread the work runs on the submitting thread at once.
+/// in submission order. What the work logs is recorded and reported on the submitting thread
+/// just before its result is handed on, so that messages come in the order of the tasks
+/// whatever the threads. With one thread the work runs on the submitting thread at once.
 template <typename Task, typename Result>
 class ordered_pipeline : public ordered_work_detail::stoppable {
  public:
@@ -61,8 +65,20 @@ class ordered_pipeline : public ordered_work_detail::stoppable {
   /// Queues a task; first hands on finished results while the window is full.
   void submit(Task task) {
     if (workers_.empty()) {
-      Result r = work_(task);
-      consume_(r);
+      std::vector<log_record> logs;
+      std::optional<Result> r;
+      std::exception_ptr failure;
+      {
+        log_capture capture(&logs);
+        try {
+          r.emplace(work_(task));
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      }
+      replay_log(logs);
+      if (failure) std::rethrow_exception(failure);
+      consume_(*r);
       return;
     }
     auto slot = std::make_shared<entry>();
@@ -98,6 +114,7 @@ class ordered_pipeline : public ordered_work_detail::stoppable {
     std::optional<Task> task;
     std::optional<Result> result;
     std::exception_ptr failure;
+    std::vector<log_record> logs;
     bool done = false;
   };
 
@@ -113,7 +130,9 @@ class ordered_pipeline : public ordered_work_detail::stoppable {
       }
       std::optional<Result> result;
       std::exception_ptr failure;
+      std::vector<log_record> logs;
       try {
+        log_capture capture(&logs);
         result.emplace(work_(*next->task));
       } catch (...) {
         failure = std::current_exception();
@@ -123,6 +142,7 @@ class ordered_pipeline : public ordered_work_detail::stoppable {
         next->task.reset();
         next->result = std::move(result);
         next->failure = failure;
+        next->logs = std::move(logs);
         next->done = true;
       }
       result_ready_.notify_all();
@@ -136,6 +156,7 @@ class ordered_pipeline : public ordered_work_detail::stoppable {
       result_ready_.wait(lock, [&] { return oldest->done; });
     }
     in_flight_.pop_front();
+    replay_log(oldest->logs);
     if (oldest->failure) std::rethrow_exception(oldest->failure);
     consume_(*oldest->result);
   }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/log.h"
+
 namespace {
 
 // Work that takes longer for earlier tasks, so that later ones finish first.
@@ -85,4 +87,44 @@ TEST(WorkerThreads, OnePerTaskAtMost) {
   set_worker_threads(0);
   EXPECT_EQ(worker_threads(100000), usable_cores());
   EXPECT_GE(usable_cores(), 1);
+}
+
+// What the tasks log comes out in task order, before each task's result is handed on, and
+// counts as the errors of the submitting thread.
+TEST(OrderedPipeline, ReportsMessagesInTaskOrder) {
+  set_fatal_errors(0);
+  set_verbose(1);
+  for (int threads : {1, 5}) {
+    int errors_before = error_count();
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    std::string consumed;
+    {
+      ordered_pipeline<int, int> pipeline(
+          threads, 6,
+          [](int& n) {
+            slow_square(n);
+            log_error("error of task %d", n);
+            log_verbose("verbose %d\n", n);
+            return n;
+          },
+          [&](int& n) {
+            consumed += std::to_string(n) + ";";
+            log_verbose("handed on %d\n", n);
+          });
+      for (int i = 0; i < 12; ++i) pipeline.submit(i);
+      pipeline.finish();
+    }
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    std::string want_err, want_out;
+    for (int i = 0; i < 12; ++i) {
+      want_err += "error of task " + std::to_string(i) + "\n";
+      want_out += "verbose " + std::to_string(i) + "\nhanded on " + std::to_string(i) + "\n";
+    }
+    EXPECT_EQ(err, want_err) << threads << " threads";
+    EXPECT_EQ(out, want_out) << threads << " threads";
+    EXPECT_EQ(error_count() - errors_before, 12);
+  }
+  set_verbose(0);
 }
