@@ -68,6 +68,7 @@ void job::assemble() {
       }
     }
   }
+  if (!shift_boards()) return;
   if (build_path(marker) != 0) {
     log_error("Can't create %s", marker.c_str());
     return;
