@@ -125,6 +125,8 @@ struct job {
   board panel_board;
   offset_pair panel_offset;
   offset_pair hole_offset;
+  /// A top-level "map" line asks for map.svg in the output directory.
+  bool want_map = false;
 
   /// Sets the output name and rebuilds the panel board with its three layers.
   void set_output(const std::string& name);
@@ -174,6 +176,8 @@ struct job {
   /// Gives every board its shift; false (after the error) when a placed board cannot be
   /// placed by its corner.
   bool shift_boards();
+  /// Writes map.svg, the picture of the panel, into the output directory.
+  void write_map();
 
   /// The film path of a board layer: jobdir, board name, layer file.
   std::string layer_path(const board& b, const layer& l) const;

@@ -83,6 +83,8 @@ void job::read(std::istream& in) {
       if (!missing(2)) read_offsets(words, &panel_offset);
     } else if (keyword == "hole_offset") {
       if (!missing(2)) read_offsets(words, &hole_offset);
+    } else if (keyword == "map") {
+      want_map = true;
     } else {
       log_error("load job: unrecognized command %s\n", keyword.c_str());
     }

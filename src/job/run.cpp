@@ -7,6 +7,7 @@
 #include "driver/log.h"
 #include "gerber/extents.h"
 #include "job/model.h"
+#include "job/panel_map.h"
 #include "paths/build_path.h"
 #include "paths/output_file.h"
 
@@ -59,6 +60,7 @@ void job::assemble() {
   // A panel file put in place over a layer file would destroy a board's own data.
   std::vector<std::string> outputs{marker};
   for (const layer& l : panel_board.layers) outputs.push_back(output_dir + "/" + l.file);
+  if (want_map) outputs.push_back(output_dir + "/" + panel_map_file);
   for (const std::string& out : outputs) {
     for (const board& b : boards) {
       for (const layer& l : b.layers) {
@@ -93,6 +95,8 @@ void job::assemble() {
     film_pass2(name);
   }
   do_drills();
+  // The map pictures a complete panel only.
+  if (want_map && error_count() == errors_before) write_map();
 
   // The previous panel is replaced only by a complete new one.
   if (error_count() == errors_before)

@@ -22,6 +22,7 @@ void job::save(const std::string& filename) {
     return;
   }
   if (!output_dir.empty()) out << "output " << output_name << "\n";
+  if (want_map) out << "map\n";
   for (const board& b : boards) {
     out << "board " << b.name << " " << b.source << "\n";
     for (const layer& l : b.layers) out << "layer " << l.name << " " << l.file << "\n";
