@@ -1,10 +1,14 @@
 #include "job/panel_layout.h"
 
+#include <algorithm>
+
 #include "job/model.h"
 
 bool boxes_overlap(const film_box& a, const film_box& b) {
   if (a.empty() || b.empty()) return false;
-  return a.xmin < b.xmax && b.xmin < a.xmax && a.ymin < b.ymax && b.ymin < a.ymax;
+  // The common part must have width and height: boxes of no width share no area either.
+  return std::max(a.xmin, b.xmin) < std::min(a.xmax, b.xmax) &&
+         std::max(a.ymin, b.ymin) < std::min(a.ymax, b.ymax);
 }
 
 panel_layout lay_out_panel(const std::deque<place>& places) {
