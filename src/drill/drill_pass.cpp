@@ -78,7 +78,7 @@ void job::drill_pass(board& panel, board& b, const place& p) {
     scanner s(text);
     std::int64_t x, y;
     if (!(s.literal("X") && s.integer(&x) && s.literal("Y") && s.integer(&y)) || !fits_int32(x) ||
-        !fits_int32(y) || !fits_int32(x + p.xofs) || !fits_int32(y + p.yofs)) {
+        !fits_int32(y) || !fits_int32(x + p.x_shift()) || !fits_int32(y + p.y_shift())) {
       log_error("drill_pass: bad coordinate format %s", text);
       return;
     }
@@ -87,6 +87,6 @@ void job::drill_pass(board& panel, board& b, const place& p) {
       return;
     }
     panel_layer->drills[current].hits.push_back(
-        {static_cast<int>(x + p.xofs), static_cast<int>(y + p.yofs)});
+        {static_cast<int>(x + p.x_shift()), static_cast<int>(y + p.y_shift())});
   }
 }

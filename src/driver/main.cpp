@@ -1,11 +1,40 @@
 // panelize: merges the films and drill files of the boards a job file places.
+#include <cstring>
+#include <iostream>
+
 #include "driver/commands.h"
 #include "driver/log.h"
+#include "driver/usage.h"
+
+namespace {
+
+// Prints the help or the version when an argument asks for one; false when none does.
+bool answer_help_or_version(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+      print_usage(std::cout);
+      return true;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      print_version(std::cout, PANELIZE_VERSION);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   set_tracing(0);
   set_verbose(0);
   set_fatal_errors(1);
+  // Help and version come before everything else: nothing is opened or loaded for them.
+  if (answer_help_or_version(argc, argv)) {
+    std::cout.flush();
+    if (!std::cout) log_error("can't write %s", "standard output");
+    end_process(0);
+  }
   const char* job_path = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (argv[i][0] == '-') {

@@ -58,4 +58,11 @@ std::int64_t mm_to_mils(std::int64_t value, int decimals) {
   }
 }
 
+std::int64_t mils_to_mm_e4(std::int64_t mils) {
+  constexpr std::int64_t e4_per_mil = 254;
+  if (mils > INT64_MAX / e4_per_mil) return INT64_MAX;
+  if (mils < INT64_MIN / e4_per_mil) return INT64_MIN;
+  return mils * e4_per_mil;
+}
+
 float mm_to_inches(float size) { return static_cast<float>(static_cast<double>(size) / 25.4); }

@@ -21,6 +21,10 @@ inline std::int64_t to_mils(std::int64_t value, int decimals, length_unit unit) 
   return unit == length_unit::mm ? mm_to_mils(value, decimals) : scale_decimals(value, decimals);
 }
 
+/// A length in thousandths of an inch as ten-thousandths of a millimetre, exact (one
+/// thousandth is 0.0254 mm); lengths beyond any panel are held at the int64 limits.
+std::int64_t mils_to_mm_e4(std::int64_t mils);
+
 /// A size in millimetres as inches: divided by 25.4 in double, kept as the 32-bit float that
 /// aperture and tool tables compare.
 float mm_to_inches(float size);

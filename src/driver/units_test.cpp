@@ -59,3 +59,16 @@ TEST(MmToInches, DividesInDoubleAndKeepsAFloat) {
   EXPECT_EQ(mm_to_inches(0.8f), mm_to_inches(0.800f));
   EXPECT_NE(mm_to_inches(0.8f), mm_to_inches(0.8001f));
 }
+
+// Thousandths of an inch as ten-thousandths of a millimetre: exact, both signs, held at the
+// int64 limits far beyond any panel.
+TEST(MilsToMm, IsExactInTenThousandthsOfAMillimetre) {
+  EXPECT_EQ(mils_to_mm_e4(0), 0);
+  EXPECT_EQ(mils_to_mm_e4(1), 254);
+  EXPECT_EQ(mils_to_mm_e4(1000), 254000);
+  EXPECT_EQ(mils_to_mm_e4(-3937), -999998);
+  EXPECT_EQ(mils_to_mm_e4(2147483647), 545460846338);
+  EXPECT_EQ(mils_to_mm_e4(INT64_MAX / 254), INT64_MAX / 254 * 254);
+  EXPECT_EQ(mils_to_mm_e4(INT64_MAX / 254 + 1), INT64_MAX);
+  EXPECT_EQ(mils_to_mm_e4(INT64_MIN), INT64_MIN);
+}

@@ -105,8 +105,8 @@ void job::do_translate(std::ostream& out, std::istream& in, const layer& board_l
           bool is_x = code == 'X' || code == 'I';
           std::int64_t v = scale_decimals(value, is_x ? board_layer.x_decimals
                                                       : board_layer.y_decimals);
-          if (code == 'X') v += p.xofs;
-          if (code == 'Y') v += p.yofs;
+          if (code == 'X') v += p.x_shift();
+          if (code == 'Y') v += p.y_shift();
           if (!fits_int32(v)) {
             log_error("do_translate: coordinate out of range %s", text);
             break;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <istream>
 #include <optional>
@@ -50,6 +51,15 @@ struct layer {
   explicit layer(std::string layer_name) : name(std::move(layer_name)) {}
 };
 
+/// Where a board's placements put it: its film coordinates as they stand, or its corner.
+enum class board_origin { file, corner };
+
+/// The amount by which a board's film coordinates and holes move before a placement's offset.
+struct board_shift {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+};
+
 /// A board: a directory of layer files below the job directory.
 struct board {
   job* owner = nullptr;
@@ -60,6 +70,10 @@ struct board {
   /// The box of the X and Y words of the "top" and "bottom" films in panel units, before
   /// any offset; filled by the extents scan of the run.
   film_box box;
+  /// The origin line of the board block; none when the block has no such line.
+  std::optional<board_origin> origin;
+  /// Set by the assembly: minus the box's lower-left corner for a board placed by its corner.
+  board_shift shift;
 
   /// A board called "default".
   board() : name("default") {}
@@ -85,6 +99,10 @@ struct place {
 
   /// A placement numbered `place_seq`.
   explicit place(int place_seq) : seq(place_seq) {}
+  /// What the placement adds to the board's X coordinates: the offset and the board's shift.
+  std::int64_t x_shift() const { return xofs + (board ? board->shift.x : 0); }
+  /// What the placement adds to the board's Y coordinates: the offset and the board's shift.
+  std::int64_t y_shift() const { return yofs + (board ? board->shift.y : 0); }
 };
 
 /// An X, Y pair of offsets.
@@ -107,6 +125,8 @@ struct job {
   board panel_board;
   offset_pair panel_offset;
   offset_pair hole_offset;
+  /// A top-level "map" line asks for map.svg in the output directory.
+  bool want_map = false;
 
   /// Sets the output name and rebuilds the panel board with its three layers.
   void set_output(const std::string& name);
@@ -153,6 +173,11 @@ struct job {
   int add_drill(layer& panel_layer, layer* board_layer, int index, float dia);
   /// Runs the drill passes and writes the panel drill file.
   void do_drills();
+  /// Gives every board its shift; false (after the error) when a placed board cannot be
+  /// placed by its corner.
+  bool shift_boards();
+  /// Writes map.svg, the picture of the panel, into the output directory.
+  void write_map();
 
   /// The film path of a board layer: jobdir, board name, layer file.
   std::string layer_path(const board& b, const layer& l) const;

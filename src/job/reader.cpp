@@ -1,6 +1,7 @@
 // The job file reader.
 #include <cstdint>
 #include <fstream>
+#include <optional>
 
 #include "driver/commands.h"
 #include "driver/log.h"
@@ -25,6 +26,14 @@ bool job_number(const std::string& word, int* value) {
 void read_offsets(const std::vector<std::string>& words, offset_pair* offsets) {
   int x, y;
   if (job_number(words[1], &x) && job_number(words[2], &y)) *offsets = {x, y};
+}
+
+// The word of an "origin" line; none (after the error) when it names no origin.
+std::optional<board_origin> read_origin(const std::string& word) {
+  if (word == "file") return board_origin::file;
+  if (word == "corner") return board_origin::corner;
+  log_error("add_board: bad origin %s", word.c_str());
+  return std::nullopt;
 }
 
 }  // namespace
@@ -74,6 +83,8 @@ void job::read(std::istream& in) {
       if (!missing(2)) read_offsets(words, &panel_offset);
     } else if (keyword == "hole_offset") {
       if (!missing(2)) read_offsets(words, &hole_offset);
+    } else if (keyword == "map") {
+      want_map = true;
     } else {
       log_error("load job: unrecognized command %s\n", keyword.c_str());
     }
@@ -101,6 +112,11 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
         log_error("add_board: missing argument for %s", keyword.c_str());
       else
         b.add_layer(words[1], words[2]);
+    } else if (keyword == "origin") {
+      if (words.size() < 2)
+        log_error("add_board: missing argument for %s", keyword.c_str());
+      else if (auto origin = read_origin(words[1]))
+        b.origin = origin;
     } else if (keyword == "/board") {
       add_board_ui(b);
       return;

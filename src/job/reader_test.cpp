@@ -19,6 +19,7 @@ std::string describe(const job& j) {
   for (const board& b : j.boards) {
     s += "board " + b.name + " " + b.source + ":";
     for (const layer& l : b.layers) s += " " + l.name + "=" + l.file;
+    if (b.origin) s += b.origin == board_origin::corner ? " origin=corner" : " origin=file";
     s += "\n";
   }
   for (const place& p : j.places)
@@ -26,6 +27,7 @@ std::string describe(const job& j) {
          " " + std::to_string(p.yofs) + " " + std::to_string(p.extra) + "\n";
   s += "offsets " + std::to_string(j.panel_offset.x) + "," + std::to_string(j.panel_offset.y) +
        " " + std::to_string(j.hole_offset.x) + "," + std::to_string(j.hole_offset.y) + "\n";
+  if (j.want_map) s += "map\n";
   return s;
 }
 
@@ -147,6 +149,15 @@ TEST_F(Reader, ReadsValidJobTexts) {
        "place a 000000000000000000000000000042 -0000000000000000000000000000001 \"5\"\n",
        "output panel in /panel\nboard a unknown:\nplace#1 a 12 -3 0\nplace#2 a 7 12 0\n"
        "place#3 a 0 0 0\nplace#4 a 42 -1 5\noffsets 0,0 0,0\n"},
+      {"origin lines: corner, file, the last of a block wins, words after it passed over",
+       "board a\norigin corner\nlayer top t\n/board\nboard b\norigin file extra\n/board\n"
+       "board c\norigin corner\norigin file\n/board\nboard d\n/board\n",
+       "output panel in /panel\nboard a unknown: top=t origin=corner\n"
+       "board b unknown: origin=file\nboard c unknown: origin=file\nboard d unknown:\n"
+       "offsets 0,0 0,0\n"},
+      {"map anywhere at the top level, more than once, words after it passed over",
+       "board a\n/board\nmap\nplace a 1 2 3\nmap svg please\n",
+       "output panel in /panel\nboard a unknown:\nplace#1 a 1 2 3\noffsets 0,0 0,0\nmap\n"},
       {"the ends of the 32-bit range",
        "board a\n/board\nplace a 2147483647 -2147483648 2147483647\n"
        "hole_offset -2147483648 2147483647\npanel_offset 2147483647.9 -2147483648x\n",
@@ -208,6 +219,17 @@ TEST_F(Reader, ReportsEachMalformedLine) {
       {"top-level keywords inside a block", "board a\noutput x\nplace a 1 2 3\n",
        "add_board: unrecognized command output\n\nadd_board: unrecognized command place\n\n",
        board_a},
+      {"origin words are case-sensitive; a bad one keeps the origin read before",
+       "board a\norigin corner\norigin Corner\norigin\n/board\nboard b\norigin left\n/board\n",
+       "add_board: bad origin Corner\nadd_board: missing argument for origin\n"
+       "add_board: bad origin left\n",
+       "output panel in /panel\nboard a unknown: origin=corner\nboard b unknown:\n"
+       "offsets 0,0 0,0\n"},
+      {"origin outside a block, map inside one", "origin corner\nboard a\nmap\n/board\n",
+       "load job: unrecognized command origin\n\nadd_board: unrecognized command map\n\n",
+       board_a},
+      {"keywords are case-sensitive: Map", "Map\n", "load job: unrecognized command Map\n\n",
+       none},
       {"board without a name", "board\nboard a\n/board\n",
        "load job: missing argument for board\n", board_a},
       {"board with trailing blanks only", "board  \t\n", "load job: missing argument for board\n",

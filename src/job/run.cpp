@@ -7,6 +7,7 @@
 #include "driver/log.h"
 #include "gerber/extents.h"
 #include "job/model.h"
+#include "job/panel_map.h"
 #include "paths/build_path.h"
 #include "paths/output_file.h"
 #include "paths/output_lock.h"
@@ -24,10 +25,12 @@ bool same_file(const std::string& a, const std::string& b) {
   return fs::equivalent(a, b, ec) && !ec;
 }
 
-// The files a run writes into the output directory, the marker first; a new output joins here.
+// The files a run can write into the output directory, the marker first; a new output joins
+// here. The map is written only on request, but a killed run may have left its temporary.
 std::vector<std::string> output_paths(const job& j) {
   std::vector<std::string> paths{j.output_dir + "/file.txt"};
   for (const layer& l : j.panel_board.layers) paths.push_back(j.output_dir + "/" + l.file);
+  paths.push_back(j.output_dir + "/" + panel_map_file);
   return paths;
 }
 
@@ -67,7 +70,10 @@ void job::assemble() {
   const std::string& marker = outputs.front();
   // A panel file put in place over a layer file, or its temporary written over one or
   // removed as stale, would destroy a board's own data.
-  std::vector<std::string> written = outputs;
+  std::vector<std::string> written;
+  for (const std::string& out : outputs) {
+    if (want_map || !out.ends_with(std::string("/") + panel_map_file)) written.push_back(out);
+  }
   for (const std::string& out : outputs) written.push_back(out + temporary_suffix);
   for (const std::string& out : written) {
     for (const board& b : boards) {
@@ -78,6 +84,7 @@ void job::assemble() {
       }
     }
   }
+  if (!shift_boards()) return;
   if (build_path(marker) != 0) {
     log_error("Can't create %s", marker.c_str());
     return;
@@ -115,6 +122,8 @@ void job::assemble() {
     film_pass2(name);
   }
   do_drills();
+  // The map pictures a complete panel only.
+  if (want_map && error_count() == errors_before) write_map();
 
   // The previous panel is replaced only by a complete new one.
   if (error_count() == errors_before)

@@ -22,9 +22,12 @@ void job::save(const std::string& filename) {
     return;
   }
   if (!output_dir.empty()) out << "output " << output_name << "\n";
+  if (want_map) out << "map\n";
   for (const board& b : boards) {
     out << "board " << b.name << " " << b.source << "\n";
     for (const layer& l : b.layers) out << "layer " << l.name << " " << l.file << "\n";
+    if (b.origin) out << "origin " << (b.origin == board_origin::corner ? "corner" : "file")
+                      << "\n";
     out << "/board\n";
   }
   for (const place& p : places)

@@ -66,6 +66,11 @@ TEST_F(Writer, SavesTheJobInJobFileForm) {
        "board \"my board\" \"a lab\"\nlayer top \"t 1.gbr\"\n/board\nplace \"my board\" 1 2 3\n",
        "output panel\nboard my board a lab\nlayer top t 1.gbr\n/board\n"
        "place my board 1 2 3\n"},
+      {"origin lines come back after the layers of their block, map after the output",
+       "board a s\norigin corner\nlayer top t\n/board\nboard b s\nlayer top t\norigin file\n"
+       "/board\nboard c s\n/board\nmap\noutput o\n",
+       "output o\nmap\nboard a s\nlayer top t\norigin corner\n/board\nboard b s\n"
+       "layer top t\norigin file\n/board\nboard c s\n/board\n"},
       {"a number read from 12.9 is written as 12", "board a\n/board\nplace a 12.9 x -0\n",
        "output panel\nboard a unknown\n/board\nplace a 12 0 0\n"},
   };
@@ -82,7 +87,8 @@ TEST_F(Writer, SavedFileReadsBackIntoTheSameJob) {
   job first;
   ASSERT_EQ(load(first, "% demo\noutput demo\nboard alpha acme\nlayer top alpha.top\n"
                         "layer bottom alpha.bot\nlayer drill alpha.drl\n/board\nboard beta\n"
-                        "layer top beta.top\n/board\nboard alpha again\n/board\n"
+                        "layer top beta.top\norigin corner\n/board\nboard alpha again\n"
+                        "origin file\n/board\nmap\n"
                         "place alpha 0 0 0\nplace beta 900 -5 7\nplace alpha 1 2 3\n"
                         "hole_offset 10 10\npanel_offset 3 4\n"),
             "");
@@ -99,6 +105,7 @@ TEST_F(Writer, SavedFileReadsBackIntoTheSameJob) {
     const board& b = second.boards[i];
     EXPECT_EQ(b.name, a.name);
     EXPECT_EQ(b.source, a.source);
+    EXPECT_EQ(b.origin, a.origin) << a.name;
     ASSERT_EQ(b.layers.size(), a.layers.size()) << a.name;
     for (size_t k = 0; k < a.layers.size(); ++k) {
       EXPECT_EQ(b.layers[k].name, a.layers[k].name);
@@ -106,6 +113,9 @@ TEST_F(Writer, SavedFileReadsBackIntoTheSameJob) {
     }
   }
   EXPECT_EQ(second.boards[1].source, "unknown");
+  EXPECT_EQ(second.boards[0].origin, std::nullopt);
+  EXPECT_EQ(second.boards[1].origin, board_origin::corner);
+  EXPECT_EQ(second.want_map, true);
   ASSERT_EQ(second.places.size(), first.places.size());
   for (size_t i = 0; i < first.places.size(); ++i) {
     const place& a = first.places[i];

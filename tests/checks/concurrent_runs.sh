@@ -10,7 +10,7 @@ rm -rf "$scratch" && mkdir -p "$scratch" || exit 2
 scratch=$(realpath "$scratch")
 cd "$scratch" || exit 2
 fail=0
-outputs=(file.txt top.gbr bottom.gbr holes.drl)
+outputs=(file.txt top.gbr bottom.gbr holes.drl map.svg)
 
 # The reference: one run alone in its own copy of the example.
 cp -r "$repo/examples" single && rm -rf single/demo_panel || exit 2
@@ -50,7 +50,7 @@ for round in new existing; do
     cmp -s "single/demo_panel/$f" "many/demo_panel/$f" ||
       { echo "$round directory: demo_panel/$f differs from what one run makes"; fail=1; }
   done
-  extra=$(cd many/demo_panel && ls -A | grep -vxE 'file\.txt|top\.gbr|bottom\.gbr|holes\.drl')
+  extra=$(cd many/demo_panel && ls -A | grep -vxE 'file\.txt|top\.gbr|bottom\.gbr|holes\.drl|map\.svg')
   [ -z "$extra" ] || { echo "$round directory: files left in demo_panel: $extra"; fail=1; }
 done
 

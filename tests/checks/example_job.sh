@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bundled example job, run as a new user runs it (from the top of the tree, job path
-# examples/demo.job), must produce exactly the checked-in panel: file.txt, both films and
-# holes.drl, byte for byte, with nothing on standard output or standard error.
+# examples/demo.job), must produce exactly the checked-in panel: file.txt, both films,
+# holes.drl and map.svg, byte for byte, with nothing on standard output or standard error.
 #   example_job.sh PANELIZE REPO_ROOT SCRATCH_DIR
 set -u
 bin=$(realpath "$1"); repo=$(realpath "$2"); scratch=$3
@@ -20,7 +20,7 @@ if [ -s out.txt ] || [ -s err.txt ]; then
 fi
 
 expected=$repo/tests/example_expected
-for f in file.txt top.gbr bottom.gbr holes.drl; do
+for f in file.txt top.gbr bottom.gbr holes.drl map.svg; do
   if [ ! -f "examples/demo_panel/$f" ]; then
     echo "missing examples/demo_panel/$f"; fail=1
   elif ! cmp -s "$expected/$f" "examples/demo_panel/$f"; then
@@ -29,8 +29,8 @@ for f in file.txt top.gbr bottom.gbr holes.drl; do
     fail=1
   fi
 done
-# The panel directory holds the four files and nothing else (no temporaries).
-extra=$(cd examples/demo_panel 2>/dev/null && ls -A | grep -vxE 'file\.txt|top\.gbr|bottom\.gbr|holes\.drl')
+# The panel directory holds the five files and nothing else (no temporaries).
+extra=$(cd examples/demo_panel 2>/dev/null && ls -A | grep -vxE 'file\.txt|top\.gbr|bottom\.gbr|holes\.drl|map\.svg')
 if [ -n "$extra" ]; then echo "unexpected files in the panel directory: $extra"; fail=1; fi
 # The run reads the example; it must leave the board files as they were.
 if ! diff -r -x demo_panel "$repo/examples" examples >/dev/null; then

@@ -1,0 +1,32 @@
+#include "driver/usage.h"
+
+void print_usage(std::ostream& out) {
+  out << "usage: panelize [-d] [jobfile]\n"
+         "       panelize -h | --help | --version\n"
+         "\n"
+         "Merges the top and bottom films and the drill files of the boards that the job file\n"
+         "places into one panel, written to the output directory beside the job file.\n"
+         "\n"
+         "  -d          create the debug log db_log.txt in the current directory\n"
+         "  -h, --help  print this help and exit\n"
+         "  --version   print the version and exit\n"
+         "\n"
+         "Job file, one keyword a line (offsets in thousandths of an inch):\n"
+         "  output NAME          output directory below the job file's directory (panel)\n"
+         "  board NAME [SOURCE]  open the block of board NAME, the directory of its files\n"
+         "    layer NAME FILE    a layer file: top and bottom make the films, drill the holes\n"
+         "    origin corner      place the board's lower-left corner at the offsets\n"
+         "    origin file        place the board's own coordinates at the offsets (default)\n"
+         "  /board               close the board block\n"
+         "  place NAME X Y N     place board NAME at X, Y; N is carried along\n"
+         "  hole_offset X Y      added to every hole of the panel drill file\n"
+         "  panel_offset X Y     read and kept; changes nothing\n"
+         "  map                  also write map.svg, a picture of the panel\n"
+         "  % ...                a comment, with % as the very first character\n"
+         "\n"
+         "The manual page tells the rest: man panelize (doc/panelize.1 in the sources).\n";
+}
+
+void print_version(std::ostream& out, const char* version) {
+  out << "panelize " << version << "\n";
+}

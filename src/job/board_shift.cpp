@@ -1,0 +1,25 @@
+// Placement by corner: the shift that brings a board's lower-left corner to its offsets.
+#include <algorithm>
+
+#include "driver/log.h"
+#include "job/model.h"
+
+bool job::shift_boards() {
+  for (board& b : boards) {
+    b.shift = board_shift{};
+    if (b.origin != board_origin::corner) continue;
+    if (b.box.empty()) {
+      bool placed = std::any_of(places.begin(), places.end(),
+                                [&](const place& p) { return p.board == &b; });
+      if (!placed) continue;
+      log_error("assemble: board %s has no film coordinates to place by its corner",
+                b.name.c_str());
+      return false;
+    }
+    // The box's values are bounded by the number reader, far inside 64 bits.
+    b.shift = {-b.box.xmin, -b.box.ymin};
+    log_debug("board %s placed by its corner: shift %lld,%lld", b.name.c_str(),
+              static_cast<long long>(b.shift.x), static_cast<long long>(b.shift.y));
+  }
+  return true;
+}

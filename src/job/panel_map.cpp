@@ -1,0 +1,293 @@
+#include "job/panel_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "driver/log.h"
+#include "driver/units.h"
+#include "job/model.h"
+#include "job/panel_layout.h"
+#include "job/xml_text.h"
+#include "paths/output_file.h"
+
+namespace {
+
+// The longer side of the picture in pixels; the other follows the panel's proportions.
+constexpr double long_side_px = 1200;
+// Stroke widths in pixels of the picture, whatever the panel's size.
+constexpr double edge_px = 3;
+constexpr double outline_px = 1.5;
+
+const char* const board_fill = "#dcedc8";
+const char* const board_stroke = "#2e7d32";
+const char* const overlap_fill = "#ffcdd2";
+const char* const overlap_stroke = "#d50000";
+const char* const outline_stroke = "#757575";
+const char* const hole_fill = "#263238";
+
+// At most this many overlapping pairs are named one by one.
+constexpr std::size_t named_overlaps = 50;
+
+// One hole as the panel drill file puts it.
+struct hole_mark {
+  std::int64_t x;
+  std::int64_t y;
+  double radius;  // thousandths of an inch
+};
+
+// A decimal number with at most two decimals, trailing zeros dropped.
+std::string number(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  std::string s = text;
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  return s == "-0" ? "0" : s;
+}
+
+// A length in thousandths of an inch as inches with three decimals.
+std::string inches(std::int64_t mils) {
+  std::uint64_t magnitude =
+      mils < 0 ? 0 - static_cast<std::uint64_t>(mils) : static_cast<std::uint64_t>(mils);
+  char text[40];
+  std::snprintf(text, sizeof text, "%s%llu.%03llu", mils < 0 ? "-" : "",
+                static_cast<unsigned long long>(magnitude / 1000),
+                static_cast<unsigned long long>(magnitude % 1000));
+  return text;
+}
+
+// A length in thousandths of an inch as millimetres, exact: two to four decimals.
+std::string millimetres(std::int64_t mils) {
+  std::int64_t e4 = mils_to_mm_e4(mils);
+  std::uint64_t magnitude =
+      e4 < 0 ? 0 - static_cast<std::uint64_t>(e4) : static_cast<std::uint64_t>(e4);
+  char text[40];
+  std::snprintf(text, sizeof text, "%s%llu.%04llu", e4 < 0 ? "-" : "",
+                static_cast<unsigned long long>(magnitude / 10000),
+                static_cast<unsigned long long>(magnitude % 10000));
+  std::string s = text;
+  for (int dropped = 0; dropped < 2 && s.back() == '0'; ++dropped) s.pop_back();
+  return s;
+}
+
+// "N things", with the singular for one.
+std::string count_of(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// How a placement is named in labels and notes.
+std::string placement_name(const place& p) {
+  return p.board->name + " (place " + std::to_string(p.seq) + ")";
+}
+
+// The holes of the panel drill table with the job's hole offset, as the drill writer adds it.
+std::vector<hole_mark> panel_holes(const job& j, std::size_t* count) {
+  std::vector<hole_mark> holes;
+  *count = 0;
+  auto drills = std::find_if(j.panel_board.layers.begin(), j.panel_board.layers.end(),
+                             [](const layer& l) { return l.name == "drill"; });
+  if (drills == j.panel_board.layers.end()) return holes;
+  for (const drill& slot : drills->drills) *count += slot.hits.size();
+  if (*count > panel_map_hole_limit) return holes;
+  holes.reserve(*count);
+  for (const drill& slot : drills->drills) {
+    if (slot.dia == 0) continue;
+    // The table holds inch diameters, as the drill pass requires inch drill files.
+    double radius = static_cast<double>(slot.dia) * 1000 / 2;
+    for (const hit& h : slot.hits)
+      holes.push_back({static_cast<std::int64_t>(h.x) + j.hole_offset.x,
+                       static_cast<std::int64_t>(h.y) + j.hole_offset.y, radius});
+  }
+  return holes;
+}
+
+// A box given as double corners, for the frame of the picture.
+struct frame {
+  double xmin, ymin, xmax, ymax;
+  void add(double x0, double y0, double x1, double y1) {
+    xmin = std::min(xmin, x0);
+    ymin = std::min(ymin, y0);
+    xmax = std::max(xmax, x1);
+    ymax = std::max(ymax, y1);
+  }
+};
+
+// The longest length of 1, 2 or 5 times a power of ten thousandths not above `most`.
+std::int64_t scale_bar_length(double most) {
+  std::int64_t best = 1;
+  for (std::int64_t decade = 1; decade <= 1000000000000; decade *= 10) {
+    for (std::int64_t step : {1, 2, 5}) {
+      if (static_cast<double>(step * decade) <= most) best = step * decade;
+    }
+  }
+  return best;
+}
+
+// Writes one line of text at panel point (x, y); the text itself is escaped here.
+void put_text(std::ostream& out, double x, double y, double size, const std::string& text,
+              const char* extra = "") {
+  out << "<text x=\"" << number(x) << "\" y=\"" << number(-y) << "\" font-size=\""
+      << number(size) << "\"" << extra << ">" << xml_text(text) << "</text>\n";
+}
+
+}  // namespace
+
+void write_panel_map(std::ostream& out, const job& j) {
+  panel_layout layout = lay_out_panel(j.places);
+  std::size_t hole_count = 0;
+  std::vector<hole_mark> holes = panel_holes(j, &hole_count);
+  bool holes_drawn = hole_count <= panel_map_hole_limit;
+
+  // What the picture must show: the boxes, the holes, the offsets of boards without a box.
+  frame view{INFINITY, INFINITY, -INFINITY, -INFINITY};
+  const film_box& outline = layout.outline;
+  if (!outline.empty())
+    view.add(static_cast<double>(outline.xmin), static_cast<double>(outline.ymin),
+             static_cast<double>(outline.xmax), static_cast<double>(outline.ymax));
+  for (const hole_mark& h : holes)
+    view.add(static_cast<double>(h.x) - h.radius, static_cast<double>(h.y) - h.radius,
+             static_cast<double>(h.x) + h.radius, static_cast<double>(h.y) + h.radius);
+  for (const placed_box& b : layout.boxes) {
+    if (b.box.empty())
+      view.add(static_cast<double>(b.where->xofs), static_cast<double>(b.where->yofs),
+               static_cast<double>(b.where->xofs), static_cast<double>(b.where->yofs));
+  }
+  if (view.xmin > view.xmax) view = {0, 0, 0, 0};
+
+  std::vector<std::string> notes;
+  for (std::size_t k = 0; k < layout.overlaps.size() && k < named_overlaps; ++k) {
+    notes.push_back("overlap: " + placement_name(*layout.boxes[layout.overlaps[k].first].where) +
+                    " and " + placement_name(*layout.boxes[layout.overlaps[k].second].where));
+  }
+  if (layout.overlaps.size() > named_overlaps)
+    notes.push_back("and " + count_of(layout.overlaps.size() - named_overlaps,
+                                      "more overlapping pair", "more overlapping pairs"));
+  std::size_t first_plain_note = notes.size();
+  for (const placed_box& b : layout.boxes) {
+    if (b.box.empty())
+      notes.push_back(placement_name(*b.where) +
+                      ": no film coordinates, marked by a cross at its offsets");
+  }
+  if (!holes_drawn)
+    notes.push_back("holes not drawn: " + count_of(hole_count, "hole", "holes") +
+                    ", more than " + std::to_string(panel_map_hole_limit));
+
+  // Sizes follow the panel so that the picture looks alike at every size.
+  double side = std::max({view.xmax - view.xmin, view.ymax - view.ymin, 100.0});
+  // Whole thousandths keep the numbers of the file short.
+  double font = std::max(1.0, std::round(side / 40));
+  double margin = std::round(side / 20);
+  double line = std::round(font * 1.5);
+  double left = view.xmin - margin;
+  double right = view.xmax + margin;
+  double top = view.ymax + margin + 2 * line;
+  double bottom = view.ymin - margin - line * static_cast<double>(2 + notes.size());
+  double width = right - left;
+  double height = top - bottom;
+  double px_per_mil = long_side_px / std::max(width, height);
+  long width_px = std::lround(std::max(1.0, width * px_per_mil));
+  long height_px = std::lround(std::max(1.0, height * px_per_mil));
+  double edge = edge_px / px_per_mil;
+
+  std::string title = j.jobfile + ": panel " +
+                      (outline.empty() ? std::string("empty")
+                                       : inches(outline.xmax - outline.xmin) + " x " +
+                                             inches(outline.ymax - outline.ymin) + " in (" +
+                                             millimetres(outline.xmax - outline.xmin) + " x " +
+                                             millimetres(outline.ymax - outline.ymin) + " mm)");
+  std::string counts = count_of(layout.boxes.size(), "placement", "placements") + ", " +
+                       count_of(hole_count, "hole", "holes");
+
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width_px << "\" height=\""
+      << height_px << "\" viewBox=\"" << number(left) << " " << number(-top) << " "
+      << number(width) << " " << number(height) << "\" font-family=\"sans-serif\">\n";
+  out << "<title>" << xml_text(title) << "</title>\n";
+  out << "<!-- Panel coordinates in thousandths of an inch. The group below turns Y upward as "
+         "on the films; each text stands at x, -y outside it so that it reads upright. -->\n";
+  out << "<rect x=\"" << number(left) << "\" y=\"" << number(-top) << "\" width=\""
+      << number(width) << "\" height=\"" << number(height) << "\" fill=\"#ffffff\"/>\n";
+  out << "<g transform=\"scale(1,-1)\">\n";
+  if (!outline.empty())
+    out << "<rect x=\"" << outline.xmin << "\" y=\"" << outline.ymin << "\" width=\""
+        << outline.xmax - outline.xmin << "\" height=\"" << outline.ymax - outline.ymin
+        << "\" fill=\"none\" stroke=\"" << outline_stroke << "\" stroke-width=\""
+        << number(outline_px / px_per_mil) << "\" stroke-dasharray=\""
+        << number(8 / px_per_mil) << "\"/>\n";
+  for (const placed_box& b : layout.boxes) {
+    const char* stroke = b.overlaps ? overlap_stroke : board_stroke;
+    if (b.box.empty()) {
+      double x = b.where->xofs, y = b.where->yofs, arm = font / 2;
+      out << "<path d=\"M" << number(x - arm) << " " << number(y) << "H" << number(x + arm)
+          << "M" << number(x) << " " << number(y - arm) << "V" << number(y + arm)
+          << "\" stroke=\"" << stroke << "\" stroke-width=\"" << number(edge) << "\"/>\n";
+      continue;
+    }
+    out << "<rect x=\"" << b.box.xmin << "\" y=\"" << b.box.ymin << "\" width=\""
+        << b.box.xmax - b.box.xmin << "\" height=\"" << b.box.ymax - b.box.ymin << "\" fill=\""
+        << (b.overlaps ? overlap_fill : board_fill) << "\""
+        << (b.overlaps ? " fill-opacity=\"0.6\"" : "") << " stroke=\"" << stroke
+        << "\" stroke-width=\"" << number(edge) << "\"/>\n";
+  }
+  if (!holes.empty()) {
+    out << "<g fill=\"" << hole_fill << "\">\n";
+    for (const hole_mark& h : holes)
+      out << "<circle cx=\"" << h.x << "\" cy=\"" << h.y << "\" r=\"" << number(h.radius)
+          << "\"/>\n";
+    out << "</g>\n";
+  }
+  std::int64_t bar = scale_bar_length(std::max(view.xmax - view.xmin, side) / 4);
+  double bar_y = view.ymin - margin - line;
+  out << "<rect x=\"" << number(view.xmin) << "\" y=\"" << number(bar_y) << "\" width=\"" << bar
+      << "\" height=\"" << number(font / 3) << "\" fill=\"#000000\"/>\n";
+  out << "</g>\n";
+
+  put_text(out, view.xmin, view.ymax + margin + line, font, title);
+  put_text(out, view.xmin, view.ymax + margin + line / 3, font * 0.8, counts);
+  for (const placed_box& b : layout.boxes) {
+    if (b.box.empty()) continue;
+    const place& p = *b.where;
+    std::string lines[] = {placement_name(p),
+                           "at " + inches(p.xofs) + ", " + inches(p.yofs) + " in",
+                           "(" + millimetres(p.xofs) + ", " + millimetres(p.yofs) + " mm)"};
+    std::size_t longest = 0;
+    for (const std::string& l : lines) longest = std::max(longest, l.size());
+    double w = static_cast<double>(b.box.xmax - b.box.xmin);
+    double h = static_cast<double>(b.box.ymax - b.box.ymin);
+    double size = std::min({font, h / 4.5, w / (0.6 * static_cast<double>(longest))});
+    double cx = static_cast<double>(b.box.xmin) + w / 2;
+    double cy = static_cast<double>(b.box.ymin) + h / 2 + size * 1.2;
+    // A white halo keeps the label readable over holes.
+    std::string style = " text-anchor=\"middle\" stroke=\"#ffffff\" stroke-width=\"" +
+                        number(size / 5) + "\" paint-order=\"stroke\"";
+    for (const std::string& l : lines) {
+      put_text(out, cx, cy, size, l, style.c_str());
+      cy -= size * 1.2;
+    }
+  }
+  put_text(out, view.xmin + static_cast<double>(bar) + font / 2, bar_y, font * 0.8,
+           inches(bar) + " in (" + millimetres(bar) + " mm)");
+  for (std::size_t k = 0; k < notes.size(); ++k) {
+    put_text(out, view.xmin, bar_y - line * static_cast<double>(k + 1), font * 0.8, notes[k],
+             k < first_plain_note ? " fill=\"#d50000\"" : "");
+  }
+  out << "</svg>\n";
+}
+
+void job::write_map() {
+  std::string path = output_dir + "/" + panel_map_file;
+  log_debug("write_map: output filename=%s", path.c_str());
+  output_file file;
+  if (!file.open(path)) {
+    log_error("write_map: can't create %s", path.c_str());
+    return;
+  }
+  write_panel_map(file.stream(), *this);
+  file.close();
+}
