@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "drill/drill_format.h"
 #include "drill/tool_table.h"
 #include "driver/units.h"
 #include "gerber/aperture.h"
@@ -60,6 +61,9 @@ struct board {
   /// The box of the X and Y words of the "top" and "bottom" films in panel units, before
   /// any offset; filled by the extents scan of the run.
   film_box box;
+  /// The format of the board's drill file as the job's "drill_format" line gives it; it
+  /// overrides what the file says.
+  std::optional<drill_format> drill_declared;
 
   /// A board called "default".
   board() : name("default") {}
@@ -107,6 +111,8 @@ struct job {
   board panel_board;
   offset_pair panel_offset;
   offset_pair hole_offset;
+  /// True when the panel drill file begins with a header that declares its format.
+  bool drill_header = false;
 
   /// Sets the output name and rebuilds the panel board with its three layers.
   void set_output(const std::string& name);
