@@ -399,6 +399,10 @@ TEST_F(DrillPass, HitsWithOneCoordinate) {
        "drill_pass: bad coordinate format X1Y2G85\n\n", "1:0.8"},
       {"text after a slot's end naming a coordinate", "T01C0.8\nX1Y2G85X5Y6X7\n", 0, 0,
        "drill_pass: bad coordinate format X1Y2G85X5Y6X7\n\n", "1:0.8"},
+      {"a tool change after the words", "T01C0.8\nX1Y2T02\n", 0, 0,
+       "drill_pass: bad coordinate format X1Y2T02\n\n", "1:0.8"},
+      {"a G code after the words", "T01C0.8\nX1Y2G05\n", 0, 0,
+       "drill_pass: bad coordinate format X1Y2G05\n\n", "1:0.8"},
   };
   run_cases("one-coordinate", std::begin(cases), std::end(cases));
 }

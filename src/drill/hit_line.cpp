@@ -34,13 +34,13 @@ const char* read_point(const char* p, const drill_format& format, point_words* p
 }
 
 // Text after a line's words is passed over when both words were written, as long as it holds
-// no further coordinate; after a lone X or Y only white space may follow.
+// no further coordinate, G code or tool change; after a lone X or Y only white space may follow.
 bool only_trailing_text(const char* p, const point_words& last) {
   if (*p == '.') return false;
   bool both = last.has_x && last.has_y;
   for (; *p; ++p) {
     if (!both && !is_space(*p)) return false;
-    if (*p == 'X' || *p == 'Y' || *p == 'G') return false;
+    if (*p == 'X' || *p == 'Y' || *p == 'G' || *p == 'T') return false;
   }
   return true;
 }

@@ -25,7 +25,7 @@ struct hit_line {
 };
 
 /// Reads a hit line "X..Y..", "X..", "Y.." or "X..Y..G85X..Y.."; false when it is not one:
-/// no word, a number the format cannot read, a decimal point left over, an X, Y or G in the
+/// no word, a number the format cannot read, a decimal point left over, an X, Y, G or T in the
 /// text after the words, or any text but white space after a lone X or Y.
 bool read_hit_line(const char* text, const drill_format& format, hit_line* line);
 
