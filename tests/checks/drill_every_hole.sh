@@ -10,23 +10,25 @@
 # drill_format overrides. Hits leave out a coordinate they share with the previous one; T0,
 # T00 and re-selections stand between them; one board has CR LF line ends; one is placed
 # twice; the job has a hole offset and asks for the header.
-# A reader written here, independent of the tool's code, reads each board's drill file by its
-# own declarations (and the job's drill_format); it must find exactly the holes the generator
-# meant, and the panel file, parsed on its own, must hold them all.
+# A reader independent of the tool's code (tests/support/drill_reader.py) reads each board's
+# drill file by its own declarations (and the job's drill_format); it must find exactly the
+# holes the generator meant, and the panel file, parsed on its own, must hold them all.
 # Needs python3 (standard library only).
 set -u
-bin=$(realpath "$1")
+bin=$(realpath "$1"); repo=$(realpath "$2")
 scratch=$3
 rm -rf "$scratch" && mkdir -p "$scratch" || exit 2
 cd "$scratch" || exit 2
 
-exec python3 - "$bin" <<'PYTHON'
-import os, random, re, struct, subprocess, sys
+exec python3 - "$bin" "$repo" <<'PYTHON'
+import os, random, re, subprocess, sys
 from fractions import Fraction as F
 
 BIN = sys.argv[1]
+sys.path.insert(0, os.path.join(sys.argv[2], "tests", "support"))
+from drill_reader import INCH, MM, read_drill_file, tool_key
+
 rnd = random.Random(20240611)
-INCH, MM = "inch", "mm"
 
 
 def fail(text):
@@ -232,104 +234,9 @@ def write_job(name, header):
             out.write("output headed\ndrill_header\n")
 
 
-# ---------------------------------------------------------------- an independent reader
-def read_board_file(path, job_format):
-    """The tools and holes of a drill file as its declarations (or the job's) say."""
-    unit, unit_declared, digits, zeros, decimal = INCH, False, None, "leading", False
-    if job_format:
-        i, d = re.fullmatch(r"(\d)[.:](\d)", job_format[0]).groups()
-        digits, unit, unit_declared = (int(i), int(d)), job_format[1], True
-        zeros = job_format[2]
-    tools, current, last, items, route = {}, None, [None, None], [], None
-    text = open(path, newline="").read().replace("\r\n", "\n")
-
-    def value(t):
-        sign = -1 if t.startswith("-") else 1
-        t = t.lstrip("+-")
-        if "." in t or decimal:
-            assert unit_declared, "decimal point without units in " + path
-            return sign * F(t if t[-1] != "." else t[:-1])
-        i, d = digits or ((3, 3) if unit == MM else (None, 3))
-        if i is not None and zeros == "trailing":
-            t = t.ljust(i + d, "0")
-        return sign * F(int(t), 10 ** d)
-
-    def point(words):
-        for axis, number in re.findall(r"([XY])([-+]?[\d.]+)", words):
-            last["XY".index(axis)] = value(number)
-        return tuple(v if unit == INCH else v / F(254, 10) for v in last)
-
-    for line in text.split("\n"):
-        if not line:
-            continue
-        units = re.fullmatch(r"(INCH|METRIC)(,LZ|,TZ)?(,(0+)\.(0+))?|M7[12]", line)
-        file_format = re.fullmatch(r";\s*FILE_FORMAT=(\d):(\d)", line)
-        format_comment = re.fullmatch(r";\s*FORMAT=\{(.*)\}", line)
-        if job_format and (units or file_format or format_comment):
-            continue  # the job's format overrides the file's
-        if line in ("M71", "M72"):
-            unit, unit_declared = (MM if line == "M71" else INCH), True
-            continue
-        if units:
-            unit, unit_declared = (INCH if units.group(1) == "INCH" else MM), True
-            if units.group(2):
-                zeros = "trailing" if units.group(2) == ",LZ" else "leading"
-            if units.group(3):
-                digits = (len(units.group(4)), len(units.group(5)))
-            continue
-        if file_format:
-            digits = (int(file_format.group(1)), int(file_format.group(2)))
-            continue
-        if format_comment:
-            f = [w.strip() for w in format_comment.group(1).split("/")]
-            unit, unit_declared = (INCH if f[2] == "inch" else MM), True
-            if f[0] == "-:-" or f[3] == "decimal":
-                decimal = True
-            else:
-                digits = tuple(int(n) for n in f[0].split(":"))
-                zeros = "trailing" if f[3] == "suppress trailing zeros" else "leading"
-            continue
-        if line.startswith(";") or line in ("M48", "%", "FMAT,2", "G90", "G05", "M30", "M15",
-                                            "M16"):
-            if line == "G05":
-                route = None
-            continue
-        m = re.fullmatch(r"T(\d+)((?:[A-Z][\d.]+)*)", line)
-        if m:
-            number = int(m.group(1))
-            c = re.search(r"C([\d.]+)", m.group(2))
-            if c:
-                tools[number] = (c.group(1), unit)
-            if number:
-                current = number
-            continue
-        if line.startswith("G00"):
-            route = point(line[3:])
-            continue
-        if line.startswith("G01"):
-            items.append((tools[current], "slot", route + point(line[3:])))
-            continue
-        m = re.fullmatch(r"([XY][-+\d.XY]*)G85([XY][-+\d.XY]*)", line)
-        if m:
-            a = point(m.group(1))
-            items.append((tools[current], "slot", a + point(m.group(2))))
-            continue
-        if re.fullmatch(r"[XY][-+\d.XY]*", line):
-            items.append((tools[current], "hole", point(line)))
-            continue
-        fail("%s: the check's reader does not know the line %r" % (path, line))
-    return sorted(tools.values()), items
-
-
-def tool_key(dia_text, unit):
-    """The 32-bit float of a diameter in inches, as the panel's tool table compares it."""
-    f32 = lambda v: struct.unpack("f", struct.pack("f", v))[0]
-    return f32(float(dia_text)) if unit == INCH else f32(f32(float(dia_text)) / 25.4)
-
-
 read, defined = {}, {}
 for board in boards:
-    tools, items = read_board_file(os.path.join(board.name, board.name + ".drl"),
+    tools, items = read_drill_file(os.path.join(board.name, board.name + ".drl"),
                                    board.job_format)
     if tools != sorted((d, board.unit) for d in board.tools.values()):
         fail("%s: the check's reader finds the tools %s, the generator wrote %s"
