@@ -17,7 +17,9 @@ tool_line read_tool_line(const char* text) {
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
   int digits = 0;
-  for (; is_digit(*p); ++p, ++digits) t.number = t.number * 10 + (*p - '0');
+  for (; is_digit(*p); ++p, ++digits) {
+    if (digits < 2) t.number = t.number * 10 + (*p - '0');  // more digits are refused below
+  }
   if (digits == 0 || digits > 2 || (negative && t.number != 0)) return t;
 
   t.what = tool_line::kind::selection;
