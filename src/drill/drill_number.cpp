@@ -16,14 +16,9 @@ constexpr int mm_decimals = 3;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Appends one digit to the number's integer.
-void push_digit(written_number* n, int* significant, char c) {
-  if (*significant == 0 && c == '0') return;
-  if (++*significant > max_significant) {
-    n->overflow = true;
-    return;
-  }
-  n->digits = n->digits * 10 + (c - '0');
+// Appends the digits from `p` to `end` to the number's integer.
+void accumulate(const char* p, const char* end, std::int64_t* value) {
+  for (; p != end; ++p) *value = *value * 10 + (*p - '0');
 }
 
 std::int64_t power_of_ten(int exponent) {
@@ -39,19 +34,31 @@ const char* read_written_number(const char* text, written_number* number) {
   const char* p = text;
   while (is_space(*p)) ++p;
   if (*p == '+' || *p == '-') n.negative = *p++ == '-';
-  int significant = 0;
-  for (; is_digit(*p); ++p, ++n.count) push_digit(&n, &significant, *p);
-  bool any_digit = n.count > 0;
+  const char* written = p;
+  while (*p == '0') ++p;  // leading zeros hold no value
+  const char* significant = p;
+  while (is_digit(*p)) ++p;
+  const char* integer_end = p;
+  n.count = static_cast<int>(p - written);
+  const char* fraction = p;
+  bool fraction_digits = false;
   if (*p == '.') {
     n.point = true;
-    for (++p; is_digit(*p); ++p) {
-      any_digit = true;
-      if (n.fraction == max_fraction) continue;
-      push_digit(&n, &significant, *p);
-      ++n.fraction;
-    }
+    fraction = ++p;
+    while (is_digit(*p) && p - fraction < max_fraction) ++p;
+    n.fraction = static_cast<int>(p - fraction);
+    fraction_digits = n.fraction > 0;
   }
-  if (!any_digit) return nullptr;
+  const char* fraction_end = p;
+  while (n.point && is_digit(*p)) ++p;  // beyond the last decimal taken: dropped
+  if (n.count == 0 && !fraction_digits) return nullptr;
+  // Zeros after the point count too, which can only refuse numbers far beyond any board.
+  if ((integer_end - significant) + n.fraction > max_significant) {
+    n.overflow = true;
+  } else {
+    accumulate(significant, integer_end, &n.digits);
+    accumulate(fraction, fraction_end, &n.digits);
+  }
   *number = n;
   return p;
 }
