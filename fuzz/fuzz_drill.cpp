@@ -65,16 +65,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   if (clean) {
-    // Without an error every hit line (a line beginning with X) is a hole, once for each
-    // placement, and under each tool the second placement's holes are the first one's
+    // Without an error every line beginning with X or Y is a hole, or a slot of two entries
+    // when it holds G85, and every G01 line is the cut of a routed slot; each once for each
+    // placement, and under each tool the second placement's entries are the first one's
     // shifted by its offset.
-    std::size_t hit_lines = 0;
+    std::size_t entries = 0;
     for (std::size_t start = 0; start < text.size();) {
-      if (text[start] == 'X') ++hit_lines;
       std::size_t end = text.find('\n', start);
-      start = end == std::string_view::npos ? text.size() : end + 1;
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(start, end - start);
+      line = line.substr(0, line.find('\0'));  // the pass reads a line up to a NUL
+      if (!line.empty() && (line[0] == 'X' || line[0] == 'Y')) {
+        entries += line.find("G85") == std::string_view::npos ? 1 : 2;
+      } else if (line.size() > 1 && line[0] == 'G') {
+        std::size_t digits = line.find_first_not_of("0123456789", 1);
+        std::string_view code = line.substr(1, digits == std::string_view::npos ? digits
+                                                                               : digits - 1);
+        if (!code.empty() && code.find_first_not_of('0') == code.size() - 1 && code.back() == '1')
+          entries += 2;
+      }
+      start = end + 1;
     }
-    if (holes != 2 * hit_lines) __builtin_trap();
+    if (holes != 2 * entries) __builtin_trap();
     for (const drill& d : panel.drills) {
       const std::size_t half = d.hits.size() / 2;
       if (d.hits.size() % 2 != 0) __builtin_trap();
@@ -82,6 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (d.hits[half + n].x != d.hits[n].x + shift_x ||
             d.hits[half + n].y != d.hits[n].y + shift_y)
           __builtin_trap();
+      }
+      // Slots come in pairs of entries, at the same places in both halves.
+      if (d.slot_starts.size() % 2 != 0) __builtin_trap();
+      for (std::size_t n = 0; n < d.slot_starts.size(); ++n) {
+        if (d.slot_starts[n] + 1 >= d.hits.size()) __builtin_trap();
+        if (n > 0 && d.slot_starts[n] < d.slot_starts[n - 1] + 2) __builtin_trap();
       }
     }
   }

@@ -19,7 +19,23 @@ void sort_by_diameter(std::array<drill, drill_slots>& drills) {
   }
 }
 
-// Writes the tools and their holes; false when a hole leaves the 32-bit range.
+// The header that declares the panel drill file's format to a reader: integers with three
+// decimals, leading zeros omitted, inches.
+constexpr const char* format_header = "M48\n;FILE_FORMAT=3:3\nINCH,TZ,000.000\n%\n";
+
+// Appends "X%dY%d" for a hole with the hole offset added; false when it leaves the 32-bit range.
+bool append_point(std::string& line, const hit& h, offset_pair hole_offset) {
+  std::int64_t x = static_cast<std::int64_t>(h.x) + hole_offset.x;
+  std::int64_t y = static_cast<std::int64_t>(h.y) + hole_offset.y;
+  if (!fits_int32(x) || !fits_int32(y)) return false;
+  line.push_back('X');
+  append_number(line, x);
+  line.push_back('Y');
+  append_number(line, y);
+  return true;
+}
+
+// Writes the tools with their holes and slots; false when a hole leaves the 32-bit range.
 bool write_tools(std::ostream& out, const std::array<drill, drill_slots>& drills,
                  offset_pair hole_offset) {
   std::string line;
@@ -27,14 +43,15 @@ bool write_tools(std::ostream& out, const std::array<drill, drill_slots>& drills
     const drill& slot = drills[k];
     if (slot.dia == 0) continue;
     write_formatted(out, "T%02dC%.3f\n", k, static_cast<double>(slot.dia));
-    for (const hit& h : slot.hits) {
-      std::int64_t x = static_cast<std::int64_t>(h.x) + hole_offset.x;
-      std::int64_t y = static_cast<std::int64_t>(h.y) + hole_offset.y;
-      if (!fits_int32(x) || !fits_int32(y)) return false;
-      line.assign("X");
-      append_number(line, x);
-      line.push_back('Y');
-      append_number(line, y);
+    auto next_slot = slot.slot_starts.begin();
+    for (size_t i = 0; i < slot.hits.size(); ++i) {
+      line.clear();
+      if (!append_point(line, slot.hits[i], hole_offset)) return false;
+      if (next_slot != slot.slot_starts.end() && *next_slot == i) {
+        line.append("G85");
+        if (!append_point(line, slot.hits[++i], hole_offset)) return false;
+        ++next_slot;
+      }
       line.push_back('\n');
       out.write(line.data(), static_cast<std::streamsize>(line.size()));
     }
@@ -67,6 +84,7 @@ void job::do_drills() {
     return;
   }
   std::ostream& out = file.stream();
+  if (drill_header) out << format_header;
   out << "G90\n";
   if (!write_tools(out, panel_layer->drills, hole_offset)) {
     log_error("do_drills: coordinate out of range");

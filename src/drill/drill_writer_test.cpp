@@ -224,3 +224,47 @@ TEST_F(DoDrills, HoleOffsetBeyondTheRange) {
     EXPECT_FALSE(fs::exists(pj.drill_file())) << r.file;
   }
 }
+
+// Slots stand among their tool's holes in the order they were added, both ends moved by the
+// hole offset; drill_header puts the format header before G90 and changes nothing else.
+TEST_F(DoDrills, WritesSlotsAmongHolesAndTheHeaderOnRequest) {
+  for (bool header : {false, true}) {
+    panel_job pj(dir_ / (header ? "header" : "plain"));
+    drill& small = pj.panel().drills[7];
+    small.dia = 0.5f;
+    small.add_slot({-10, 20}, {30, 20});
+    small.add_hole({1, 2});
+    small.add_slot({5, 5}, {5, 50});
+    small.add_slot({0, 0}, {1, 1});
+    small.add_hole({3, 4});
+    drill& large = pj.panel().drills[3];
+    large.dia = 1.0f;
+    large.add_hole({9, 9});
+    pj.j->hole_offset = {100, -10};
+    pj.j->drill_header = header;
+    EXPECT_EQ(pj.write(), "");
+    std::string expected = header ? "M48\n;FILE_FORMAT=3:3\nINCH,TZ,000.000\n%\n" : "";
+    expected +=
+        "G90\nT98C0.500\nX90Y10G85X130Y10\nX101Y-8\nX105Y-5G85X105Y40\nX100Y-10G85X101Y-9\n"
+        "X103Y-6\nT99C1.000\nX109Y-1\nT00\nM30\n";
+    EXPECT_EQ(pj.drill_text(), expected) << (header ? "with" : "without") << " header";
+  }
+}
+
+// Either end of a slot that the hole offset pushes out of the 32-bit range is an error.
+TEST_F(DoDrills, SlotEndBeyondTheRange) {
+  const hit ends[][2] = {{{2147483600, 0}, {0, 0}}, {{0, 0}, {2147483600, 0}}};
+  int n = 0;
+  for (const auto& e : ends) {
+    panel_job pj(dir_ / ("slot-range-" + std::to_string(n++)));
+    drill& d = pj.panel().drills[1];
+    d.dia = 0.5f;
+    d.add_slot(e[0], e[1]);
+    pj.j->hole_offset = {48, 0};
+    testing::internal::CaptureStderr();
+    pj.j->do_drills();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "do_drills: coordinate out of range\n");
+    discard_outputs();
+    EXPECT_FALSE(fs::exists(pj.drill_file()));
+  }
+}

@@ -57,11 +57,13 @@ drill_run DrillFuzzRegression::pass(const std::string& text) {
 
 // A diameter that strtof reads as infinite passed the "greater than 0" test, and the panel
 // drill file named the tool "T01Cinf". It is a bad tool format, like a diameter of 0.
+// A drill file and what the pass reports for it.
+struct row {
+  std::string file;
+  std::string err;  // empty: the tool is taken
+};
+
 TEST_F(DrillFuzzRegression, DiameterThatIsNoNumberIsRefused) {
-  struct row {
-    std::string file;
-    std::string err;  // empty: the tool is taken
-  };
   const row rows[] = {
       {"T01Cinf\nX1Y1\n", "drill_pass: bad tool format T01Cinf\n\n"},
       {"T01C1e39\nX1Y1\n", "drill_pass: bad tool format T01C1e39\n\n"},
@@ -83,6 +85,21 @@ TEST_F(DrillFuzzRegression, DiameterThatIsNoNumberIsRefused) {
       EXPECT_EQ(got.tools, 0);
       EXPECT_EQ(got.holes, 0u);
     }
+  }
+}
+
+// A tool number of fifty digits overflowed the int that collected it before the reader saw
+// it had more than two; it is a bad tool format like any number of three digits.
+TEST_F(DrillFuzzRegression, ToolNumberOfManyDigitsIsRefused) {
+  const std::string number(50, '1');
+  const row rows[] = {
+      {"T01C0.8\nX2Y2\nT0" + number + "2C0.800\nX3Y3\n",
+       "drill_pass: bad tool format T0" + number + "2C0.800\n\n"},
+      {"T" + number + "\n", "drill_pass: bad tool format T" + number + "\n\n"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.file);
+    EXPECT_EQ(pass(r.file).err, r.err);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "drill/drill_format.h"
 #include "drill/tool_table.h"
 #include "driver/units.h"
 #include "gerber/aperture.h"
@@ -74,6 +75,9 @@ struct board {
   std::optional<board_origin> origin;
   /// Set by the assembly: minus the box's lower-left corner for a board placed by its corner.
   board_shift shift;
+  /// The format of the board's drill file as the job's "drill_format" line gives it; it
+  /// overrides what the file says.
+  std::optional<drill_format> drill_declared;
 
   /// A board called "default".
   board() : name("default") {}
@@ -127,6 +131,8 @@ struct job {
   offset_pair hole_offset;
   /// A top-level "map" line asks for map.svg in the output directory.
   bool want_map = false;
+  /// True when the panel drill file begins with a header that declares its format.
+  bool drill_header = false;
 
   /// Sets the output name and rebuilds the panel board with its three layers.
   void set_output(const std::string& name);

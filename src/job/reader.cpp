@@ -36,6 +36,20 @@ std::optional<board_origin> read_origin(const std::string& word) {
   return std::nullopt;
 }
 
+// The format of a board's drill file from its "drill_format" line.
+void read_drill_format(const std::vector<std::string>& words, board& b) {
+  if (words.size() < 3) {
+    log_error("add_board: missing argument for %s", words[0].c_str());
+    return;
+  }
+  drill_format format;
+  if (const std::string* bad = read_declared_format(words, &format)) {
+    log_error("add_board: bad drill format %s", bad->c_str());
+    return;
+  }
+  b.drill_declared = format;
+}
+
 }  // namespace
 
 void job::load(const std::string& path) {
@@ -85,6 +99,8 @@ void job::read(std::istream& in) {
       if (!missing(2)) read_offsets(words, &hole_offset);
     } else if (keyword == "map") {
       want_map = true;
+    } else if (keyword == "drill_header") {
+      drill_header = true;
     } else {
       log_error("load job: unrecognized command %s\n", keyword.c_str());
     }
@@ -117,6 +133,8 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
         log_error("add_board: missing argument for %s", keyword.c_str());
       else if (auto origin = read_origin(words[1]))
         b.origin = origin;
+    } else if (keyword == "drill_format") {
+      read_drill_format(words, b);
     } else if (keyword == "/board") {
       add_board_ui(b);
       return;

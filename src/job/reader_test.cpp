@@ -275,6 +275,62 @@ TEST_F(Reader, ReportsEachMalformedLine) {
   }
 }
 
+// The drill keywords: drill_header at the top level, drill_format inside a board block; the
+// errors of each, with what was read around them.
+TEST_F(Reader, ReadsTheDrillKeywords) {
+  struct row {
+    const char* why;
+    std::string text;
+    std::string errors;
+    bool header;
+    std::string formats;  // per board: name=format words, or name=- without drill_format
+  };
+  const row rows[] = {
+      {"no drill keyword", "board a\n/board\n", "", false, "a=-"},
+      {"drill_header", "drill_header\nboard a\n/board\n", "", true, "a=-"},
+      {"words after drill_header are passed over", "drill_header yes please\n", "", true, ""},
+      {"drill_format with digits and units",
+       "board a\ndrill_format 2.4 inch\nlayer drill a.drl\n/board\nboard b\n/board\n", "",
+       false, "a=2.4 inch leading b=-"},
+      {"I:D and the zeros", "board a\ndrill_format 3:3 mm trailing\n/board\n", "", false,
+       "a=3.3 mm trailing"},
+      {"a later drill_format replaces an earlier one",
+       "board a\ndrill_format 2.4 inch\ndrill_format 2.5 inch trailing\n/board\n", "", false,
+       "a=2.5 inch trailing"},
+      {"too few words", "board a\ndrill_format 2.4\ndrill_format\n/board\n",
+       "add_board: missing argument for drill_format\nadd_board: missing argument for "
+       "drill_format\n",
+       false, "a=-"},
+      {"bad digits", "board a\ndrill_format 2.0 inch\n/board\n",
+       "add_board: bad drill format 2.0\n", false, "a=-"},
+      {"bad units", "board a\ndrill_format 2.4 thou\n/board\n",
+       "add_board: bad drill format thou\n", false, "a=-"},
+      {"bad zeros", "board a\ndrill_format 2.4 inch none\n/board\n",
+       "add_board: bad drill format none\n", false, "a=-"},
+      {"a bad line keeps the earlier format",
+       "board a\ndrill_format 2.4 inch\ndrill_format 2.4 in\n/board\n",
+       "add_board: bad drill format in\n", false, "a=2.4 inch leading"},
+      {"drill_format at the top level", "drill_format 2.4 inch\n",
+       "load job: unrecognized command drill_format\n\n", false, ""},
+      {"drill_header in a block", "board a\ndrill_header\n/board\n",
+       "add_board: unrecognized command drill_header\n\n", false, "a=-"},
+      {"keywords are case-sensitive", "Drill_header\n",
+       "load job: unrecognized command Drill_header\n\n", false, ""},
+  };
+  for (const row& r : rows) {
+    job j;
+    outcome o = read_text(j, r.text);
+    EXPECT_EQ(o.errors, r.errors) << r.why;
+    EXPECT_EQ(j.drill_header, r.header) << r.why;
+    std::string formats;
+    for (const board& b : j.boards) {
+      formats += (formats.empty() ? "" : " ") + b.name + "=";
+      formats += b.drill_declared ? declared_format_words(*b.drill_declared) : "-";
+    }
+    EXPECT_EQ(formats, r.formats) << r.why;
+  }
+}
+
 // An undefined board leaves the load at once through the exception; the board is checked
 // before the numbers.
 TEST_F(Reader, PlaceOfAnUndefinedBoardThrowsOutOfTheRead) {

@@ -18,7 +18,7 @@ namespace {
 
 const char* const good_film =
     "G04 a one-aperture film*\n%FSLAX23Y23*MOIN*%\n%ADD10C,0.010*%\nD10*\nG01X100Y200D02*\nM02*\n";
-const char* const good_drill = "; one hole\nM48\nINCH\nT01C0.035\n%\nT01\nX1000Y1000\nM30\n";
+const char* const good_drill = "; one hole\nM48\nINCH\nT01C0.035\n%\nT01\nX100Y200\nM30\n";
 
 // Each test works in its own scratch directory, which is the working directory.
 class JobRun : public scratch_test {

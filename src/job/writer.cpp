@@ -23,11 +23,14 @@ void job::save(const std::string& filename) {
   }
   if (!output_dir.empty()) out << "output " << output_name << "\n";
   if (want_map) out << "map\n";
+  if (drill_header) out << "drill_header\n";
   for (const board& b : boards) {
     out << "board " << b.name << " " << b.source << "\n";
     for (const layer& l : b.layers) out << "layer " << l.name << " " << l.file << "\n";
     if (b.origin) out << "origin " << (b.origin == board_origin::corner ? "corner" : "file")
                       << "\n";
+    if (b.drill_declared)
+      out << "drill_format " << declared_format_words(*b.drill_declared) << "\n";
     out << "/board\n";
   }
   for (const place& p : places)

@@ -73,6 +73,12 @@ TEST_F(Writer, SavesTheJobInJobFileForm) {
        "layer top t\norigin file\n/board\nboard c s\n/board\n"},
       {"a number read from 12.9 is written as 12", "board a\n/board\nplace a 12.9 x -0\n",
        "output panel\nboard a unknown\n/board\nplace a 12 0 0\n"},
+      {"drill_header, and drill_format after the board's layers",
+       "board a\ndrill_format 2:4 inch\nlayer drill a.drl\n/board\ndrill_header\n"
+       "board b\ndrill_format 3.3 mm trailing\n/board\n",
+       "output panel\ndrill_header\nboard a unknown\nlayer drill a.drl\n"
+       "drill_format 2.4 inch leading\n/board\nboard b unknown\ndrill_format 3.3 mm trailing\n"
+       "/board\n"},
   };
   for (const row& r : rows) {
     job j;
@@ -90,7 +96,8 @@ TEST_F(Writer, SavedFileReadsBackIntoTheSameJob) {
                         "layer top beta.top\norigin corner\n/board\nboard alpha again\n"
                         "origin file\n/board\nmap\n"
                         "place alpha 0 0 0\nplace beta 900 -5 7\nplace alpha 1 2 3\n"
-                        "hole_offset 10 10\npanel_offset 3 4\n"),
+                        "hole_offset 10 10\npanel_offset 3 4\ndrill_header\n"
+                        "board gamma\ndrill_format 2.5 mm trailing\n/board\n"),
             "");
   first.save("anything.job");
   job second;
@@ -106,6 +113,7 @@ TEST_F(Writer, SavedFileReadsBackIntoTheSameJob) {
     EXPECT_EQ(b.name, a.name);
     EXPECT_EQ(b.source, a.source);
     EXPECT_EQ(b.origin, a.origin) << a.name;
+    EXPECT_EQ(b.drill_declared, a.drill_declared) << a.name;
     ASSERT_EQ(b.layers.size(), a.layers.size()) << a.name;
     for (size_t k = 0; k < a.layers.size(); ++k) {
       EXPECT_EQ(b.layers[k].name, a.layers[k].name);
@@ -116,6 +124,8 @@ TEST_F(Writer, SavedFileReadsBackIntoTheSameJob) {
   EXPECT_EQ(second.boards[0].origin, std::nullopt);
   EXPECT_EQ(second.boards[1].origin, board_origin::corner);
   EXPECT_EQ(second.want_map, true);
+  EXPECT_TRUE(second.drill_header);
+  EXPECT_TRUE(second.boards[3].drill_declared.has_value());
   ASSERT_EQ(second.places.size(), first.places.size());
   for (size_t i = 0; i < first.places.size(); ++i) {
     const place& a = first.places[i];

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The bundled example job, run as a new user runs it (from the top of the tree, job path
 # examples/demo.job), must produce exactly the checked-in panel: file.txt, both films,
-# holes.drl and map.svg, byte for byte, with nothing on standard output or standard error.
+# holes.drl and map.svg, byte for byte, with nothing on standard output or standard error;
+# and without its drill_header line the same holes.drl without the header.
 #   example_job.sh PANELIZE REPO_ROOT SCRATCH_DIR
 set -u
 bin=$(realpath "$1"); repo=$(realpath "$2"); scratch=$3
@@ -32,6 +33,19 @@ done
 # The panel directory holds the five files and nothing else (no temporaries).
 extra=$(cd examples/demo_panel 2>/dev/null && ls -A | grep -vxE 'file\.txt|top\.gbr|bottom\.gbr|holes\.drl|map\.svg')
 if [ -n "$extra" ]; then echo "unexpected files in the panel directory: $extra"; fail=1; fi
+# Without drill_header the panel drill file is the same but for its four header lines.
+mkdir -p plain && cp -r "$repo/examples" plain/examples && rm -rf plain/examples/demo_panel
+if ! grep -qx drill_header plain/examples/demo.job; then
+  echo "examples/demo.job has no drill_header line"; fail=1
+fi
+sed -i '/^drill_header$/d' plain/examples/demo.job
+if ! (cd plain && "$bin" examples/demo.job >out.txt 2>&1 && [ ! -s out.txt ]); then
+  echo "the example job without drill_header failed:"; cat plain/out.txt; fail=1
+elif ! tail -n +5 "$expected/holes.drl" | cmp -s - plain/examples/demo_panel/holes.drl; then
+  echo "without drill_header, holes.drl differs from tests/example_expected/holes.drl after its header:"
+  tail -n +5 "$expected/holes.drl" | diff - plain/examples/demo_panel/holes.drl | head -20
+  fail=1
+fi
 # The run reads the example; it must leave the board files as they were.
 if ! diff -r -x demo_panel "$repo/examples" examples >/dev/null; then
   echo "the run changed files of the example boards"; fail=1

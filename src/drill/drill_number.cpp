@@ -1,0 +1,102 @@
+#include "drill/drill_number.h"
+
+#include "driver/text_input.h"
+
+namespace {
+
+// Significant digits that a number may have: ten times the largest still fits 64 bits.
+constexpr int max_significant = 17;
+// Digits after a decimal point that the conversions take; further ones cannot change a
+// thousandth of an inch, neither truncated nor rounded to the nearest.
+constexpr int max_fraction = 9;
+
+// The default format of a millimetre file that declares no digits.
+constexpr int mm_integers = 3;
+constexpr int mm_decimals = 3;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Appends the digits from `p` to `end` to the number's integer.
+void accumulate(const char* p, const char* end, std::int64_t* value) {
+  for (; p != end; ++p) *value = *value * 10 + (*p - '0');
+}
+
+std::int64_t power_of_ten(int exponent) {
+  std::int64_t p = 1;
+  while (exponent-- > 0) p *= 10;
+  return p;
+}
+
+}  // namespace
+
+const char* read_written_number(const char* text, written_number* number) {
+  written_number n;
+  const char* p = text;
+  while (is_space(*p)) ++p;
+  if (*p == '+' || *p == '-') n.negative = *p++ == '-';
+  const char* written = p;
+  while (*p == '0') ++p;  // leading zeros hold no value
+  const char* significant = p;
+  while (is_digit(*p)) ++p;
+  const char* integer_end = p;
+  n.count = static_cast<int>(p - written);
+  const char* fraction = p;
+  bool fraction_digits = false;
+  if (*p == '.') {
+    n.point = true;
+    fraction = ++p;
+    while (is_digit(*p) && p - fraction < max_fraction) ++p;
+    n.fraction = static_cast<int>(p - fraction);
+    fraction_digits = n.fraction > 0;
+  }
+  const char* fraction_end = p;
+  while (n.point && is_digit(*p)) ++p;  // beyond the last decimal taken: dropped
+  if (n.count == 0 && !fraction_digits) return nullptr;
+  // Zeros after the point count too, which can only refuse numbers far beyond any board.
+  if ((integer_end - significant) + n.fraction > max_significant) {
+    n.overflow = true;
+  } else {
+    accumulate(significant, integer_end, &n.digits);
+    accumulate(fraction, fraction_end, &n.digits);
+  }
+  *number = n;
+  return p;
+}
+
+bool read_by_default(const written_number& number, const drill_format& format) {
+  return !number.point && !format.digits_declared();
+}
+
+bool number_to_mils(const written_number& number, const drill_format& format,
+                    std::int64_t* mils) {
+  if (number.overflow) return false;
+  std::int64_t value = number.negative ? -number.digits : number.digits;
+  if (number.point || format.decimal) {
+    // A value in the file's units; with no units declared a point cannot be placed.
+    if (!format.unit_declared) return false;
+    int decimals = number.fraction;
+    if (decimals == 0) {
+      value *= 10;
+      decimals = 1;
+    }
+    *mils = to_mils(value, decimals, format.unit);
+    return true;
+  }
+  int integers = format.integers;
+  int decimals = format.decimals;
+  if (!format.digits_declared()) {
+    // Undeclared inch digits are thousandths as they stand, whichever zeros are omitted.
+    if (format.unit == length_unit::inch) {
+      *mils = to_mils(value, 3, length_unit::inch);
+      return true;
+    }
+    integers = mm_integers;
+    decimals = mm_decimals;
+  }
+  if (format.zeros == omitted_zeros::trailing) {
+    if (number.count > integers + decimals) return false;
+    value *= power_of_ten(integers + decimals - number.count);
+  }
+  *mils = to_mils(value, decimals, format.unit);
+  return true;
+}

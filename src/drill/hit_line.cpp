@@ -1,0 +1,70 @@
+#include "drill/hit_line.h"
+
+#include "drill/drill_number.h"
+#include "driver/text_input.h"
+
+namespace {
+
+// Reads one word's number into `value`; null when the format cannot read it.
+const char* read_word(const char* p, const drill_format& format, std::int64_t* value,
+                      bool* by_default) {
+  written_number n;
+  p = read_written_number(p, &n);
+  if (!p || !number_to_mils(n, format, value)) return nullptr;
+  *by_default = read_by_default(n, format);
+  return p;
+}
+
+// Reads "X..", "Y.." or "X..Y.." at `p`.
+const char* read_point(const char* p, const drill_format& format, point_words* point) {
+  point_words w;
+  if (*p == 'X') {
+    w.has_x = true;
+    p = read_word(p + 1, format, &w.x, &w.x_by_default);
+    if (!p) return nullptr;
+  }
+  if (*p == 'Y') {
+    w.has_y = true;
+    p = read_word(p + 1, format, &w.y, &w.y_by_default);
+    if (!p) return nullptr;
+  }
+  if (!w.has_x && !w.has_y) return nullptr;
+  *point = w;
+  return p;
+}
+
+// Text after a line's words is passed over when both words were written, as long as it holds
+// no further coordinate, G code or tool change; after a lone X or Y only white space may follow.
+bool only_trailing_text(const char* p, const point_words& last) {
+  if (*p == '.') return false;
+  bool both = last.has_x && last.has_y;
+  for (; *p; ++p) {
+    if (!both && !is_space(*p)) return false;
+    if (*p == 'X' || *p == 'Y' || *p == 'G' || *p == 'T') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool read_hit_line(const char* text, const drill_format& format, hit_line* line) {
+  hit_line l;
+  const char* p = read_point(text, format, &l.start);
+  if (!p) return false;
+  if (starts_with(p, "G85")) {
+    l.slot = true;
+    p = read_point(p + 3, format, &l.end);
+    if (!p) return false;
+  }
+  if (!only_trailing_text(p, l.slot ? l.end : l.start)) return false;
+  *line = l;
+  return true;
+}
+
+bool read_move_words(const char* text, const drill_format& format, point_words* point) {
+  point_words w;
+  const char* p = read_point(text, format, &w);
+  if (!p || !only_trailing_text(p, w)) return false;
+  *point = w;
+  return true;
+}

@@ -1,0 +1,42 @@
+#include "drill/tool_line.h"
+
+#include "driver/text_input.h"
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_parameter_letter(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_parameter_char(char c) { return is_digit(c) || c == '.' || c == '+' || c == '-'; }
+
+}  // namespace
+
+tool_line read_tool_line(const char* text) {
+  tool_line t;
+  const char* p = text + 1;  // after the T
+  while (is_space(*p)) ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  int digits = 0;
+  for (; is_digit(*p); ++p, ++digits) {
+    if (digits < 2) t.number = t.number * 10 + (*p - '0');  // more digits are refused below
+  }
+  if (digits == 0 || digits > 2 || (negative && t.number != 0)) return t;
+
+  t.what = tool_line::kind::selection;
+  while (is_parameter_letter(*p)) {
+    if (*p == 'C') {
+      scanner diameter(p + 1);
+      if (!diameter.decimal(&t.dia)) {
+        t.what = tool_line::kind::bad;
+        return t;
+      }
+      t.what = tool_line::kind::definition;
+      break;
+    }
+    for (++p; is_parameter_char(*p); ++p) {
+    }
+  }
+  if (t.number == 0) t.what = t.what == tool_line::kind::selection ? tool_line::kind::none
+                                                                    : tool_line::kind::bad;
+  return t;
+}

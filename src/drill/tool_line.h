@@ -1,0 +1,26 @@
+// The tool lines of a drill file: definitions with their parameters, selections, T0 and T00.
+#pragma once
+
+/// What a line beginning with T says.
+struct tool_line {
+  enum class kind {
+    /// T0 or T00: passed over, the selected tool stays.
+    none,
+    /// A tool number with a C parameter among its parameters.
+    definition,
+    /// A tool number without a C parameter.
+    selection,
+    /// No tool number of one or two digits, a negative one, tool 0 with a diameter, or a C
+    /// parameter without a number.
+    bad,
+  };
+  kind what = kind::bad;
+  /// The tool number, 0 to 99.
+  int number = 0;
+  /// The C parameter as written, in the file's units.
+  float dia = 0;
+};
+
+/// Reads a tool line: "T", the number, then parameters (a capital letter and its number)
+/// such as F, S and C in any order; what follows them is passed over.
+tool_line read_tool_line(const char* text);

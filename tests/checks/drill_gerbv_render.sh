@@ -1,0 +1,344 @@
+#!/usr/bin/env bash
+# Renders holes.drl, written with drill_header, with gerbv and compares it, pixel by pixel, with
+# the holes and slots that the placed boards' own drill files give, moved by their placements
+# and the hole offset: for the example job, and for a job of its own whose boards are written
+# in dialects that gerbv itself reads wrong or not at all (thousandths as they stand, decimal
+# millimetres with a routed slot, an M72 file whose digits only drill_format gives), beside
+# 2.4 inch with trailing zeros omitted and FILE_FORMAT=2:5. The boards' files are read by
+# tests/support/drill_reader.py, apart from the tool's code; gerbv is the judge of holes.drl.
+# Only pixels on the edge of a hole may differ; the comparison must also see a board moved by
+# 0.01 inch, and every board moved by one pixel.
+#   drill_gerbv_render.sh PANELIZE REPO_ROOT SCRATCH_DIR
+# Needs gerbv (Debian package gerbv) and python3 (standard library only).
+set -u
+bin=$(realpath "$1"); repo=$(realpath "$2"); scratch=$3
+
+if ! command -v gerbv >/dev/null; then
+  echo "gerbv is not installed (Debian package gerbv)"; exit 1
+fi
+rm -rf "$scratch" && mkdir -p "$scratch/example" "$scratch/own" || exit 2
+cp -r "$repo/examples/." "$scratch/example/" || exit 2
+rm -rf "$scratch/example/demo_panel"
+cd "$scratch/own" || exit 2
+mkdir -p legacy oval fine params old
+
+cat >own.job <<'JOB'
+% Boards in five drill dialects, one placed twice, a hole offset, and the drill header.
+output own_panel
+drill_header
+board legacy
+layer drill legacy.drl
+/board
+board oval
+layer drill oval.drl
+/board
+board fine
+layer drill fine.drl
+/board
+board params
+layer drill params.drl
+/board
+board old
+layer drill old.drl
+drill_format 2.4 inch
+/board
+place legacy 0 0 0
+place oval 700 0 0
+place fine 0 600 0
+place params 700 600 0
+place old 1400 0 0
+place legacy 1400 600 0
+hole_offset 4 -3
+JOB
+cat >legacy/legacy.drl <<'DRL'
+; thousandths of an inch as they stand, as the tool has always read them
+M48
+INCH,LZ
+T01C0.035
+T02C0.125
+%
+G90
+T01
+X100Y100
+X400Y100
+X400Y400
+T02
+X250Y250
+M30
+DRL
+cat >oval/oval.drl <<'DRL'
+M48
+; decimal millimetres and a routed slot for an oval hole, in the style of today's
+; open-source CAD tools
+; FORMAT={-:-/ absolute / metric / decimal}
+FMAT,2
+METRIC
+T1C0.800
+T2C1.200
+%
+G90
+G05
+T1
+X2.54Y2.54
+X12.7Y2.54
+T2
+G00X2.54Y10.16
+M15
+G01X10.16Y10.16
+M16
+G05
+T0
+M30
+DRL
+cat >fine/fine.drl <<'DRL'
+; 2.4 inch with trailing zeros omitted, and a G85 slot
+M48
+INCH,LZ,00.0000
+T01C0.040
+T02C0.060
+%
+T01
+X001Y001
+X0045
+Y0035
+T02
+X001Y0035G85X003
+M30
+DRL
+cat >params/params.drl <<'DRL'
+;FILE_FORMAT=2:5
+; 2.5 inch with leading zeros kept, feeds and speeds before each diameter
+M48
+INCH,LZ
+T1F00S00C0.0280
+T2F00S00C0.0500
+%
+T01
+X001Y001
+X004Y004
+T02
+X0015Y004
+M30
+DRL
+cat >old/old.drl <<'DRL'
+; M72 says inch; only the job says the numbers are 2.4
+M48
+M72
+T01C0.045
+%
+T01
+X1000Y1000
+X4000Y4000
+X1000Y4000
+M30
+DRL
+
+for job in example/demo.job own/own.job; do
+  (cd "$scratch/$(dirname "$job")" && "$bin" "$(basename "$job")" >run.out 2>run.err)
+  status=$?
+  if [ $status -ne 0 ] || [ -s "$scratch/$(dirname "$job")/run.err" ]; then
+    echo "panelize failed on $job (status $status):"; cat "$scratch/$(dirname "$job")/run.err"
+    exit 1
+  fi
+done
+
+exec python3 - "$repo" "$scratch/example/demo.job" "$scratch/own/own.job" <<'PYTHON'
+import os, re, struct, subprocess, sys, zlib
+
+sys.path.insert(0, os.path.join(sys.argv[1], "tests", "support"))
+from drill_reader import read_drill_file
+
+DPI = 400             # 0.001 inch is 0.4 pixel
+MARGIN = 0.15         # inch around the holes
+# Share of edge pixels that may differ: gerbv's discs fall short of the exact circle by a pixel
+# on part of their edge (about a quarter of the edge pixels), while every hole moved by one
+# pixel makes most of them differ.
+MAX_MOVED = 0.5
+HEADER = ["M48", ";FILE_FORMAT=3:3", "INCH,TZ,000.000", "%"]
+
+
+def read_job(path):
+    """Drill files (name -> (file, drill_format words)), placements, hole offset, output."""
+    boards, places, offset, output, current = {}, [], (0, 0), "panel", None
+    for line in open(path):
+        words = line.split()
+        if not words or line.startswith('%'):
+            continue
+        if words[0] == 'board':
+            current = boards.setdefault(words[1], [None, None])
+        elif words[0] == 'layer' and words[1] == 'drill' and current is not None:
+            current[0] = words[2]
+        elif words[0] == 'drill_format' and current is not None:
+            current[1] = tuple(words[1:4])
+        elif words[0] == '/board':
+            current = None
+        elif words[0] == 'place':
+            places.append((words[1], int(words[2]), int(words[3])))
+        elif words[0] == 'hole_offset':
+            offset = (int(words[1]), int(words[2]))
+        elif words[0] == 'output':
+            output = words[1]
+    return boards, places, offset, output
+
+
+def read_png(path):
+    """Rows of booleans: True where a pixel is lit."""
+    data = open(path, 'rb').read()
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        raise ValueError(path + ' is not a PNG file')
+    pos, idat = 8, b''
+    while pos < len(data):
+        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b'IHDR':
+            width, height, depth, color, _, _, interlace = struct.unpack('>IIBBBBB', body)
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + length
+    channels = {2: 3, 6: 4, 0: 1, 4: 2}.get(color)
+    if depth != 8 or interlace or channels is None:
+        raise ValueError('%s: unsupported PNG form (depth %d, color %d)' % (path, depth, color))
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous, pos = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[pos], bytearray(raw[pos + 1:pos + 1 + stride])
+        pos += 1 + stride
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (line[i] + pred) & 255
+        colour = 3 if channels >= 3 else 1
+        rows.append([max(line[x * channels:x * channels + colour]) > 40 for x in range(width)])
+        previous = line
+    return rows
+
+
+def expected_items(job_file):
+    """Every hole and slot of every placement in inches, with its diameter in inches and the
+    number of its placement."""
+    boards, places, offset, output = read_job(job_file)
+    directory = os.path.dirname(job_file)
+    items, read = [], {}
+    for placement, (name, x, y) in enumerate(places):
+        if name not in read:
+            drill_file, job_format = boards[name]
+            read[name] = read_drill_file(os.path.join(directory, name, drill_file), job_format)[1]
+        dx, dy = (x + offset[0]) / 1000, (y + offset[1]) / 1000
+        for (dia, unit), kind, pts in read[name]:
+            inches = float(dia) if unit == 'inch' else float(dia) / 25.4
+            shifted = [float(p) + (dx if k % 2 == 0 else dy) for k, p in enumerate(pts)]
+            if kind == 'hole':
+                shifted += shifted
+            items.append((placement, inches, shifted))
+    return items, os.path.join(directory, output, 'holes.drl')
+
+
+def window(items):
+    xs = [v for _, _, p in items for v in p[0::2]]
+    ys = [v for _, _, p in items for v in p[1::2]]
+    x0, y0 = min(xs) - MARGIN, min(ys) - MARGIN
+    return x0, y0, max(xs) + MARGIN - x0, max(ys) + MARGIN - y0
+
+
+def draw(items, origin, size):
+    """The holes and slots as discs and stadiums: a pixel is lit when its centre is inside."""
+    x0, y0, w, h = origin
+    width, height = size
+    rows = [[False] * width for _ in range(height)]
+    for _, dia, (ax, ay, bx, by) in items:
+        r = dia / 2
+        for py in range(max(0, int((y0 + h - max(ay, by) - r) * DPI) - 1),
+                        min(height, int((y0 + h - min(ay, by) + r) * DPI) + 2)):
+            cy = y0 + h - (py + 0.5) / DPI
+            for px in range(max(0, int((min(ax, bx) - r - x0) * DPI) - 1),
+                            min(width, int((max(ax, bx) + r - x0) * DPI) + 2)):
+                cx = x0 + (px + 0.5) / DPI
+                ux, uy = bx - ax, by - ay
+                t = 0 if ux == uy == 0 else max(0, min(1, ((cx - ax) * ux + (cy - ay) * uy)
+                                                      / (ux * ux + uy * uy)))
+                if (cx - ax - t * ux) ** 2 + (cy - ay - t * uy) ** 2 <= r * r:
+                    rows[py][px] = True
+    return rows
+
+
+def compare(a, b):
+    """(edge pixels, pixels that differ, pixels that differ with no equal neighbour)."""
+    h, w = len(a), len(a[0])
+    edges = differ = stray = 0
+    for y in range(h):
+        for x in range(w):
+            edges += b[y][x] and not all(b[j][i] for j, i in ((y - 1, x), (y + 1, x), (y, x - 1),
+                                                             (y, x + 1)) if 0 <= j < h and 0 <= i < w)
+            if a[y][x] == b[y][x]:
+                continue
+            differ += 1
+            near = lambda img, v: any(img[j][i] == v
+                                      for j in range(max(0, y - 1), min(h, y + 2))
+                                      for i in range(max(0, x - 1), min(w, x + 2)))
+            if not (near(b, a[y][x]) and near(a, b[y][x])):
+                stray += 1
+    return edges, differ, stray
+
+
+def verdict(result):
+    edges, differ, stray = result
+    ok = edges > 0 and stray == 0 and differ <= MAX_MOVED * edges
+    return ok, '%d edge pixels, %d differ, %d with no equal neighbour' % (edges, differ, stray)
+
+
+def check_job(job_file):
+    tag = os.path.basename(job_file)
+    items, panel_file = expected_items(job_file)
+    if open(panel_file).read().split('\n')[:5] != HEADER + ['G90']:
+        print('%s: holes.drl does not begin with the drill header' % tag)
+        return False
+    origin = window(items)
+    out = panel_file + '.png'
+    cmd = ['gerbv', '-x', 'png', '-o', out, '-O%.4fx%.4f' % origin[:2],
+           '-W%.4fx%.4f' % origin[2:], '-D%d' % DPI, '-B0', '-b#000000', '-f#FFFFFFFF',
+           panel_file]
+    done = subprocess.run(cmd, capture_output=True, text=True, timeout=300)
+    # gerbv 2.9 reads the digit pattern of INCH,TZ,000.000 (line 3) and still complains.
+    complaints = [l for l in done.stderr.splitlines()
+                  if l.strip() and 'at line 3 in file' not in l]
+    if done.returncode != 0 or complaints or not os.path.exists(out):
+        print('%s: gerbv on holes.drl: status %d\n%s' % (tag, done.returncode, done.stderr))
+        return False
+    panel = read_png(out)
+    size = (len(panel[0]), len(panel))
+    ok, text = verdict(compare(panel, draw(items, origin, size)))
+    print('%s: holes.drl against the boards\' drill files: %s' % (tag, text))
+    good = ok
+    last = items[-1][0]
+    moves = [('the last placement by 0.01 inch in X',
+              [(n, d, [v + (0.01 if k % 2 == 0 and n == last else 0) for k, v in enumerate(p)])
+               for n, d, p in items]),
+             ('every placement by one pixel in Y',
+              [(n, d, [v + (1 / DPI if k % 2 else 0) for k, v in enumerate(p)])
+               for n, d, p in items])]
+    for what, moved in moves:
+        ok, text = verdict(compare(panel, draw(moved, origin, size)))
+        print('%s: holes.drl against %s: %s' % (tag, what, text))
+        if ok:
+            print('%s: the comparison did not notice %s' % (tag, what))
+            good = False
+    return good
+
+
+failed = False
+for job_file in sys.argv[2:]:
+    failed |= not check_job(job_file)
+sys.exit(1 if failed else 0)
+PYTHON
