@@ -69,6 +69,8 @@ void job::film_pass1(board& b, const std::string& layer_name) {
     log_error("film_pass1: can't open %s", path.c_str());
     return;
   }
+  // Whatever the previous film left open, this one is read from its own start.
+  reset_param_mode();
 
   std::string block;
   int result;

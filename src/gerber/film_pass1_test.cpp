@@ -190,6 +190,17 @@ TEST_F(FilmPass1, MacroClosedInItsOwnBlockTakesTheNextBlock) {
   EXPECT_EQ(b.layers[0].dcode_map[11], 11);
 }
 
+// A film read after one that ended inside a parameter is read from its own start.
+TEST_F(FilmPass1, StartsEachFilmOutsideAnyParameter) {
+  board& a = add_board("a", "%ADD10C,0.01*%\n%ADD11C,0.02*\nX0Y0D03*\n");
+  board& b = add_board("b", "%FSLAX24Y24*%\n%ADD12C,0.03*%\n");
+  EXPECT_EQ(pass1(a), "");
+  ASSERT_EQ(param_mode, PARAM_INSIDE);
+  EXPECT_EQ(pass1(b), "");
+  EXPECT_EQ(b.layers[0].x_decimals, 4);
+  EXPECT_EQ(panel().apertures[12].shape, shape_circle);
+}
+
 // The last digit of each FS number is the count of decimals.
 TEST_F(FilmPass1, FormatStatementGivesDecimals) {
   struct row {

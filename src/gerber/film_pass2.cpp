@@ -2,6 +2,7 @@
 
 #include "driver/format.h"
 #include "driver/log.h"
+#include "gerber/block_reader.h"
 #include "gerber/film_file.h"
 #include "job/model.h"
 #include "paths/output_file.h"
@@ -82,6 +83,8 @@ void job::film_pass2(const std::string& layer_name) {
       out << "%LPD*%\n";
       polarity = "LPD";
     }
+    // Whatever the previous film left open, this one is read from its own start.
+    reset_param_mode();
     do_translate(out, in, *board_layer, p, polarity);
   }
   out << "M02*\n";

@@ -214,6 +214,22 @@ TEST_F(FilmPass2, PolarityStartsDarkInEachFilm) {
             header + "G04 merging " + path("a", "bottom") + " at 0,0 *\nX1Y1D03*\nM02*\n");
 }
 
+// A board film that ends inside a parameter does not change how the next one is copied.
+TEST_F(FilmPass2, EachPlacementIsReadFromOutsideAnyParameter) {
+  board& a = add_board("a", {{"top", "%ADD10C,0.01*%\nD10*\nX1Y1D03*\n%INboard a*\n"}});
+  board& b = add_board("b", {{"top", "%ADD10C,0.02*%\nD10*\nX2Y2D03*\n"}});
+  add_place(a, 0, 0);
+  add_place(b, 0, 0);
+  EXPECT_EQ(merge("top"), header +
+                              "%ADD10C,0.010*%\n"
+                              "%ADD11C,0.020*%\n"
+                              "G04 merging " + path("a", "top") + " at 0,0 *\n"
+                              "D10*\nX1Y1D03*\n"
+                              "G04 merging " + path("b", "top") + " at 0,0 *\n"
+                              "D11*\nX2Y2D03*\n"
+                              "M02*\n");
+}
+
 // A film that cannot be opened ends the pass without the end statement.
 TEST_F(FilmPass2, MissingFilmEndsThePass) {
   board& a = add_board("a", {{"top", "X1Y1D03*\n"}});
