@@ -8,6 +8,7 @@
 #include "gerber/block_reader.h"
 #include "gerber/film_file.h"
 #include "gerber/film_format.h"
+#include "gerber/image_statement.h"
 #include "job/model.h"
 
 namespace {
@@ -129,6 +130,9 @@ void job::film_pass1(board& b, const std::string& layer_name) {
     } else if (starts_with(text, "MO") && std::strcmp(text, "MOIN") != 0) {
       // The panel film declares inches; a metric board would land at the wrong size.
       log_error("film_pass1: unsupported units %s", text);
+    } else if (is_image_transform(text)) {
+      // The panel film states one image for every board; this board's would be dropped.
+      log_error("film_pass1: unsupported image statement %s", text);
     } else {
       log_debug("ignoring c=%x %s", result, text);
     }

@@ -235,7 +235,7 @@ TEST_F(FilmPass1, IgnoresDataBlocksAndLowerCaseParameters) {
                        "G04 statements that look like definitions but are not*\n"
                        "ADD10C,0.01*\nFSLAX26Y26*\nMOMM*\n"
                        "%add11c,0.01*%\n%am12*1,1,0.1,0,0*%\n%fsLAX26Y26*%\n%momm*%\n"
-                       "%LPC*%\n%IPNEG*%\n");
+                       "%LPC*%\n%IPPOS*%\n");
   EXPECT_EQ(pass1(b), "");
   EXPECT_EQ(used_slots(), 0);
   EXPECT_TRUE(macro_defs.empty());
@@ -286,6 +286,11 @@ TEST_F(FilmPass1, ReportsRefusedStatements) {
       {"%FSLAX24Y24*MOMM*%\n", "film_pass1: unsupported units MOMM\n"},
       {"%MO*%\n", "film_pass1: unsupported units MO\n"},
       {"%MOIN*%\n", ""},
+      // image statements that would change the board's image; their identities pass
+      {"%IPNEG*%\n", "film_pass1: unsupported image statement IPNEG\n"},
+      {"%FSLAX24Y24*OFA0.1B0*%\n", "film_pass1: unsupported image statement OFA0.1B0\n"},
+      {"%SRX2Y2I1.0J1.0*%\n", "film_pass1: unsupported image statement SRX2Y2I1.0J1.0\n"},
+      {"%IR0*IPPOS*OFA0.0000B0.0000*MIA0B0*SFA1B1*ASAXBY*SRX1Y1*LMN*LR0*LS1*%\n%SR*%\n", ""},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.film);
