@@ -2,13 +2,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "driver/log.h"
 #include "driver/text_input.h"
+#include "driver/units.h"
 #include "gerber/block_reader.h"
 #include "gerber/film_file.h"
 #include "gerber/film_format.h"
 #include "gerber/image_statement.h"
+#include "gerber/macro_units.h"
 #include "job/model.h"
 
 namespace {
@@ -114,6 +117,9 @@ void job::film_pass1(board& b, const std::string& layer_name) {
   }
   // Whatever the previous film left open, this one is read from its own start.
   reset_param_mode();
+  // Inches until a units statement says otherwise.
+  board_layer->unit = length_unit::inch;
+  bool definitions_read = false;
 
   std::string block;
   int result;
@@ -132,6 +138,7 @@ void job::film_pass1(board& b, const std::string& layer_name) {
         continue;
       }
       int dcode = static_cast<int>(def.dcode);
+      definitions_read = true;
       bool added;
       if (kind == definition_kind::macro) {
         std::string key = path + "." + def.macro_name;
@@ -143,6 +150,11 @@ void job::film_pass1(board& b, const std::string& layer_name) {
         added = add_macro_aperture(*panel_layer, *board_layer, dcode, shape_macro, key,
                                    def.macro_params);
       } else {
+        if (board_layer->unit == length_unit::mm) {
+          def.standard.x_size = mm_to_inches(def.standard.x_size);
+          def.standard.y_size = mm_to_inches(def.standard.y_size);
+          def.standard.hole = mm_to_inches(def.standard.hole);
+        }
         added = add_aperture(*panel_layer, *board_layer, dcode, def.standard);
       }
       if (!added) log_error("film_pass1: too many apertures %s", text);
@@ -160,6 +172,15 @@ void job::film_pass1(board& b, const std::string& layer_name) {
       } while (r != BLOCK_EOF && !(r & BLOCK_CLOSES));
       log_debug("macro_name=%s", key.c_str());
       log_debug("macro_def=%s", body.c_str());
+      definitions_read = true;
+      if (board_layer->unit == length_unit::mm) {
+        std::optional<std::string> inches = macro_body_in_inches(body);
+        if (!inches) {
+          log_error("film_pass1: can't convert macro %s to inches", text + 2);
+          continue;
+        }
+        body = *inches;
+      }
       macro_defs[key] = body;
     } else if (starts_with(text, "FS")) {
       format_statement format;
@@ -170,9 +191,14 @@ void job::film_pass1(board& b, const std::string& layer_name) {
       log_debug("FS: %lld %lld %s", format.x, format.y, text);
       board_layer->x_decimals = format.x_decimals();
       board_layer->y_decimals = format.y_decimals();
-    } else if (starts_with(text, "MO") && std::strcmp(text, "MOIN") != 0) {
-      // The panel film declares inches; a metric board would land at the wrong size.
-      log_error("film_pass1: unsupported units %s", text);
+    } else if (starts_with(text, "MO")) {
+      std::optional<length_unit> unit = read_units_statement(text);
+      // The definitions already read would be in other units than the coordinates.
+      if (!unit || (definitions_read && *unit != board_layer->unit)) {
+        log_error("film_pass1: unsupported units %s", text);
+        continue;
+      }
+      board_layer->unit = *unit;
     } else if (is_image_transform(text)) {
       // The panel film states one image for every board; this board's would be dropped.
       log_error("film_pass1: unsupported image statement %s", text);

@@ -254,6 +254,51 @@ TEST_F(FilmPass1, StartsEachFilmOutsideAnyParameter) {
   EXPECT_EQ(panel().apertures[12].shape, shape_circle);
 }
 
+// A millimetre film: sizes and holes in inches as 32-bit floats, vertices and rotation as
+// read, macro bodies stored in inches under the film's key, the layer's units set.
+TEST_F(FilmPass1, BringsMillimetreFilmsToInches) {
+  board& b = add_board("b",
+                       "G04 4.6 millimetre film*\n%FSLAX46Y46*%\n%MOMM*%\n"
+                       "%AMRECT*0 a comment*21,1,$1,$2,0,0,0*1,1,0.254,1.27,0*%\n"
+                       "%ADD10C,0.254000*%\n%ADD11R,2.540000X1.270000X0.500000*%\n"
+                       "%ADD12P,1.524X6X30X0.3*%\n%ADD13RECT,1.5X1.0*%\n%ADD14C,0.010*%\n");
+  EXPECT_EQ(pass1(b), "");
+  const layer& l = b.layers[0];
+  EXPECT_EQ(l.unit, length_unit::mm);
+  EXPECT_EQ(l.x_decimals, 6);
+  const aperture* slot = panel().apertures.data();
+  EXPECT_EQ(slot[10].x_size, mm_to_inches(0.254f));
+  EXPECT_EQ(slot[11].x_size, mm_to_inches(2.54f));
+  EXPECT_EQ(slot[11].y_size, mm_to_inches(1.27f));
+  EXPECT_EQ(slot[11].hole, mm_to_inches(0.5f));
+  EXPECT_EQ(slot[12].x_size, mm_to_inches(1.524f));
+  EXPECT_EQ(slot[12].vertices, 6);
+  EXPECT_EQ(slot[12].rotation, 30.0f);
+  EXPECT_EQ(slot[12].hole, mm_to_inches(0.3f));
+  EXPECT_EQ(slot[13].macro_params, "1.5X1.0");
+  EXPECT_EQ(macro_defs[key(b, "RECT")],
+            "0 a comment*21,1,$1x0.03937007874,$2x0.03937007874,0,0,0*1,1,0.01,0.05,0*");
+  // 0.010 mm is another circle than the inch film's 0.010 in
+  board& c = add_board("c", "%ADD10C,0.010*%\n");
+  EXPECT_EQ(pass1(c), "");
+  EXPECT_EQ(c.layers[0].unit, length_unit::inch);
+  EXPECT_EQ(c.layers[0].dcode_map[10], 15);
+  EXPECT_EQ(slot[15].x_size, 0.01f);
+  EXPECT_NE(slot[14].x_size, 0.01f);
+  // A millimetre circle of 0.254 mm is the inch circle of 0.01 in exactly when the floats are.
+  EXPECT_EQ(b.layers[0].dcode_map[10] == 15, mm_to_inches(0.254f) == 0.01f);
+}
+
+// A layer read again from a film without units statement is in inches again.
+TEST_F(FilmPass1, UnitsComeFromTheFilmReadLast) {
+  board& b = add_board("b", "%MOMM*%\n");
+  EXPECT_EQ(pass1(b), "");
+  EXPECT_EQ(b.layers[0].unit, length_unit::mm);
+  write_file("b/top.art", "%FSLAX24Y24*%\n");
+  EXPECT_EQ(pass1(b), "");
+  EXPECT_EQ(b.layers[0].unit, length_unit::inch);
+}
+
 // The last digit of each FS number is the count of decimals.
 TEST_F(FilmPass1, FormatStatementGivesDecimals) {
   struct row {
@@ -343,11 +388,27 @@ TEST_F(FilmPass1, ReportsRefusedStatements) {
       {"%FSTAX24Y24*%\n", "unrecognized format statement FSTAX24Y24\n"},
       {"%FSLIX24Y24*%\n", "unrecognized format statement FSLIX24Y24\n"},
       {"%FSLAX24*%\n", "unrecognized format statement FSLAX24\n"},
-      {"%MOMM*%\n", "film_pass1: unsupported units MOMM\n"},
+      {"%MOmm*%\n", "film_pass1: unsupported units MOmm\n"},
       {"%MOIN *%\n", "film_pass1: unsupported units MOIN \n"},
-      {"%FSLAX24Y24*MOMM*%\n", "film_pass1: unsupported units MOMM\n"},
+      {"%FSLAX24Y24*MOMM *%\n", "film_pass1: unsupported units MOMM \n"},
       {"%MO*%\n", "film_pass1: unsupported units MO\n"},
       {"%MOIN*%\n", ""},
+      {"%MOMM*%\n", ""},
+      {"%FSLAX24Y24*MOMM*%\n", ""},
+      // units that change after a definition, which was read in the units before
+      {"%ADD10C,0.25*%\n%MOMM*%\n", "film_pass1: unsupported units MOMM\n"},
+      {"%AMBOX*21,1,1,1,0,0,0*%\n%MOMM*%\n", "film_pass1: unsupported units MOMM\n"},
+      {"%MOMM*%\n%ADD10C,0.25*%\n%MOIN*%\n", "film_pass1: unsupported units MOIN\n"},
+      {"%ADD10C,0.25*%\n%MOIN*%\n", ""},
+      {"%MOMM*%\n%ADD10C,0.25*%\n%MOMM*%\n", ""},
+      {"%MOMM*%\n%MOIN*%\n%ADD10C,0.25*%\n", ""},
+      // millimetre macros that the conversion to inches cannot read
+      {"%MOMM*%\n%AMODD*3,1,0.5,0,0*%\n", "film_pass1: can't convert macro ODD to inches\n"},
+      {"%MOMM*%\n%AMOUT*4,1,$1,0,0,1,1,0*%\n", "film_pass1: can't convert macro OUT to inches\n"},
+      {"%MOMM*%\n%AMOUT*4,1,$1,0,0,1,1,0*%\n%ADD10OUT,3*%\n",
+       "film_pass1: can't convert macro OUT to inches\n"
+       "film_pass1: undefined aperture macro ADD10OUT,3\n"},
+      {"%AMODD*3,1,0.5,0,0*%\n", ""},
       // image statements that would change the board's image; their identities pass
       {"%IPNEG*%\n", "film_pass1: unsupported image statement IPNEG\n"},
       {"%FSLAX24Y24*OFA0.1B0*%\n", "film_pass1: unsupported image statement OFA0.1B0\n"},

@@ -96,6 +96,11 @@ void job::do_translate(std::ostream& out, std::istream& in, const layer& board_l
           line = put_code(line, 'D', value);
           break;
         case 'G':
+          // Millimetre coordinates would be taken for inches from here on.
+          if (value == 71) {
+            log_error("do_translate: unsupported units G71");
+            break;
+          }
           line = put_code(line, 'G', value);
           break;
         case 'X':
@@ -103,8 +108,8 @@ void job::do_translate(std::ostream& out, std::istream& in, const layer& board_l
         case 'I':
         case 'J': {
           bool is_x = code == 'X' || code == 'I';
-          std::int64_t v = scale_decimals(value, is_x ? board_layer.x_decimals
-                                                      : board_layer.y_decimals);
+          std::int64_t v = to_mils(value, is_x ? board_layer.x_decimals : board_layer.y_decimals,
+                                   board_layer.unit);
           if (code == 'X') v += p.xofs;
           if (code == 'Y') v += p.yofs;
           if (!fits_int32(v)) {

@@ -135,6 +135,49 @@ TEST_F(Translate, ScalesByTheFilmsDecimals) {
   }
 }
 
+// Millimetre coordinates land on thousandths of an inch, nearest, halves away from zero,
+// before the offset; the format's decimals count as the rescaling takes them.
+TEST_F(Translate, BringsMillimetresToThousandths) {
+  struct row {
+    int decimals;
+    const char* block;
+    const char* line;
+  };
+  const row rows[] = {
+      {6, "X25400000Y-25400000I12700J-12700*", "X2000Y1000I1J-1*\n"},
+      {6, "G01X1000000Y-1000000D01*", "G01X1039Y1961D01*\n"},  // 39.37 mils
+      {6, "X12700Y-12700*", "X1001Y1999*\n"},                  // half a mil: away from zero
+      {6, "X12699Y-12699*", "X1000Y2000*\n"},
+      {4, "X254Y2540*", "X1001Y2010*\n"},
+      {3, "X254000Y-25*", "X11000Y1999*\n"},
+      {0, "X254000Y25*", "X11000Y2001*\n"},  // no format statement: three decimals
+      {5, "X2540000*", "X2000*\n"},
+  };
+  board_layer_.unit = length_unit::mm;
+  for (const row& r : rows) {
+    board_layer_.x_decimals = r.decimals;
+    board_layer_.y_decimals = r.decimals;
+    translated t = run(r.block);
+    EXPECT_EQ(t.out, r.line) << r.block << " with " << r.decimals;
+    EXPECT_EQ(t.err, "") << r.block;
+  }
+  board_layer_.x_decimals = board_layer_.y_decimals = 3;
+  translated t = run("X54546059247*");
+  EXPECT_EQ(t.out, "*\n");
+  EXPECT_EQ(t.err, "do_translate: coordinate out of range X54546059247\n");
+  EXPECT_EQ(run("X54546059246*").out, "X2147483647*\n");
+}
+
+// G71, the old statement of millimetres, is refused in any film; G70 passes.
+TEST_F(Translate, RefusesMillimetresStatedByG71) {
+  for (length_unit unit : {length_unit::inch, length_unit::mm}) {
+    board_layer_.unit = unit;
+    translated t = run("G71*\nG70*\nG71X0Y0D02*\n");
+    EXPECT_EQ(t.out, "*\nG70*\nX1000Y2000D02*\n");
+    EXPECT_EQ(t.err, "do_translate: unsupported units G71\ndo_translate: unsupported units G71\n");
+  }
+}
+
 // Unrecognized codes: two messages each, nothing written for the word, the walk goes on.
 TEST_F(Translate, ReportsUnrecognizedCodes) {
   struct row {
