@@ -21,9 +21,10 @@ cp -r "$repo/examples/." "$scratch/example/" || exit 2
 
 # A job of its own next to the example: films with 6 and 3 decimals whose coordinates
 # lie between thousandths, one board placed twice.
-mkdir -p "$scratch/own/fine" "$scratch/own/coarse" || exit 2
+mkdir -p "$scratch/own/fine" "$scratch/own/coarse" "$scratch/own/tiny" || exit 2
 cat >"$scratch/own/own.job" <<'JOB'
-% Fine (2.6) and coarse (2.3) films; fine is placed twice.
+% Fine (2.6) and coarse (2.3) films; fine is placed twice. Tiny has an arc that the
+% rounding to thousandths collapses.
 output own_panel
 board fine
 layer top top.art
@@ -33,11 +34,16 @@ board coarse
 layer top top.art
 layer drill coarse.drl
 /board
+board tiny
+layer top top.art
+layer drill tiny.drl
+/board
 place fine 0 0 0
 place fine 1000 0 0
 place coarse 0 800 0
+place tiny 1000 800 0
 JOB
-for b in fine coarse; do
+for b in fine coarse tiny; do
   printf '; %s has no holes\nM48\nINCH\n%%\nM30\n' "$b" >"$scratch/own/$b/$b.drl"
 done
 cat >"$scratch/own/fine/top.art" <<'FILM'
@@ -229,6 +235,19 @@ D11*
 X1000Y3000D03*
 D12*
 X2500Y2000D03*
+M02*
+FILM
+cat >"$scratch/own/tiny/top.art" <<'FILM'
+G04 single-quadrant arcs in 2.4 format as a CAD tool of 2001 wrote them; one of 0.0009 inch*
+%FSLAX24Y24*MOIN*%
+%ADD10C,0.0080*%
+G54D10*
+G01X1000Y1000D02*
+X4000Y1000D01*
+G03X5000Y2000I0J1000D01*
+G01X5000Y2271D01*
+G02X5009I9J118*
+G01X5009Y3000D01*
 M02*
 FILM
 
