@@ -15,7 +15,7 @@ double unit_of(int decimals) {
 arc_collapse::arc_collapse(int x_decimals, int y_decimals)
     : x_unit_(unit_of(x_decimals)), y_unit_(unit_of(y_decimals)) {}
 
-bool arc_collapse::collapses(const block_motion& block) {
+bool arc_collapse::collapses_in_any_mode(const block_motion& block) {
   if (block.interpolation) interpolation_ = block.interpolation;
   if (block.quadrant_mode) multi_quadrant_ = block.quadrant_mode == 75;
   if (block.failed) {
@@ -36,16 +36,7 @@ bool arc_collapse::collapses(const block_motion& block) {
                   sweeps_most_of_a_turn(film_x, film_y, block.film_i, block.film_j,
                                         interpolation_));
   }
-  if (block.has_x) {
-    x_known_ = true;
-    film_x_ = block.film_x;
-    panel_x_ = block.panel_x;
-  }
-  if (block.has_y) {
-    y_known_ = true;
-    film_y_ = block.film_y;
-    panel_y_ = block.panel_y;
-  }
+  move_to(block);
   return collapsed;
 }
 

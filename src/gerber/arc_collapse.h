@@ -57,9 +57,31 @@ class arc_collapse {
   /// point equals the current point in panel units but not in the film's own coordinates:
   /// it draws nothing on the panel. In multi-quadrant mode an arc that sweeps more than half
   /// a turn is kept: the full circle that the panel reads is nearer to it than nothing.
-  bool collapses(const block_motion& block);
+  bool collapses(const block_motion& block) {
+    // Most blocks of a film: linear mode kept, the point moved or left.
+    if (interpolation_ == 1 && (block.interpolation | block.quadrant_mode) == 0 && !block.failed) {
+      move_to(block);
+      return false;
+    }
+    return collapses_in_any_mode(block);
+  }
 
  private:
+  // `collapses` for every block.
+  bool collapses_in_any_mode(const block_motion& block);
+  // Moves the current point to the block's coordinates.
+  void move_to(const block_motion& block) {
+    if (block.has_x) {
+      x_known_ = true;
+      film_x_ = block.film_x;
+      panel_x_ = block.panel_x;
+    }
+    if (block.has_y) {
+      y_known_ = true;
+      film_y_ = block.film_y;
+      panel_y_ = block.panel_y;
+    }
+  }
   // True when the arc from the current point to (x, y) in the film's coordinates, centred
   // at the current point plus (i, j), sweeps more than half a turn.
   bool sweeps_most_of_a_turn(std::int64_t x, std::int64_t y, std::int64_t i, std::int64_t j,
