@@ -38,11 +38,11 @@ TEST(MacroUnits, BringsEveryLengthToInches) {
        "0 Rectangle, corners 1,2,3*$3=$1x2*0*1,1,$3,0,0* ",
        "0 Rectangle, corners 1,2,3*$3=$1x2*0*1,1,$3x0.03937007874,0,0* "},
       {"a round-rectangle in the style of today's open-source CAD tools",
-       "0 Rectangle with rounded corners*0 $1 Rounding radius*"
-       "0 $2 $3 $4 $5 $6 $7 $8 $9 X,Y pos of 4 corners*"
+       "0 rectangle with its corners rounded*0 $1 is the radius of the corners*"
+       "0 $2 to $9 are the four corners, X then Y*"
        "4,1,4,$2,$3,$4,$5,$6,$7,$8,$9,$2,$3,0*1,1,$1+$1,$2,$3*",
-       "0 Rectangle with rounded corners*0 $1 Rounding radius*"
-       "0 $2 $3 $4 $5 $6 $7 $8 $9 X,Y pos of 4 corners*"
+       "0 rectangle with its corners rounded*0 $1 is the radius of the corners*"
+       "0 $2 to $9 are the four corners, X then Y*"
        "4,1,4,$2x0.03937007874,$3x0.03937007874,$4x0.03937007874,$5x0.03937007874,"
        "$6x0.03937007874,$7x0.03937007874,$8x0.03937007874,$9x0.03937007874,"
        "$2x0.03937007874,$3x0.03937007874,0*"

@@ -91,8 +91,8 @@ cat >"$scratch/metric/metric.job" <<'JOB'
 % Millimetre board cad, placed twice, beside inch board inch.
 output metric_panel
 board cad
-layer top cad-F_Cu.gbr
-layer bottom cad-B_Cu.gbr
+layer top cad-top.gbr
+layer bottom cad-bottom.gbr
 layer drill cad.drl
 /board
 board inch
@@ -121,34 +121,34 @@ G04 #@! TF.GenerationSoftware,hand,in the style of today's open-source CAD tools
 G04 #@! TF.FileFunction,Copper,L1,Top*
 %TF.FilePolarity,Positive*%
 %FSLAX46Y46*%
-G04 Gerber Fmt 4.6, Leading zero omitted, Abs format (unit mm)*
+G04 format 4.6, leading zeros omitted, absolute, millimetres*
 %MOMM*%
 %LPD*%
 G01*
-G04 Aperture macros list*
-%AMRoundRect*
-0 Rectangle with rounded corners*
-0 $1 Rounding radius*
-0 $2 $3 $4 $5 $6 $7 $8 $9 X,Y pos of 4 corners*
-0 Add a 4 corners polygon primitive as box body*
+G04 the macros*
+%AMRRECT*
+0 rectangle with its corners rounded*
+0 $1 is the radius of the corners*
+0 $2 to $9 are the four corners, X then Y*
+0 the body*
 4,1,4,$2,$3,$4,$5,$6,$7,$8,$9,$2,$3,0*
-0 Add four circle primitives for the rounded corners*
+0 the round corners*
 1,1,$1+$1,$2,$3*
 1,1,$1+$1,$4,$5*
 1,1,$1+$1,$6,$7*
 1,1,$1+$1,$8,$9*
-0 Add four rect primitives between the rounded corners*
+0 the edges between them*
 20,1,$1+$1,$2,$3,$4,$5,0*
 20,1,$1+$1,$4,$5,$6,$7,0*
 20,1,$1+$1,$6,$7,$8,$9,0*
 20,1,$1+$1,$8,$9,$2,$3,0*%
 FILM
-  printf '%%AMFreePoly0*\n0 notched round pad*\n%s%%\n' "$outline"
+  printf '%%AMNOTCHED*\n0 notched round pad*\n%s%%\n' "$outline"
   cat <<'FILM'
-G04 Aperture macros list end*
+G04 end of the macros*
 %TA.AperFunction,SMDPad,CuDef*%
-%ADD10RoundRect,0.254000X-0.762000X-0.508000X0.762000X-0.508000X0.762000X0.508000X-0.762000X0.508000X0*%
-%ADD11FreePoly0,0.000000*%
+%ADD10RRECT,0.254000X-0.762000X-0.508000X0.762000X-0.508000X0.762000X0.508000X-0.762000X0.508000X0*%
+%ADD11NOTCHED,0.000000*%
 %TD*%
 %TA.AperFunction,Conductor*%
 %ADD12C,0.254000*%
@@ -158,7 +158,7 @@ G04 Aperture macros list end*
 %ADD14P,1.524000X8X22.500000*%
 %ADD15P,2.032000X6X0X0.762000*%
 %TD*%
-G04 APERTURE END LIST*
+G04 end of the apertures*
 D10*
 X2540000Y2540000D03*
 X2540000Y5080000D03*
@@ -192,12 +192,12 @@ X1270000Y6350000D01*
 G37*
 M02*
 FILM
-} >"$scratch/metric/cad/cad-F_Cu.gbr"
-cat >"$scratch/metric/cad/cad-B_Cu.gbr" <<'FILM'
+} >"$scratch/metric/cad/cad-top.gbr"
+cat >"$scratch/metric/cad/cad-bottom.gbr" <<'FILM'
 G04 #@! TF.FileFunction,Copper,L2,Bot*
 %TF.FilePolarity,Positive*%
 %FSLAX46Y46*%
-G04 Gerber Fmt 4.6, Leading zero omitted, Abs format (unit mm)*
+G04 format 4.6, leading zeros omitted, absolute, millimetres*
 %MOMM*%
 %LPD*%
 G01*
