@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Writes the board directories of a benchmark panel.
 
-    make_panel.py DIR FILM_MB HOLES_PER_BOARD [BOARDS]
+    make_panel.py DIR FILM_MB HOLES_PER_BOARD [BOARDS [UNITS]]
 
 DIR receives one directory per board (b01, b02, ...), each with a top film, a bottom
 film and a drill file. The top and bottom films of all boards together hold about
-FILM_MB megabytes (10^6 bytes). Each board's films use one of the formats FSLAX24Y24,
-FSLAX25Y25 and FSLAX26Y26 in turn, define a few standard apertures and one aperture
-macro of their own, and are made mostly of D01/D02/D03 coordinate blocks, with G54
-aperture selections, G01 modes and the odd arc, as real films have them. Each drill
+FILM_MB megabytes (10^6 bytes). With UNITS "inch" (the default) each board's films use
+one of the formats FSLAX24Y24, FSLAX25Y25 and FSLAX26Y26 in turn; with "mm" they are
+millimetre films of format FSLAX46Y46, as today's CAD tools write them, with sizes in
+millimetres and a macro whose lengths are parameters. The films define a few standard
+apertures and one aperture macro of their own, and are made mostly of D01/D02/D03
+coordinate blocks, with G54 aperture selections, G01 modes and the odd arc, as real films
+have them. Each drill
 file defines six tools drawn from a common set of diameters and holds HOLES_PER_BOARD
 hits; a second drill file without holes serves the jobs that merge films only.
 
@@ -32,15 +35,27 @@ def film_format(index):
     return (24, 25, 26)[index % 3]
 
 
-def write_film(path, index, side, target_bytes):
-    fs = film_format(index)
-    decimals = fs % 10
-    unit = 10 ** decimals
-    xmax = int(BOARD_W_IN * unit)
-    ymax = int(BOARD_H_IN * unit)
-    rnd = random.Random(index * 2 + (side == "bottom"))
+def film_head(index, side, fs, mm):
+    """The statements before the coordinate blocks of one film."""
     macro = "B%02dPAD" % (index + 1)
-    head = [
+    if mm:
+        return [
+            "G04 Benchmark board b%02d, %s film, millimetres, format %d*\n" % (index + 1, side, fs),
+            "%%FSLAX%dY%d*%%\n" % (fs, fs),
+            "%MOMM*%\n",
+            "%%AM%s*\n0 pad with a centre dot, sizes as parameters*\n"
+            "21,1,$1,$2,0,0,0*\n1,1,$1x0.4,0,0*%%\n" % macro,
+            "%ADD10C,0.254000*%\n",
+            "%%ADD11C,%.6f*%%\n" % (float(DIAMETERS[index % len(DIAMETERS)]) * 25.4),
+            "%ADD12R,1.524000X1.016000*%\n",
+            "%%ADD13O,1.270000X%.6f*%%\n" % ((0.0300 + 0.001 * (index % 4)) * 25.4),
+            "%%ADD14%s,1.270000X0.762000*%%\n" % macro,
+            "%LPD*%\n",
+            "G75*\n",
+            "G01*\n",
+            "G54D10*\n",
+        ]
+    return [
         "G04 Benchmark board b%02d, %s film, format %d*\n" % (index + 1, side, fs),
         "%%FSLAX%dY%d*%%\n" % (fs, fs),
         "%MOIN*%\n",
@@ -55,10 +70,20 @@ def write_film(path, index, side, target_bytes):
         "G01*\n",
         "G54D10*\n",
     ]
+
+
+def write_film(path, index, side, target_bytes, mm=False):
+    fs = 46 if mm else film_format(index)
+    decimals = fs % 10
+    unit = 10 ** decimals * (25.4 if mm else 1)   # film units per inch
+    xmax = int(BOARD_W_IN * unit)
+    ymax = int(BOARD_H_IN * unit)
+    rnd = random.Random(index * 2 + (side == "bottom"))
+    head = film_head(index, side, fs, mm)
     tail = "M02*\n"
     written = 0
     x, y = xmax // 2, ymax // 2
-    step = unit // 20          # traces move by up to 0.05 inch
+    step = int(unit) // 20     # traces move by up to 0.05 inch
     randrange = rnd.randrange
     random_ = rnd.random
     with open(path, "w", newline="\n") as out:
@@ -118,11 +143,11 @@ def write_drill(path, index, holes):
 
 
 def make_board(args):
-    directory, index, film_bytes, holes = args
+    directory, index, film_bytes, holes, mm = args
     board = os.path.join(directory, "b%02d" % (index + 1))
     os.makedirs(board, exist_ok=True)
-    write_film(os.path.join(board, "top.gbr"), index, "top", film_bytes)
-    write_film(os.path.join(board, "bottom.gbr"), index, "bottom", film_bytes)
+    write_film(os.path.join(board, "top.gbr"), index, "top", film_bytes, mm)
+    write_film(os.path.join(board, "bottom.gbr"), index, "bottom", film_bytes, mm)
     write_drill(os.path.join(board, "holes.drl"), index, holes)
     with open(os.path.join(board, "empty.drl"), "w") as out:
         out.write("; Benchmark board b%02d: no holes, for the jobs that merge films only\n"
@@ -132,7 +157,10 @@ def make_board(args):
 def main():
     directory, film_mb, holes = sys.argv[1], float(sys.argv[2]), int(sys.argv[3])
     boards = int(sys.argv[4]) if len(sys.argv) > 4 else 20
-    stamp = "%s %d %d v3\n" % (film_mb, holes, boards)
+    units = sys.argv[5] if len(sys.argv) > 5 else "inch"
+    if units not in ("inch", "mm"):
+        sys.exit("units must be inch or mm, not %s" % units)
+    stamp = "%s %d %d %s v4\n" % (film_mb, holes, boards, units)
     stamp_path = os.path.join(directory, "stamp")
     if os.path.exists(stamp_path) and open(stamp_path).read() == stamp:
         return
@@ -140,7 +168,7 @@ def main():
     if os.path.exists(stamp_path):
         os.remove(stamp_path)
     film_bytes = int(film_mb * 1e6 / (2 * boards))
-    work = [(directory, i, film_bytes, holes) for i in range(boards)]
+    work = [(directory, i, film_bytes, holes, units == "mm") for i in range(boards)]
     with Pool(min(8, os.cpu_count() or 1)) as pool:
         pool.map(make_board, work)
     with open(stamp_path, "w") as out:

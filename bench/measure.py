@@ -76,9 +76,9 @@ def write_job(path, output, layers, placements):
 FILM_LAYERS = [("top", "top.gbr"), ("bottom", "bottom.gbr"), ("drill", "holes.drl")]
 
 
-def make_pool(directory, film_mb, holes):
+def make_pool(directory, film_mb, holes, units="inch"):
     subprocess.run([sys.executable, os.path.join(BENCH, "make_panel.py"), directory,
-                    str(film_mb), str(holes // BOARDS), str(BOARDS)], check=True)
+                    str(film_mb), str(holes // BOARDS), str(BOARDS), units], check=True)
     everyone = [(i, offset(i)) for i in range(BOARDS)]
     write_job(os.path.join(directory, "job.txt"), "panel", FILM_LAYERS, everyone)
 
@@ -153,6 +153,36 @@ def gerbv_case(directory, boards, repeats):
             "tool_rss": tool_rss, "gerbv": wall, "gerbv_rss": rss}
 
 
+def units_case(inch_dir, mm_dir, film_mb, holes, repeats):
+    """The film merge of the inch panel against a millimetre panel of the same size, both
+    with drill files without holes, timed alternately."""
+    make_pool(mm_dir, film_mb, holes, "mm")
+    placements = [(i, offset(i)) for i in range(BOARDS)]
+    layers = [("top", "top.gbr"), ("bottom", "bottom.gbr"), ("drill", "empty.drl")]
+    result = {}
+    for name, directory in (("inch", inch_dir), ("mm", mm_dir)):
+        write_job(os.path.join(directory, "films-only.txt"), "films_only", layers, placements)
+        best_of(1, [PANELIZE, "films-only.txt"], directory, "panelize (%s films)" % name)
+        result[name] = {"films_mb": total_size(files_of(directory, "top.gbr") +
+                                               files_of(directory, "bottom.gbr")) / 1e6,
+                        "walls": [], "rss": 0.0}
+    for _ in range(repeats):
+        for name, directory in (("inch", inch_dir), ("mm", mm_dir)):
+            wall, rss = best_of(1, [PANELIZE, "films-only.txt"], directory,
+                                "panelize (%s films)" % name)
+            result[name]["walls"].append(wall)
+            result[name]["rss"] = max(result[name]["rss"], rss)
+    # Both panels must hold every flash of their boards.
+    for name, directory in (("inch", inch_dir), ("mm", mm_dir)):
+        flashes_in = count_in(files_of(directory, "top.gbr"), b"D03*")
+        flashes_out = count_in([os.path.join(directory, "films_only", "top.gbr")], b"D03*")
+        if flashes_in != flashes_out:
+            sys.exit("%s panel lost flashes: %d of %d" % (name, flashes_out, flashes_in))
+    for case in result.values():
+        case["wall"] = min(case["walls"])
+    return result
+
+
 def drill_case(directory, copies, boards, repeats):
     """The drill merge alone: boards with only a drill layer, each placed copies times."""
     placements = [(i, offset(i)) for _ in range(copies) for i in range(boards)]
@@ -194,6 +224,18 @@ def main():
         print("| %.0f | %.0f | %.2f | %.3f | %.1f | %.1f |"
               % (c["films_mb"], c["panel_mb"], c["run"], c["floor"], c["run"] / c["floor"],
                  c["rss"]))
+    sys.stdout.flush()
+
+    u = units_case(big_dir, os.path.join(scratch, "films-mm-%g" % size_mb), size_mb, holes,
+                   repeats)
+    print()
+    print("Film merge of %d boards, top and bottom, in inches and in millimetres:" % BOARDS)
+    print("| films | films MB | wall s | peak RSS MB |")
+    print("|---|---:|---:|---:|")
+    for name, text in (("inch", "inch (2.4, 2.5, 2.6)"), ("mm", "millimetre (4.6)")):
+        print("| %s | %.0f | %.2f | %.1f |" % (text, u[name]["films_mb"], u[name]["wall"],
+                                              u[name]["rss"]))
+    print("millimetre / inch: %.2f" % (u["mm"]["wall"] / u["inch"]["wall"]))
     sys.stdout.flush()
 
     if shutil.which("gerbv"):

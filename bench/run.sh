@@ -3,9 +3,10 @@
 #   bash bench/run.sh [SIZE_MB]
 # Builds the tool in Release mode, writes a panel of 20 boards whose top and bottom films
 # total SIZE_MB megabytes (default 200) and one of a quarter of that size, and reports,
-# measured in this one run: the whole panelize run against its I/O floor, gerbv's merge of
-# the placed top films against panelize's merge of the same films, and the drill merge of
-# a million holes and more. Peak memory is given for each.
+# measured in this one run: the whole panelize run against its I/O floor, the film merge of
+# the inch panel against a panel of millimetre films of the same size, gerbv's merge of the
+# placed top films against panelize's merge of the same films, and the drill merge of a
+# million holes and more. Peak memory is given for each.
 # Environment: BENCH_DIR (scratch directory, default /tmp/panelize-bench; the generated
 # boards are kept there and reused while their parameters stay the same), BUILD_DIR
 # (default build-bench in the repository), PANELIZE (a built binary: skips the build),

@@ -1,5 +1,6 @@
 // Fuzz target: the block reader, the extents scan, film pass 1 and the coordinate
 // translation over one board film, placed at the origin, shifted, and near the range ends.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <sstream>
@@ -75,8 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const std::string path = j->layer_path(b, b.layers.front());
-  scan_extents(path);
+  film_box box;
+  const int errors_before_scan = error_count();
+  scan_extents(path, &box);
   for (std::size_t n = 0; n < j->places.size(); ++n) j->film_pass1(b, "top");
+  // The tool stops at the first error; only a film that the scan and pass 1 take is merged.
+  const bool taken = error_count() == errors_before_scan;
 
   std::vector<std::string> translated;
   std::vector<bool> clean;
@@ -98,11 +103,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // every size that the panel film would write is a number.
   const layer& panel = *j->panel_board.find_layer("top");
   for (const aperture& a : panel.apertures) {
-    if (!std::isfinite(a.x_size) || !std::isfinite(a.y_size)) __builtin_trap();
+    if (!std::isfinite(a.x_size) || !std::isfinite(a.y_size) || !std::isfinite(a.hole) ||
+        !std::isfinite(a.rotation))
+      __builtin_trap();
   }
   for (int code : b.layers.front().dcode_map) {
     if (code != 0 && (code < first_panel_dcode || code >= aperture_slots ||
                       panel.apertures[code].shape == shape_free))
+      __builtin_trap();
+  }
+
+  // Taken and translated without an error at the origin, the film's X and Y values span the
+  // board's box: the box reads the words as the translation does.
+  if (taken && clean[0]) {
+    film_box written;
+    for (std::string_view line : lines_of(translated[0])) {
+      std::vector<code_word> words;
+      if (line.substr(0, 1) == "%" || !split_codes(line, &words)) continue;
+      for (const code_word& w : words) {
+        if (w.letter == 'X') written.xmin = std::min<std::int64_t>(written.xmin, w.value);
+        if (w.letter == 'X') written.xmax = std::max<std::int64_t>(written.xmax, w.value);
+        if (w.letter == 'Y') written.ymin = std::min<std::int64_t>(written.ymin, w.value);
+        if (w.letter == 'Y') written.ymax = std::max<std::int64_t>(written.ymax, w.value);
+      }
+    }
+    if (!written.empty() && (written.xmin != box.xmin || written.xmax != box.xmax ||
+                             written.ymin != box.ymin || written.ymax != box.ymax))
       __builtin_trap();
   }
 

@@ -6,7 +6,14 @@
 std::map<std::string, std::string> macro_defs;
 
 bool aperture::matches(int s, float x, float y) const {
-  return shape == s && x_size == x && y_size == y;
+  aperture standard;
+  standard.set(s, x, y);
+  return matches(standard);
+}
+
+bool aperture::matches(const aperture& standard) const {
+  return shape == standard.shape && x_size == standard.x_size && y_size == standard.y_size &&
+         hole == standard.hole && vertices == standard.vertices && rotation == standard.rotation;
 }
 
 bool aperture::matches_macro(int s, const std::string& key, const std::string& params) const {
@@ -17,6 +24,18 @@ void aperture::set(int s, float x, float y) {
   shape = s;
   x_size = x;
   y_size = y;
+  hole = 0;
+  vertices = 0;
+  rotation = 0;
+}
+
+void aperture::set(const aperture& standard) {
+  shape = standard.shape;
+  x_size = standard.x_size;
+  y_size = standard.y_size;
+  hole = standard.hole;
+  vertices = standard.vertices;
+  rotation = standard.rotation;
 }
 
 void aperture::set_macro(int s, const std::string& key, const std::string& params) {
@@ -51,11 +70,18 @@ int choose_slot(const layer& panel, int dcode, Matches matches, bool* found) {
 
 bool job::add_aperture(layer& panel_layer, layer& board_layer, int dcode, int shape,
                        float x_size, float y_size) {
+  aperture standard;
+  standard.set(shape, x_size, y_size);
+  return add_aperture(panel_layer, board_layer, dcode, standard);
+}
+
+bool job::add_aperture(layer& panel_layer, layer& board_layer, int dcode,
+                       const aperture& standard) {
   bool found = false;
   int n = choose_slot(panel_layer, dcode,
-                      [&](const aperture& a) { return a.matches(shape, x_size, y_size); }, &found);
+                      [&](const aperture& a) { return a.matches(standard); }, &found);
   if (n < 0) return false;
-  if (!found) panel_layer.apertures[n].set(shape, x_size, y_size);
+  if (!found) panel_layer.apertures[n].set(standard);
   board_layer.dcode_map[dcode] = n;
   return true;
 }

@@ -11,16 +11,26 @@ constexpr int first_panel_dcode = 10;
 
 /// Shape letters of an aperture slot.
 enum aperture_shape { shape_free = 0, shape_circle = 'C', shape_rect = 'R', shape_obround = 'O',
-                      shape_macro = 'M' };
+                      shape_polygon = 'P', shape_macro = 'M' };
+
+/// Vertices a polygon aperture may have.
+constexpr int min_polygon_vertices = 3;
+constexpr int max_polygon_vertices = 12;
 
 /// One slot of a panel layer's aperture table.
 struct aperture {
   /// 0 for a free slot, else the shape letter.
   int shape = shape_free;
-  /// Circle diameter, or X size of a rectangle or obround.
+  /// Circle or polygon diameter, or X size of a rectangle or obround.
   float x_size = 0;
-  /// Y size of a rectangle or obround; 0 for a circle.
+  /// Y size of a rectangle or obround; 0 for a circle or polygon.
   float y_size = 0;
+  /// Diameter of the hole in a standard aperture; 0 for none.
+  float hole = 0;
+  /// Number of vertices of a polygon; 0 for the other shapes.
+  int vertices = 0;
+  /// Rotation of a polygon in degrees.
+  float rotation = 0;
   /// For a macro aperture: the key of its body in `macro_defs`.
   std::string macro_key;
   /// For a macro aperture: the parameter list after the macro's name, without the comma.
@@ -28,10 +38,14 @@ struct aperture {
 
   /// True when this slot holds the standard aperture given, sizes compared exactly.
   bool matches(int shape, float x_size, float y_size) const;
+  /// True when this slot holds the standard aperture `standard`, every value compared exactly.
+  bool matches(const aperture& standard) const;
   /// True when this slot holds the macro aperture given.
   bool matches_macro(int shape, const std::string& key, const std::string& params = "") const;
-  /// Stores a standard aperture.
+  /// Stores a standard aperture without a hole.
   void set(int shape, float x_size, float y_size);
+  /// Stores the values of the standard aperture `standard`.
+  void set(const aperture& standard);
   /// Stores a macro aperture.
   void set_macro(int shape, const std::string& key, const std::string& params = "");
 };

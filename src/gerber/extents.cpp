@@ -127,7 +127,12 @@ int read_gerber(const std::string& path, int mode, film_box* box) {
   reset_param_mode();
   raw_words words;
   scan_film(in, box ? &words : nullptr);
-  if (box) box->add(words.in_panel_units());
+  if (box) {
+    box->add(words.in_panel_units());
+    // The film passes would read the rest of the film, and nothing after it, as one parameter.
+    if (param_mode == PARAM_INSIDE)
+      log_error("read_gerber: %s ends inside a parameter", path.c_str());
+  }
   extents.ymid = static_cast<int>((static_cast<std::int64_t>(extents.ymin) + extents.ymax) / 2);
   log_verbose("xmin=%d ymin=%d xmax=%d ymax=%d ymid=%d\n", extents.xmin, extents.ymin, extents.xmax,
               extents.ymax, extents.ymid);

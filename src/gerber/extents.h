@@ -30,8 +30,9 @@ struct film_box {
   void add(const film_box& other);
 };
 
-/// Resets the record, scans the film at `path` and traces the extents; when `box` is given,
-/// also grows it by the film's X and Y words in panel units.
+/// Resets the record, scans the film at `path` and traces the extents; when `box` is given (a
+/// film that the panel takes), also grows it by the film's X and Y words in panel units and
+/// refuses a film that ends inside a parameter.
 void scan_extents(const std::string& path, film_box* box = nullptr);
-/// Mode 0 resets the record; mode 1 scans the film at `path` (and grows `box`). Always 0.
+/// Mode 0 resets the record; mode 1 scans the film at `path` (and grows and checks `box`). Always 0.
 int read_gerber(const std::string& path, int mode, film_box* box = nullptr);

@@ -220,3 +220,34 @@ TEST_F(ExtentsScan, BoxHoldsEveryCoordinateInPanelUnits) {
   EXPECT_EQ(both.ymin, 10);
   EXPECT_EQ(both.ymax, 50000);
 }
+
+// A film that the panel takes (scanned with a box) must close every parameter it opens; any
+// other layer file is only read.
+TEST_F(ExtentsScan, RefusesAFilmOfThePanelThatEndsInsideAParameter) {
+  set_verbose(0);
+  struct row {
+    const char* why;
+    const char* film;
+    bool refused;
+  };
+  const row rows[] = {
+      {"definition without its closing percent", "%ADD10C,0.01*\nX0Y0D03*\nM02*\n", true},
+      {"macro without its closing percent", "%AMBOX*\n21,1,0.1,0.1,0,0,0*\n", true},
+      {"a lone percent at the end", "X0Y0D03*\nM02*\n%", true},
+      {"every parameter closed", "%FSLAX24Y24*MOIN*%\n%ADD10C,0.01*%\nX0Y0D03*\nM02*\n", false},
+      {"closed by a percent without a star", "%ADD10C,0.01%\nM02*\n", false},
+      {"closing percent on the next line", "%AMBOX*\n1,1,0.1,0,0*\n%\n", false},
+  };
+  for (const row& r : rows) {
+    std::string path = write_file("open.gbr", r.film);
+    film_box box;
+    testing::internal::CaptureStderr();
+    scan_extents(path, &box);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              r.refused ? "read_gerber: " + path + " ends inside a parameter\n" : "")
+        << r.why;
+    testing::internal::CaptureStderr();
+    scan_extents(path);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << r.why << " (no box)";
+  }
+}

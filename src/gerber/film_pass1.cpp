@@ -2,12 +2,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "driver/log.h"
 #include "driver/text_input.h"
+#include "driver/units.h"
 #include "gerber/block_reader.h"
 #include "gerber/film_file.h"
 #include "gerber/film_format.h"
+#include "gerber/image_statement.h"
+#include "gerber/macro_units.h"
 #include "job/model.h"
 
 namespace {
@@ -15,41 +19,83 @@ namespace {
 // An aperture definition as read from an ADD block.
 struct aperture_definition {
   std::int64_t dcode = 0;
-  int shape = shape_free;
-  float x_size = 0;
-  float y_size = 0;
+  // A standard aperture's shape and values; shape_macro for a macro aperture.
+  aperture standard;
   std::string macro_name;
   std::string macro_params;
 };
 
-// Tries the four ADD patterns in their order; false when none fills all its conversions.
-bool parse_definition(const char* text, aperture_definition* def) {
+// What `parse_definition` made of an ADD block.
+enum class definition_kind { standard, macro, refused };
+
+// Reads a number of a definition as `strtof` does, except that "0X" is a 0 and the separator
+// before the next value, never the start of a hexadecimal number.
+bool read_value(scanner& s, float* value) {
+  const char* p = s.pos();
+  while (is_space(*p)) ++p;
+  const char* digits = p + (*p == '+' || *p == '-');
+  if (digits[0] == '0' && (digits[1] == 'X' || digits[1] == 'x')) {
+    *value = *p == '-' ? -0.0f : 0.0f;
+    s = scanner(digits + 1);
+    return true;
+  }
+  return s.decimal(value);
+}
+
+// Reads "X" and a number into `value` when they follow; false when no number follows.
+bool optional_number(scanner& s, float* value) { return s.literal("X") && read_value(s, value); }
+
+// The values after the sizes: a polygon's rotation, then the hole of any shape. False when a
+// value is no number the panel film can state: not finite, a negative hole, a polygon whose
+// vertices are no whole number from 3 to 12.
+bool read_standard_tail(scanner& s, aperture* a) {
+  bool polygon = a->shape == shape_polygon;
+  if (polygon && a->vertices == 0) return false;
+  // A polygon's hole follows its rotation; the other shapes' follows their sizes.
+  if (!polygon || optional_number(s, &a->rotation)) optional_number(s, &a->hole);
+  return std::isfinite(a->x_size) && std::isfinite(a->y_size) && std::isfinite(a->rotation) &&
+         std::isfinite(a->hole) && a->hole >= 0;
+}
+
+// Tries the standard patterns in their order, then the macro pattern.
+definition_kind parse_definition(const char* text, aperture_definition* def) {
   const struct {
     const char* letter;
     int shape;
-    bool two_sizes;
-  } standard[] = {{"C,", shape_circle, false}, {"R,", shape_rect, true}, {"O,", shape_obround, true}};
+    bool second_number;  // a Y size, or a polygon's vertices
+  } standard[] = {{"C,", shape_circle, false},
+                  {"R,", shape_rect, true},
+                  {"O,", shape_obround, true},
+                  {"P,", shape_polygon, true}};
   for (const auto& pattern : standard) {
     scanner s(text);
+    aperture& a = def->standard;
+    a = aperture();
     if (!(s.literal("ADD") && s.integer(&def->dcode) && s.literal(pattern.letter) &&
-          s.decimal(&def->x_size)))
+          read_value(s, &a.x_size)))
       continue;
-    def->y_size = 0;
-    if (pattern.two_sizes && !(s.literal("X") && s.decimal(&def->y_size))) continue;
+    float second = 0;
+    if (pattern.second_number && !optional_number(s, &second)) continue;
+    a.shape = pattern.shape;
+    if (a.shape != shape_polygon) {
+      a.y_size = second;
+    } else if (second >= min_polygon_vertices && second <= max_polygon_vertices &&
+               second == std::floor(second)) {
+      a.vertices = static_cast<int>(second);
+    }
     // "nan", "inf" or a size beyond the float range is no size the panel film can state.
-    if (!std::isfinite(def->x_size) || !std::isfinite(def->y_size)) return false;
-    def->shape = pattern.shape;
-    return true;
+    return read_standard_tail(s, &a) ? definition_kind::standard : definition_kind::refused;
   }
   scanner s(text);
   std::string name;
-  if (!(s.literal("ADD") && s.integer(&def->dcode) && s.word(&name))) return false;
+  if (!(s.literal("ADD") && s.integer(&def->dcode) && s.word(&name)))
+    return definition_kind::refused;
   // A macro aperture: the name up to the first comma, then its parameter list.
   size_t comma = name.find(',');
-  def->shape = shape_macro;
+  def->standard.shape = shape_macro;
   def->macro_name = name.substr(0, comma);
   def->macro_params = comma == std::string::npos ? std::string() : name.substr(comma + 1);
-  return true;
+  return definition_kind::macro;
 }
 
 }  // namespace
@@ -69,6 +115,11 @@ void job::film_pass1(board& b, const std::string& layer_name) {
     log_error("film_pass1: can't open %s", path.c_str());
     return;
   }
+  // Whatever the previous film left open, this one is read from its own start.
+  reset_param_mode();
+  // Inches until a units statement says otherwise.
+  board_layer->unit = length_unit::inch;
+  bool definitions_read = false;
 
   std::string block;
   int result;
@@ -77,7 +128,8 @@ void job::film_pass1(board& b, const std::string& layer_name) {
     const char* text = block.c_str();
     if (starts_with(text, "ADD")) {
       aperture_definition def;
-      if (!parse_definition(text, &def)) {
+      definition_kind kind = parse_definition(text, &def);
+      if (kind == definition_kind::refused) {
         log_error("unrecognized apperture definition %s", text);
         continue;
       }
@@ -86,8 +138,9 @@ void job::film_pass1(board& b, const std::string& layer_name) {
         continue;
       }
       int dcode = static_cast<int>(def.dcode);
+      definitions_read = true;
       bool added;
-      if (def.shape == shape_macro) {
+      if (kind == definition_kind::macro) {
         std::string key = path + "." + def.macro_name;
         log_debug("macro aperture %d %s", dcode, key.c_str());
         if (!macro_defs.count(key)) {
@@ -97,7 +150,12 @@ void job::film_pass1(board& b, const std::string& layer_name) {
         added = add_macro_aperture(*panel_layer, *board_layer, dcode, shape_macro, key,
                                    def.macro_params);
       } else {
-        added = add_aperture(*panel_layer, *board_layer, dcode, def.shape, def.x_size, def.y_size);
+        if (board_layer->unit == length_unit::mm) {
+          def.standard.x_size = mm_to_inches(def.standard.x_size);
+          def.standard.y_size = mm_to_inches(def.standard.y_size);
+          def.standard.hole = mm_to_inches(def.standard.hole);
+        }
+        added = add_aperture(*panel_layer, *board_layer, dcode, def.standard);
       }
       if (!added) log_error("film_pass1: too many apertures %s", text);
     } else if (starts_with(text, "AM")) {
@@ -114,6 +172,15 @@ void job::film_pass1(board& b, const std::string& layer_name) {
       } while (r != BLOCK_EOF && !(r & BLOCK_CLOSES));
       log_debug("macro_name=%s", key.c_str());
       log_debug("macro_def=%s", body.c_str());
+      definitions_read = true;
+      if (board_layer->unit == length_unit::mm) {
+        std::optional<std::string> inches = macro_body_in_inches(body);
+        if (!inches) {
+          log_error("film_pass1: can't convert macro %s to inches", text + 2);
+          continue;
+        }
+        body = *inches;
+      }
       macro_defs[key] = body;
     } else if (starts_with(text, "FS")) {
       format_statement format;
@@ -124,9 +191,17 @@ void job::film_pass1(board& b, const std::string& layer_name) {
       log_debug("FS: %lld %lld %s", format.x, format.y, text);
       board_layer->x_decimals = format.x_decimals();
       board_layer->y_decimals = format.y_decimals();
-    } else if (starts_with(text, "MO") && std::strcmp(text, "MOIN") != 0) {
-      // The panel film declares inches; a metric board would land at the wrong size.
-      log_error("film_pass1: unsupported units %s", text);
+    } else if (starts_with(text, "MO")) {
+      std::optional<length_unit> unit = read_units_statement(text);
+      // The definitions already read would be in other units than the coordinates.
+      if (!unit || (definitions_read && *unit != board_layer->unit)) {
+        log_error("film_pass1: unsupported units %s", text);
+        continue;
+      }
+      board_layer->unit = *unit;
+    } else if (is_image_transform(text)) {
+      // The panel film states one image for every board; this board's would be dropped.
+      log_error("film_pass1: unsupported image statement %s", text);
     } else {
       log_debug("ignoring c=%x %s", result, text);
     }

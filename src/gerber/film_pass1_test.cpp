@@ -77,7 +77,7 @@ TEST_F(FilmPass1, ReadsStandardApertures) {
   };
   const row rows[] = {
       {"%ADD10C,0.0100*%\n", 10, shape_circle, 0.01f, 0},
-      {"%ADD11C,0.0100X0.0050*%\n", 11, shape_circle, 0.01f, 0},  // hole dropped
+      {"%ADD11C,0.0100X0.0050*%\n", 11, shape_circle, 0.01f, 0},  // hole below
       {"%ADD12R,0.0600X0.0400*%\n", 12, shape_rect, 0.06f, 0.04f},
       {"%ADD13O,0.0600X0.0400*%\n", 13, shape_obround, 0.06f, 0.04f},
       {"%ADD 14C, 0.25*%\n", 14, shape_circle, 0.25f, 0},  // blanks before numbers
@@ -98,19 +98,72 @@ TEST_F(FilmPass1, ReadsStandardApertures) {
   }
 }
 
-// Sizes written with a different number of zeros, or a circle with a hole, share a slot.
+// Sizes written with a different number of zeros share a slot; a hole makes another
+// aperture, a hole of 0 none.
 TEST_F(FilmPass1, EqualSizesShareOneSlot) {
   board& b = add_board("b",
-                       "G04 three spellings of one circle, and a rectangle*\n"
+                       "G04 three spellings of one circle, a holed one, and a rectangle*\n"
                        "%ADD10C,0.0100*%\n%ADD11C,0.010*%\n%ADD12C,0.01X0.005*%\n"
-                       "%ADD13R,0.0100X0.010*%\n");
+                       "%ADD13R,0.0100X0.010*%\n%ADD14C,0.01X0*%\n%ADD15C,0.010X0.0050*%\n");
   EXPECT_EQ(pass1(b), "");
   const layer& l = b.layers[0];
   EXPECT_EQ(l.dcode_map[10], 10);
   EXPECT_EQ(l.dcode_map[11], 10);
-  EXPECT_EQ(l.dcode_map[12], 10);
+  EXPECT_EQ(l.dcode_map[12], 12);
   EXPECT_EQ(l.dcode_map[13], 13);
-  EXPECT_EQ(used_slots(), 2);
+  EXPECT_EQ(l.dcode_map[14], 10);
+  EXPECT_EQ(l.dcode_map[15], 12);
+  EXPECT_EQ(used_slots(), 3);
+}
+
+// Holes and polygons: every value of the definition is kept, and every value tells two
+// apertures apart.
+TEST_F(FilmPass1, ReadsHolesAndPolygons) {
+  struct row {
+    const char* film;
+    int shape;
+    float x_size, y_size, hole;
+    int vertices;
+    float rotation;
+  };
+  const row rows[] = {
+      {"%ADD10C,0.0600X0.0300*%\n", shape_circle, 0.06f, 0, 0.03f, 0, 0},
+      {"%ADD10R,0.1X0.05X0.03*%\n", shape_rect, 0.1f, 0.05f, 0.03f, 0, 0},
+      {"%ADD10O,0.1X0.05X0.03*%\n", shape_obround, 0.1f, 0.05f, 0.03f, 0, 0},
+      {"%ADD10P,0.05X6*%\n", shape_polygon, 0.05f, 0, 0, 6, 0},
+      {"%ADD10P,0.05X3.0X45*%\n", shape_polygon, 0.05f, 0, 0, 3, 45},
+      {"%ADD10P,0.05X12X22.5X0.01*%\n", shape_polygon, 0.05f, 0, 0.01f, 12, 22.5f},
+      // text after the values is passed over, as after the sizes before
+      {"%ADD10C,0.06X0.03X0.01*%\n", shape_circle, 0.06f, 0, 0.03f, 0, 0},
+      {"%ADD10C,0.06Xbig*%\n", shape_circle, 0.06f, 0, 0, 0, 0},
+      // "0X" is a zero and a separator, no hexadecimal number
+      {"%ADD10R,0X0.5*%\n", shape_rect, 0, 0.5f, 0, 0, 0},
+      {"%ADD10C,0.06X0X1*%\n", shape_circle, 0.06f, 0, 0, 0, 0},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.film);
+    j_.boards.clear();
+    panel().apertures.fill(aperture());
+    board& b = add_board("b", r.film);
+    EXPECT_EQ(pass1(b), "");
+    const aperture& slot = panel().apertures[10];
+    EXPECT_EQ(slot.shape, r.shape);
+    EXPECT_EQ(slot.x_size, r.x_size);
+    EXPECT_EQ(slot.y_size, r.y_size);
+    EXPECT_EQ(slot.hole, r.hole);
+    EXPECT_EQ(slot.vertices, r.vertices);
+    EXPECT_EQ(slot.rotation, r.rotation);
+  }
+  j_.boards.clear();
+  panel().apertures.fill(aperture());
+  board& b = add_board("b",
+                       "%ADD10P,0.05X6*%\n%ADD11P,0.05X6X0*%\n%ADD12P,0.05X8*%\n"
+                       "%ADD13P,0.05X6X30*%\n%ADD14P,0.05X6X0X0.02*%\n%ADD15C,0.05*%\n"
+                       "%ADD16R,0.05X0.05X0.02*%\n%ADD17O,0.05X0.05X0.02*%\n"
+                       "%ADD18R,0.05X0.05*%\n");
+  EXPECT_EQ(pass1(b), "");
+  const int expected[] = {10, 10, 12, 13, 14, 15, 16, 17, 18};
+  for (int n = 0; n < 9; ++n) EXPECT_EQ(b.layers[0].dcode_map[10 + n], expected[n]) << 10 + n;
 }
 
 // Macro apertures: the stored body, and the parameter list after the name's comma.
@@ -190,6 +243,62 @@ TEST_F(FilmPass1, MacroClosedInItsOwnBlockTakesTheNextBlock) {
   EXPECT_EQ(b.layers[0].dcode_map[11], 11);
 }
 
+// A film read after one that ended inside a parameter is read from its own start.
+TEST_F(FilmPass1, StartsEachFilmOutsideAnyParameter) {
+  board& a = add_board("a", "%ADD10C,0.01*%\n%ADD11C,0.02*\nX0Y0D03*\n");
+  board& b = add_board("b", "%FSLAX24Y24*%\n%ADD12C,0.03*%\n");
+  EXPECT_EQ(pass1(a), "");
+  ASSERT_EQ(param_mode, PARAM_INSIDE);
+  EXPECT_EQ(pass1(b), "");
+  EXPECT_EQ(b.layers[0].x_decimals, 4);
+  EXPECT_EQ(panel().apertures[12].shape, shape_circle);
+}
+
+// A millimetre film: sizes and holes in inches as 32-bit floats, vertices and rotation as
+// read, macro bodies stored in inches under the film's key, the layer's units set.
+TEST_F(FilmPass1, BringsMillimetreFilmsToInches) {
+  board& b = add_board("b",
+                       "G04 4.6 millimetre film*\n%FSLAX46Y46*%\n%MOMM*%\n"
+                       "%AMRECT*0 a comment*21,1,$1,$2,0,0,0*1,1,0.254,1.27,0*%\n"
+                       "%ADD10C,0.254000*%\n%ADD11R,2.540000X1.270000X0.500000*%\n"
+                       "%ADD12P,1.524X6X30X0.3*%\n%ADD13RECT,1.5X1.0*%\n%ADD14C,0.010*%\n");
+  EXPECT_EQ(pass1(b), "");
+  const layer& l = b.layers[0];
+  EXPECT_EQ(l.unit, length_unit::mm);
+  EXPECT_EQ(l.x_decimals, 6);
+  const aperture* slot = panel().apertures.data();
+  EXPECT_EQ(slot[10].x_size, mm_to_inches(0.254f));
+  EXPECT_EQ(slot[11].x_size, mm_to_inches(2.54f));
+  EXPECT_EQ(slot[11].y_size, mm_to_inches(1.27f));
+  EXPECT_EQ(slot[11].hole, mm_to_inches(0.5f));
+  EXPECT_EQ(slot[12].x_size, mm_to_inches(1.524f));
+  EXPECT_EQ(slot[12].vertices, 6);
+  EXPECT_EQ(slot[12].rotation, 30.0f);
+  EXPECT_EQ(slot[12].hole, mm_to_inches(0.3f));
+  EXPECT_EQ(slot[13].macro_params, "1.5X1.0");
+  EXPECT_EQ(macro_defs[key(b, "RECT")],
+            "0 a comment*21,1,$1x0.03937007874,$2x0.03937007874,0,0,0*1,1,0.01,0.05,0*");
+  // 0.010 mm is another circle than the inch film's 0.010 in
+  board& c = add_board("c", "%ADD10C,0.010*%\n");
+  EXPECT_EQ(pass1(c), "");
+  EXPECT_EQ(c.layers[0].unit, length_unit::inch);
+  EXPECT_EQ(c.layers[0].dcode_map[10], 15);
+  EXPECT_EQ(slot[15].x_size, 0.01f);
+  EXPECT_NE(slot[14].x_size, 0.01f);
+  // A millimetre circle of 0.254 mm is the inch circle of 0.01 in exactly when the floats are.
+  EXPECT_EQ(b.layers[0].dcode_map[10] == 15, mm_to_inches(0.254f) == 0.01f);
+}
+
+// A layer read again from a film without units statement is in inches again.
+TEST_F(FilmPass1, UnitsComeFromTheFilmReadLast) {
+  board& b = add_board("b", "%MOMM*%\n");
+  EXPECT_EQ(pass1(b), "");
+  EXPECT_EQ(b.layers[0].unit, length_unit::mm);
+  write_file("b/top.art", "%FSLAX24Y24*%\n");
+  EXPECT_EQ(pass1(b), "");
+  EXPECT_EQ(b.layers[0].unit, length_unit::inch);
+}
+
 // The last digit of each FS number is the count of decimals.
 TEST_F(FilmPass1, FormatStatementGivesDecimals) {
   struct row {
@@ -224,7 +333,7 @@ TEST_F(FilmPass1, IgnoresDataBlocksAndLowerCaseParameters) {
                        "G04 statements that look like definitions but are not*\n"
                        "ADD10C,0.01*\nFSLAX26Y26*\nMOMM*\n"
                        "%add11c,0.01*%\n%am12*1,1,0.1,0,0*%\n%fsLAX26Y26*%\n%momm*%\n"
-                       "%LPC*%\n%IPNEG*%\n");
+                       "%LPC*%\n%IPPOS*%\n");
   EXPECT_EQ(pass1(b), "");
   EXPECT_EQ(used_slots(), 0);
   EXPECT_TRUE(macro_defs.empty());
@@ -261,7 +370,16 @@ TEST_F(FilmPass1, ReportsRefusedStatements) {
       {"%ADD9NOSUCH*%\n", "film_pass1: D-code out of range ADD9NOSUCH\n"},
       {"%ADD11R,0.06*%\n", "film_pass1: undefined aperture macro ADD11R,0.06\n"},
       {"%ADD12O,0.06*%\n", "film_pass1: undefined aperture macro ADD12O,0.06\n"},
-      {"%ADD13P,0.5X6*%\n", "film_pass1: undefined aperture macro ADD13P,0.5X6\n"},
+      {"%ADD13P,0.5*%\n", "film_pass1: undefined aperture macro ADD13P,0.5\n"},
+      // polygons of 3 to 12 whole vertices; holes of no negative size
+      {"%ADD13P,0.5X2*%\n", "unrecognized apperture definition ADD13P,0.5X2\n"},
+      {"%ADD13P,0.5X13*%\n", "unrecognized apperture definition ADD13P,0.5X13\n"},
+      {"%ADD13P,0.5X6.5*%\n", "unrecognized apperture definition ADD13P,0.5X6.5\n"},
+      {"%ADD13P,0.5X-6*%\n", "unrecognized apperture definition ADD13P,0.5X-6\n"},
+      {"%ADD13P,0.5X6Xnan*%\n", "unrecognized apperture definition ADD13P,0.5X6Xnan\n"},
+      {"%ADD13C,0.5X-0.1*%\n", "unrecognized apperture definition ADD13C,0.5X-0.1\n"},
+      {"%ADD13R,0.5X0.5Xinf*%\n", "unrecognized apperture definition ADD13R,0.5X0.5Xinf\n"},
+      {"%ADD13P,0.5X3*%\n%ADD14P,0.5X12X0X0.1*%\n", ""},
       {"%ADD14C*%\n", "film_pass1: undefined aperture macro ADD14C\n"},
       {"%ADD15BOX*%\n%AMBOX*1,1,0.1,0,0*%\n", "film_pass1: undefined aperture macro ADD15BOX\n"},
       {"%AMBOX*1,1,0.1,0,0*%\n%ADD16BXO*%\n", "film_pass1: undefined aperture macro ADD16BXO\n"},
@@ -270,11 +388,32 @@ TEST_F(FilmPass1, ReportsRefusedStatements) {
       {"%FSTAX24Y24*%\n", "unrecognized format statement FSTAX24Y24\n"},
       {"%FSLIX24Y24*%\n", "unrecognized format statement FSLIX24Y24\n"},
       {"%FSLAX24*%\n", "unrecognized format statement FSLAX24\n"},
-      {"%MOMM*%\n", "film_pass1: unsupported units MOMM\n"},
+      {"%MOmm*%\n", "film_pass1: unsupported units MOmm\n"},
       {"%MOIN *%\n", "film_pass1: unsupported units MOIN \n"},
-      {"%FSLAX24Y24*MOMM*%\n", "film_pass1: unsupported units MOMM\n"},
+      {"%FSLAX24Y24*MOMM *%\n", "film_pass1: unsupported units MOMM \n"},
       {"%MO*%\n", "film_pass1: unsupported units MO\n"},
       {"%MOIN*%\n", ""},
+      {"%MOMM*%\n", ""},
+      {"%FSLAX24Y24*MOMM*%\n", ""},
+      // units that change after a definition, which was read in the units before
+      {"%ADD10C,0.25*%\n%MOMM*%\n", "film_pass1: unsupported units MOMM\n"},
+      {"%AMBOX*21,1,1,1,0,0,0*%\n%MOMM*%\n", "film_pass1: unsupported units MOMM\n"},
+      {"%MOMM*%\n%ADD10C,0.25*%\n%MOIN*%\n", "film_pass1: unsupported units MOIN\n"},
+      {"%ADD10C,0.25*%\n%MOIN*%\n", ""},
+      {"%MOMM*%\n%ADD10C,0.25*%\n%MOMM*%\n", ""},
+      {"%MOMM*%\n%MOIN*%\n%ADD10C,0.25*%\n", ""},
+      // millimetre macros that the conversion to inches cannot read
+      {"%MOMM*%\n%AMODD*3,1,0.5,0,0*%\n", "film_pass1: can't convert macro ODD to inches\n"},
+      {"%MOMM*%\n%AMOUT*4,1,$1,0,0,1,1,0*%\n", "film_pass1: can't convert macro OUT to inches\n"},
+      {"%MOMM*%\n%AMOUT*4,1,$1,0,0,1,1,0*%\n%ADD10OUT,3*%\n",
+       "film_pass1: can't convert macro OUT to inches\n"
+       "film_pass1: undefined aperture macro ADD10OUT,3\n"},
+      {"%AMODD*3,1,0.5,0,0*%\n", ""},
+      // image statements that would change the board's image; their identities pass
+      {"%IPNEG*%\n", "film_pass1: unsupported image statement IPNEG\n"},
+      {"%FSLAX24Y24*OFA0.1B0*%\n", "film_pass1: unsupported image statement OFA0.1B0\n"},
+      {"%SRX2Y2I1.0J1.0*%\n", "film_pass1: unsupported image statement SRX2Y2I1.0J1.0\n"},
+      {"%IR0*IPPOS*OFA0.0000B0.0000*MIA0B0*SFA1B1*ASAXBY*SRX1Y1*LMN*LR0*LS1*%\n%SR*%\n", ""},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.film);
@@ -288,9 +427,9 @@ TEST_F(FilmPass1, ReportsRefusedStatements) {
 
 // With errors not fatal the pass goes on after a refused definition.
 TEST_F(FilmPass1, GoesOnAfterARefusedDefinition) {
-  board& b = add_board("b", "%ADD10P,0.5X6*%\n%ADD11C,0.02*%\n%FSLIX24Y24*%\n%ADD12C,0.03*%\n");
+  board& b = add_board("b", "%ADD10P,0.5X2*%\n%ADD11C,0.02*%\n%FSLIX24Y24*%\n%ADD12C,0.03*%\n");
   EXPECT_EQ(pass1(b),
-            "film_pass1: undefined aperture macro ADD10P,0.5X6\n"
+            "unrecognized apperture definition ADD10P,0.5X2\n"
             "unrecognized format statement FSLIX24Y24\n");
   EXPECT_EQ(panel().apertures[10].shape, shape_free);
   EXPECT_EQ(b.layers[0].dcode_map[10], 0);

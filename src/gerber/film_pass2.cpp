@@ -1,12 +1,52 @@
 // Film pass 2: the panel film of one film layer.
+#include <charconv>
 
 #include "driver/format.h"
 #include "driver/log.h"
+#include "gerber/block_reader.h"
 #include "gerber/film_file.h"
 #include "job/model.h"
 #include "paths/output_file.h"
 
 namespace {
+
+// A size as the panel film states it: inches with three decimals.
+void write_size(std::ostream& out, float size) {
+  write_formatted(out, "%.3f", static_cast<double>(size));
+}
+
+// The aperture definition of panel slot `n`.
+void write_definition(std::ostream& out, int n, const aperture& a) {
+  if (a.shape == shape_macro) {
+    if (a.macro_params.empty())
+      write_formatted(out, "%%ADD%02dMACRO%02d*%%\n", n, n);
+    else
+      write_formatted(out, "%%ADD%02dMACRO%02d,%s*%%\n", n, n, a.macro_params.c_str());
+    return;
+  }
+  write_formatted(out, "%%ADD%02d%c,", n, a.shape);
+  write_size(out, a.x_size);
+  if (a.shape == shape_rect || a.shape == shape_obround) {
+    out << 'X';
+    write_size(out, a.y_size);
+  }
+  if (a.shape == shape_polygon) {
+    out << 'X' << a.vertices;
+    // The rotation stands before the hole, so a hole needs it even when it is 0.
+    if (a.rotation != 0 || a.hole > 0) {
+      char digits[32];
+      float rotation = a.rotation == 0 ? 0.0f : a.rotation;  // no "-0"
+      auto end = std::to_chars(digits, digits + sizeof digits, rotation).ptr;
+      out << 'X';
+      out.write(digits, end - digits);
+    }
+  }
+  if (a.hole > 0) {
+    out << 'X';
+    write_size(out, a.hole);
+  }
+  out << "*%\n";
+}
 
 void write_header(std::ostream& out, const layer& panel) {
   out << "%FSLAX53Y53*MOIN*%\n";
@@ -20,27 +60,7 @@ void write_header(std::ostream& out, const layer& panel) {
   }
   for (int n = first_panel_dcode; n < aperture_slots; ++n) {
     const aperture& a = panel.apertures[n];
-    switch (a.shape) {
-      case shape_circle:
-        write_formatted(out, "%%ADD%02dC,%.3f*%%\n", n, static_cast<double>(a.x_size));
-        break;
-      case shape_rect:
-        write_formatted(out, "%%ADD%02dR,%.3fX%.3f*%%\n", n, static_cast<double>(a.x_size),
-            static_cast<double>(a.y_size));
-        break;
-      case shape_obround:
-        write_formatted(out, "%%ADD%02dO,%.3fX%.3f*%%\n", n, static_cast<double>(a.x_size),
-            static_cast<double>(a.y_size));
-        break;
-      case shape_macro:
-        if (a.macro_params.empty())
-          write_formatted(out, "%%ADD%02dMACRO%02d*%%\n", n, n);
-        else
-          write_formatted(out, "%%ADD%02dMACRO%02d,%s*%%\n", n, n, a.macro_params.c_str());
-        break;
-      default:
-        break;
-    }
+    if (a.shape != shape_free) write_definition(out, n, a);
   }
 }
 
@@ -82,6 +102,8 @@ void job::film_pass2(const std::string& layer_name) {
       out << "%LPD*%\n";
       polarity = "LPD";
     }
+    // Whatever the previous film left open, this one is read from its own start.
+    reset_param_mode();
     do_translate(out, in, *board_layer, p, polarity);
   }
   out << "M02*\n";

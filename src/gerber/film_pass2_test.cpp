@@ -121,7 +121,7 @@ TEST_F(FilmPass2, WritesApertureListInDcodeOrder) {
                               "%ADD12C,0.0005*%\n"
                               "%ADD11R,0.06X0.04*%\n"
                               "%ADD13RND*%\n"
-                              "%ADD10C,0.0100X0.0050*%\n"
+                              "%ADD10C,0.0100*%\n"
                               "G54D150*X10000Y0D03*\n"}});
   add_place(a, 0, 0);
   const std::string body = "1,1,$1,0,0*1,0,0.001,0,0*%\n";
@@ -212,6 +212,53 @@ TEST_F(FilmPass2, PolarityStartsDarkInEachFilm) {
   merge("top");
   EXPECT_EQ(merge("bottom"),
             header + "G04 merging " + path("a", "bottom") + " at 0,0 *\nX1Y1D03*\nM02*\n");
+}
+
+// Holes and polygons: every value written, sizes with three decimals, a polygon's rotation as
+// short as it reads back, and written whenever a hole follows it.
+TEST_F(FilmPass2, WritesHolesAndPolygons) {
+  board& a = add_board("a", {{"top",
+                              "G04 holed pads and polygons*\n"
+                              "%ADD10C,0.0600X0.0300*%\n"
+                              "%ADD11R,0.1000X0.0500X0.0300*%\n"
+                              "%ADD12O,0.1X0.05X0.02*%\n"
+                              "%ADD13P,0.0500X6*%\n"
+                              "%ADD14P,0.05X8X22.5*%\n"
+                              "%ADD15P,0.05X3X0X0.010*%\n"
+                              "%ADD16P,0.05X3X-0.0X0.010*%\n"
+                              "%ADD17C,0.0600X0*%\n"
+                              "%ADD18P,0.05X12X-30.25X0.0125*%\n"
+                              "D10*X0Y0D03*\n"}});
+  add_place(a, 0, 0);
+  EXPECT_EQ(merge("top"), header +
+                              "%ADD10C,0.060X0.030*%\n"
+                              "%ADD11R,0.100X0.050X0.030*%\n"
+                              "%ADD12O,0.100X0.050X0.020*%\n"
+                              "%ADD13P,0.050X6*%\n"
+                              "%ADD14P,0.050X8X22.5*%\n"
+                              "%ADD15P,0.050X3X0X0.010*%\n"
+                              "%ADD17C,0.060*%\n"
+                              "%ADD18P,0.050X12X-30.25X0.013*%\n"
+                              "G04 merging " + path("a", "top") + " at 0,0 *\n"
+                              "D10*\nX0Y0D03*\n"
+                              "M02*\n");
+  EXPECT_EQ(a.layers[0].dcode_map[16], 15);  // -0 and 0 are one rotation
+}
+
+// A board film that ends inside a parameter does not change how the next one is copied.
+TEST_F(FilmPass2, EachPlacementIsReadFromOutsideAnyParameter) {
+  board& a = add_board("a", {{"top", "%ADD10C,0.01*%\nD10*\nX1Y1D03*\n%INboard a*\n"}});
+  board& b = add_board("b", {{"top", "%ADD10C,0.02*%\nD10*\nX2Y2D03*\n"}});
+  add_place(a, 0, 0);
+  add_place(b, 0, 0);
+  EXPECT_EQ(merge("top"), header +
+                              "%ADD10C,0.010*%\n"
+                              "%ADD11C,0.020*%\n"
+                              "G04 merging " + path("a", "top") + " at 0,0 *\n"
+                              "D10*\nX1Y1D03*\n"
+                              "G04 merging " + path("b", "top") + " at 0,0 *\n"
+                              "D11*\nX2Y2D03*\n"
+                              "M02*\n");
 }
 
 // A film that cannot be opened ends the pass without the end statement.

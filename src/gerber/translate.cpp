@@ -6,6 +6,7 @@
 #include "driver/log.h"
 #include "driver/text_input.h"
 #include "driver/units.h"
+#include "gerber/arc_collapse.h"
 #include "gerber/block_reader.h"
 #include "job/model.h"
 
@@ -54,12 +55,24 @@ class batched_writer {
   size_t used_ = 0;
 };
 
+// Writes the G words of a block's text alone at `out`; returns the end of what it wrote.
+char* write_g_codes(char* out, const char* text) {
+  for (const char* cp = text; *cp;) {
+    char code = *cp;
+    std::int64_t value;
+    cp = word_number(cp + 1, &value);
+    if (code == 'G' && value != 71) out = put_code(out, 'G', value);  // G71 was refused
+  }
+  return out;
+}
+
 }  // namespace
 
 void job::do_translate(std::ostream& out, std::istream& in, const layer& board_layer,
                        const place& p, polarity_state& polarity) {
   std::string block;
   batched_writer writer(out);
+  arc_collapse arcs(board_layer.x_decimals, board_layer.y_decimals);
   int result;
   while ((result = read_block(in, block)) != BLOCK_EOF) {
     const char* text = block.c_str();
@@ -80,12 +93,16 @@ void job::do_translate(std::ostream& out, std::istream& in, const layer& board_l
     }
     if (starts_with(text, "G4") || starts_with(text, "G04")) continue;  // comments
 
+    char* const block_start = line;
+    block_motion motion;
     for (const char* cp = text; *cp;) {
       char code = *cp;
       std::int64_t value;
       const char* next = word_number(cp + 1, &value);
       switch (code) {
         case 'D':
+          if (value >= first_panel_dcode) motion.selects_aperture = true;
+          else motion.draw_code = value;
           if (value >= first_panel_dcode) {
             if (value >= aperture_slots || board_layer.dcode_map[value] == 0) {
               log_error("do_translate: undefined aperture D%lld", static_cast<long long>(value));
@@ -96,6 +113,12 @@ void job::do_translate(std::ostream& out, std::istream& in, const layer& board_l
           line = put_code(line, 'D', value);
           break;
         case 'G':
+          // Millimetre coordinates would be taken for inches from here on.
+          if (value == 71) {
+            log_error("do_translate: unsupported units G71");
+            break;
+          }
+          motion.note_g(value);
           line = put_code(line, 'G', value);
           break;
         case 'X':
@@ -103,11 +126,13 @@ void job::do_translate(std::ostream& out, std::istream& in, const layer& board_l
         case 'I':
         case 'J': {
           bool is_x = code == 'X' || code == 'I';
-          std::int64_t v = scale_decimals(value, is_x ? board_layer.x_decimals
-                                                      : board_layer.y_decimals);
+          std::int64_t v = to_mils(value, is_x ? board_layer.x_decimals : board_layer.y_decimals,
+                                   board_layer.unit);
+          motion.note_word(code, value, v);
           if (code == 'X') v += p.x_shift();
           if (code == 'Y') v += p.y_shift();
           if (!fits_int32(v)) {
+            motion.failed = true;
             log_error("do_translate: coordinate out of range %s", text);
             break;
           }
@@ -125,6 +150,9 @@ void job::do_translate(std::ostream& out, std::istream& in, const layer& board_l
       }
       cp = next;
     }
+    // A tiny arc that the rounding made end where it starts is written without its words, so
+    // that no reader takes it for a full circle, or gives up on it; its G codes stay in force.
+    if (arcs.collapses(motion)) line = write_g_codes(block_start, text);
     *line++ = '*';
     *line++ = '\n';
     writer.done(line);

@@ -135,6 +135,107 @@ TEST_F(Translate, ScalesByTheFilmsDecimals) {
   }
 }
 
+// Millimetre coordinates land on thousandths of an inch, nearest, halves away from zero,
+// before the offset; the format's decimals count as the rescaling takes them.
+TEST_F(Translate, BringsMillimetresToThousandths) {
+  struct row {
+    int decimals;
+    const char* block;
+    const char* line;
+  };
+  const row rows[] = {
+      {6, "X25400000Y-25400000I12700J-12700*", "X2000Y1000I1J-1*\n"},
+      {6, "G01X1000000Y-1000000D01*", "G01X1039Y1961D01*\n"},  // 39.37 mils
+      {6, "X12700Y-12700*", "X1001Y1999*\n"},                  // half a mil: away from zero
+      {6, "X12699Y-12699*", "X1000Y2000*\n"},
+      {4, "X254Y2540*", "X1001Y2010*\n"},
+      {3, "X254000Y-25*", "X11000Y1999*\n"},
+      {0, "X254000Y25*", "X11000Y2001*\n"},  // no format statement: three decimals
+      {5, "X2540000*", "X2000*\n"},
+  };
+  board_layer_.unit = length_unit::mm;
+  for (const row& r : rows) {
+    board_layer_.x_decimals = r.decimals;
+    board_layer_.y_decimals = r.decimals;
+    translated t = run(r.block);
+    EXPECT_EQ(t.out, r.line) << r.block << " with " << r.decimals;
+    EXPECT_EQ(t.err, "") << r.block;
+  }
+  board_layer_.x_decimals = board_layer_.y_decimals = 3;
+  translated t = run("X54546059247*");
+  EXPECT_EQ(t.out, "*\n");
+  EXPECT_EQ(t.err, "do_translate: coordinate out of range X54546059247\n");
+  EXPECT_EQ(run("X54546059246*").out, "X2147483647*\n");
+}
+
+// G71, the old statement of millimetres, is refused in any film; G70 passes.
+TEST_F(Translate, RefusesMillimetresStatedByG71) {
+  for (length_unit unit : {length_unit::inch, length_unit::mm}) {
+    board_layer_.unit = unit;
+    translated t = run("G71*\nG70*\nG71X0Y0D02*\n");
+    EXPECT_EQ(t.out, "*\nG70*\nX1000Y2000D02*\n");
+    EXPECT_EQ(t.err, "do_translate: unsupported units G71\ndo_translate: unsupported units G71\n");
+  }
+}
+
+// Circular arcs whose end point the rounding puts on the current point draw nothing on the
+// panel: their blocks keep only their G codes. Every other block is written as before.
+TEST_F(Translate, WritesCollapsedArcsWithoutTheirWords) {
+  struct row {
+    const char* why;
+    const char* film;
+    const char* panel;
+  };
+  const row rows[] = {
+      {"single-quadrant arc with its G code", "X18410Y13271D02*\nG02X18419I9J118*\n",
+       "X2841Y3327D02*\nG02*\n"},
+      {"the same with D01", "G01X18410Y13271D02*\nG02X18419I9J118D01*\nG01X20000D01*\n",
+       "G01X2841Y3327D02*\nG02*\nG01X3000D01*\n"},
+      {"modal arc: no G code, an empty block", "G02*\nX18410Y13271D02*\nX18419I9J118D01*\n",
+       "G02*\nX2841Y3327D02*\n*\n"},
+      {"multi-quadrant arc of a few degrees", "G75*\nX18410Y13271D02*\nG02X18419I9J-118D01*\n",
+       "G75*\nX2841Y3327D02*\nG02*\n"},
+      {"G03 and both G codes in one block", "X18410Y13271D02*\nG75G03X18419I9J118D01*\n",
+       "X2841Y3327D02*\nG75G03*\n"},
+      {"the current point moves on as the film says",
+       "X18410Y13271D02*\nG03X18419I9J118*\nX18419I0J118*\nG01X18438D01*\n",
+       "X2841Y3327D02*\nG03*\nX2841I0J11*\nG01X2843D01*\n"},
+      {"modal coordinates count: Y stays", "X18410Y13271D02*\nG02X18419I5J5D01*\n",
+       "X2841Y3327D02*\nG02*\n"},
+      // blocks written as before
+      {"a true full circle", "G75*\nX10000Y0D02*\nG02X10000Y0I-5000J0D01*\n",
+       "G75*\nX2000Y2000D02*\nG02X2000Y2000I-500J0D01*\n"},
+      {"an arc whose ends stay apart", "X18410Y13271D02*\nG02X18439I15J118D01*\n",
+       "X2841Y3327D02*\nG02X2843I1J11D01*\n"},
+      {"a move or a flash", "G02*\nX18410Y13271D02*\nX18419D02*\nX18418D03*\n",
+       "G02*\nX2841Y3327D02*\nX2841D02*\nX2841D03*\n"},
+      {"a linear draw", "X18410Y13271D02*\nG01X18419D01*\n", "X2841Y3327D02*\nG01X2841D01*\n"},
+      {"the current point is not known yet", "G02X18419Y13271I9J118D01*\n",
+       "G02X2841Y3327I0J11D01*\n"},
+      {"only X known", "X18410D02*\nG02X18419Y13271I9J118D01*\n",
+       "X2841D02*\nG02X2841Y3327I0J11D01*\n"},
+      {"no coordinates in the block", "X18410Y13271D02*\nG02I9J118D01*\n",
+       "X2841Y3327D02*\nG02I0J11D01*\n"},
+      {"an aperture selected in the block", "X18410Y13271D02*\nG02D10X18419*\n",
+       "X2841Y3327D02*\nG02D12X2841*\n"},
+      // the arc sweeps nearly a whole turn: the panel's full circle is nearer than nothing
+      {"multi-quadrant arc of most of a turn", "G75*\nX18410Y13271D02*\nG02X18419I9J118D01*\n",
+       "G75*\nX2841Y3327D02*\nG02X2841I0J11D01*\n"},
+      {"single-quadrant mode again", "G75*\nG74*\nX18410Y13271D02*\nG02X18419I9J118D01*\n",
+       "G75*\nG74*\nX2841Y3327D02*\nG02*\n"},
+  };
+  for (const row& r : rows) {
+    translated t = run(r.film);
+    EXPECT_EQ(t.out, r.panel) << r.why;
+    EXPECT_EQ(t.err, "") << r.why;
+  }
+  // Millimetre rounding collapses arcs too: 0.01 mm apart is 0.39 thousandths.
+  board_layer_.unit = length_unit::mm;
+  board_layer_.x_decimals = board_layer_.y_decimals = 6;
+  EXPECT_EQ(run("X1000000Y1000000D02*\nG03X1003000I1500J300000D01*\n").out,
+            "X1039Y2039D02*\nG03*\n");
+}
+
 // Unrecognized codes: two messages each, nothing written for the word, the walk goes on.
 TEST_F(Translate, ReportsUnrecognizedCodes) {
   struct row {

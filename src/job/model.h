@@ -162,6 +162,9 @@ struct job {
   /// Merges a standard aperture of a board film; false when the panel table is full.
   bool add_aperture(layer& panel_layer, layer& board_layer, int dcode, int shape, float x_size,
                     float y_size);
+  /// Merges a standard aperture of a board film with all its values (hole, polygon);
+  /// false when the panel table is full.
+  bool add_aperture(layer& panel_layer, layer& board_layer, int dcode, const aperture& standard);
   /// Merges a macro aperture of a board film; false when the panel table is full.
   bool add_macro_aperture(layer& panel_layer, layer& board_layer, int dcode, int shape,
                           const std::string& key, const std::string& params = "");

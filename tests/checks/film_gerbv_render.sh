@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Renders the panel films of the example job and of a small job of its own with gerbv and compares them, pixel by pixel, with
-# the placed board films rendered by gerbv, each moved by its placement's offset through a
-# gerbv project file. The panel must show the same copper as the boards side by side; only
-# pixels that the truncation to thousandths of an inch may move are allowed to differ.
+# Renders the panel films of the example job and of two small jobs of its own (inch films of
+# fine and coarse formats; millimetre boards beside an inch board) with gerbv and compares
+# them, pixel by pixel, with the placed board films rendered by gerbv, each moved by its
+# placement's offset through a gerbv project file. The panel must show the same copper as the
+# boards side by side; only pixels that the rounding to thousandths of an inch may move are
+# allowed to differ, and boards moved by a little more must be told apart from the panel.
 #   film_gerbv_render.sh PANELIZE REPO_ROOT SCRATCH_DIR
 # Needs gerbv (Debian package gerbv) and python3 (standard library only).
 set -u
@@ -19,9 +21,10 @@ cp -r "$repo/examples/." "$scratch/example/" || exit 2
 
 # A job of its own next to the example: films with 6 and 3 decimals whose coordinates
 # lie between thousandths, one board placed twice.
-mkdir -p "$scratch/own/fine" "$scratch/own/coarse" || exit 2
+mkdir -p "$scratch/own/fine" "$scratch/own/coarse" "$scratch/own/tiny" || exit 2
 cat >"$scratch/own/own.job" <<'JOB'
-% Fine (2.6) and coarse (2.3) films; fine is placed twice.
+% Fine (2.6) and coarse (2.3) films; fine is placed twice. Tiny has an arc that the
+% rounding to thousandths collapses.
 output own_panel
 board fine
 layer top top.art
@@ -31,11 +34,16 @@ board coarse
 layer top top.art
 layer drill coarse.drl
 /board
+board tiny
+layer top top.art
+layer drill tiny.drl
+/board
 place fine 0 0 0
 place fine 1000 0 0
 place coarse 0 800 0
+place tiny 1000 800 0
 JOB
-for b in fine coarse; do
+for b in fine coarse tiny; do
   printf '; %s has no holes\nM48\nINCH\n%%\nM30\n' "$b" >"$scratch/own/$b/$b.drl"
 done
 cat >"$scratch/own/fine/top.art" <<'FILM'
@@ -72,7 +80,178 @@ X200Y250D03*
 M02*
 FILM
 
-for job in example/demo.job own/own.job; do
+# A job of millimetre boards in the style of today's open-source CAD tools (4.6 format, a
+# rounded-rectangle macro with parameters and comment primitives, an outline macro of 48
+# vertices, the most that gerbv can store, regions, arcs, polygon and holed apertures, X2
+# attributes) beside an inch board.
+# Its coordinates lie on thousandths of an inch or near them, so that it is compared at 1000
+# dots per inch, where a shift of 0.001 inch is a pixel and is caught.
+mkdir -p "$scratch/metric/cad" "$scratch/metric/inch" || exit 2
+cat >"$scratch/metric/metric.job" <<'JOB'
+% Millimetre board cad, placed twice, beside inch board inch.
+output metric_panel
+board cad
+layer top cad-top.gbr
+layer bottom cad-bottom.gbr
+layer drill cad.drl
+/board
+board inch
+layer top top.art
+layer drill inch.drl
+/board
+place cad 0 0 0
+place inch 650 0 0
+place cad 100 450 0
+JOB
+for b in cad inch; do
+  printf '; %s has no holes\nM48\nINCH\n%%\nM30\n' "$b" >"$scratch/metric/$b/$b.drl"
+done
+# The outline of 48 vertices: a round pad of radius 1.27 mm with 24 notches.
+outline=$(python3 -c '
+import math
+points = []
+for k in range(49):
+    r = 1.27 if k % 2 == 0 else 1.143
+    a = 2 * math.pi * (k % 48) / 48
+    points += ["%.6f" % (r * math.cos(a)), "%.6f" % (r * math.sin(a))]
+print("4,1,48," + ",".join(points) + ",$1*")')
+{
+  cat <<'FILM'
+G04 #@! TF.GenerationSoftware,hand,in the style of today's open-source CAD tools*
+G04 #@! TF.FileFunction,Copper,L1,Top*
+%TF.FilePolarity,Positive*%
+%FSLAX46Y46*%
+G04 format 4.6, leading zeros omitted, absolute, millimetres*
+%MOMM*%
+%LPD*%
+G01*
+G04 the macros*
+%AMRRECT*
+0 rectangle with its corners rounded*
+0 $1 is the radius of the corners*
+0 $2 to $9 are the four corners, X then Y*
+0 the body*
+4,1,4,$2,$3,$4,$5,$6,$7,$8,$9,$2,$3,0*
+0 the round corners*
+1,1,$1+$1,$2,$3*
+1,1,$1+$1,$4,$5*
+1,1,$1+$1,$6,$7*
+1,1,$1+$1,$8,$9*
+0 the edges between them*
+20,1,$1+$1,$2,$3,$4,$5,0*
+20,1,$1+$1,$4,$5,$6,$7,0*
+20,1,$1+$1,$6,$7,$8,$9,0*
+20,1,$1+$1,$8,$9,$2,$3,0*%
+FILM
+  printf '%%AMNOTCHED*\n0 notched round pad*\n%s%%\n' "$outline"
+  cat <<'FILM'
+G04 end of the macros*
+%TA.AperFunction,SMDPad,CuDef*%
+%ADD10RRECT,0.254000X-0.762000X-0.508000X0.762000X-0.508000X0.762000X0.508000X-0.762000X0.508000X0*%
+%ADD11NOTCHED,0.000000*%
+%TD*%
+%TA.AperFunction,Conductor*%
+%ADD12C,0.254000*%
+%TD*%
+%TA.AperFunction,ComponentPad*%
+%ADD13C,1.524000X0.762000*%
+%ADD14P,1.524000X8X22.500000*%
+%ADD15P,2.032000X6X0X0.762000*%
+%TD*%
+G04 end of the apertures*
+D10*
+X2540000Y2540000D03*
+X2540000Y5080000D03*
+D11*
+X6350000Y2540000D03*
+D13*
+X10160000Y2540000D03*
+D14*
+X10160000Y5080000D03*
+D15*
+X10160000Y7620000D03*
+%TO.N,GND*%
+D12*
+X2540000Y2540000D02*
+X6350000Y2540000D01*
+X6350000Y5080000D01*
+G75*
+G02X8890000Y7620000I2540000J0D01*
+G03X6350000Y10160000I-2540000J0D01*
+G01*
+X1270000Y10160000D01*
+%TD*%
+G36*
+X1270000Y6350000D02*
+X3810000Y6350000D01*
+X3810000Y7620000D01*
+G03X2540000Y8890000I-1270000J0D01*
+G01*
+X1270000Y8890000D01*
+X1270000Y6350000D01*
+G37*
+M02*
+FILM
+} >"$scratch/metric/cad/cad-top.gbr"
+cat >"$scratch/metric/cad/cad-bottom.gbr" <<'FILM'
+G04 #@! TF.FileFunction,Copper,L2,Bot*
+%TF.FilePolarity,Positive*%
+%FSLAX46Y46*%
+G04 format 4.6, leading zeros omitted, absolute, millimetres*
+%MOMM*%
+%LPD*%
+G01*
+%TA.AperFunction,ComponentPad*%
+%ADD10R,1.524000X1.524000X0.762000*%
+%ADD11O,1.524000X2.540000X0.635000*%
+%TD*%
+%TA.AperFunction,Conductor*%
+%ADD12C,0.381000*%
+%TD*%
+D10*
+X2540000Y2540000D03*
+D11*
+X7620000Y2540000D03*
+D12*
+X2540000Y2540000D02*
+X2540000Y7620000D01*
+X9906000Y7620000D01*
+G75*
+G03X7620000Y9906000I-2286000J0D01*
+G01*
+M02*
+FILM
+cat >"$scratch/metric/inch/top.art" <<'FILM'
+G04 an inch board beside the millimetre ones, 2.4 format*
+%FSLAX24Y24*MOIN*%
+%ADD10C,0.0100*%
+%ADD11P,0.0600X5X90*%
+%ADD12C,0.0600X0.0300*%
+D10*
+X1000Y1000D02*
+X4000Y1000D01*
+X4000Y3000D01*
+D11*
+X1000Y3000D03*
+D12*
+X2500Y2000D03*
+M02*
+FILM
+cat >"$scratch/own/tiny/top.art" <<'FILM'
+G04 single-quadrant arcs in 2.4 format as a CAD tool of 2001 wrote them; one of 0.0009 inch*
+%FSLAX24Y24*MOIN*%
+%ADD10C,0.0080*%
+G54D10*
+G01X1000Y1000D02*
+X4000Y1000D01*
+G03X5000Y2000I0J1000D01*
+G01X5000Y2271D01*
+G02X5009I9J118*
+G01X5009Y3000D01*
+M02*
+FILM
+
+for job in example/demo.job own/own.job metric/metric.job; do
   (cd "$scratch/$(dirname "$job")" && "$bin" "$(basename "$job")" >run.out 2>run.err)
   status=$?
   if [ $status -ne 0 ] || [ -s "$scratch/$(dirname "$job")/run.err" ]; then
@@ -81,10 +260,13 @@ for job in example/demo.job own/own.job; do
   fi
 done
 
-exec python3 - "$scratch/example/demo.job" "$scratch/own/own.job" <<'PYTHON'
+exec python3 - "$scratch/example/demo.job" "$scratch/own/own.job" "$scratch/metric/metric.job" <<'PYTHON'
 import os, re, struct, subprocess, sys, zlib
 
 DPI = 400             # 0.001 inch is 0.4 pixel
+# Jobs compared at a finer resolution: dots per inch, and the board whose placements must be
+# told apart from the panel when moved by 0.001 inch (one pixel there).
+FINE = {'metric.job': (1000, 'cad')}
 MARGIN = 0.2          # inch around the panel's coordinates
 MAX_SIZE = 30.0       # inch; a larger window means a coordinate went wrong
 MAX_MOVED = 0.1       # share of edge pixels that may sit one pixel off
@@ -199,10 +381,10 @@ def window(film):
     return x0, y0, max(xs) / 1000 + MARGIN - x0, max(ys) / 1000 + MARGIN - y0
 
 
-def render(out, args, origin):
+def render(out, args, origin, dpi):
     x0, y0, w, h = origin
     cmd = ['gerbv', '-x', 'png', '-o', out, '-O%.4fx%.4f' % (x0, y0), '-W%.4fx%.4f' % (w, h),
-           '-D%d' % DPI, '-B0', '-b#000000'] + args
+           '-D%d' % dpi, '-B0', '-b#000000'] + args
     done = subprocess.run(cmd, cwd=scratch, capture_output=True, text=True, timeout=300)
     if done.returncode != 0 or not os.path.exists(os.path.join(scratch, out)):
         raise RuntimeError('gerbv failed: %s\n%s' % (' '.join(cmd), done.stderr))
@@ -224,12 +406,14 @@ def check_job(job_file):
     global scratch
     scratch = os.path.dirname(job_file)
     boards, places, output = read_job(job_file)
+    dpi, fine_board = FINE.get(os.path.basename(job_file), (DPI, None))
     good, compared = True, 0
     for layer, panel_file in (('top', 'top.gbr'), ('bottom', 'bottom.gbr')):
         tag = '%s %s' % (os.path.basename(job_file), layer)
         panel_film = os.path.join(output, panel_file)
         layers = [(name + '/' + boards[name][layer], x / 1000, y / 1000)
                   for name, x, y in places if layer in boards[name]]
+        fine = [name == fine_board for name, x, y in places if layer in boards[name]]
         if not layers:
             continue
         compared += 1
@@ -239,8 +423,8 @@ def check_job(job_file):
             good = False
             continue
         project(layer + '.gvp', layers)
-        panel = render(layer + '-panel.png', ['-f#FFFFFFFF', panel_film], origin)
-        boards_image = render(layer + '-boards.png', ['-p', layer + '.gvp'], origin)
+        panel = render(layer + '-panel.png', ['-f#FFFFFFFF', panel_film], origin, dpi)
+        boards_image = render(layer + '-boards.png', ['-p', layer + '.gvp'], origin, dpi)
         ok, text = verdict(compare(panel, boards_image))
         print('%s: panel against placed boards: %s' % (tag, text))
         good &= ok
@@ -251,9 +435,13 @@ def check_job(job_file):
                   layers[:-1] + [(layers[-1][0], layers[-1][1] + 0.01, layers[-1][2])]),
                  ('every board by 0.0025 inch in X', [(f, x + 0.0025, y) for f, x, y in layers]),
                  ('every board by 0.0025 inch in Y', [(f, x, y + 0.0025) for f, x, y in layers])]
+        if any(fine):
+            moves += [('board %s by 0.001 inch in %s' % (fine_board, axis),
+                       [(f, x + dx * m, y + dy * m) for (f, x, y), m in zip(layers, fine)])
+                      for axis, dx, dy in (('X', 0.001, 0), ('Y', 0, 0.001))]
         for what, moved_layers in moves:
             project(layer + '-moved.gvp', moved_layers)
-            moved = render(layer + '-moved.png', ['-p', layer + '-moved.gvp'], origin)
+            moved = render(layer + '-moved.png', ['-p', layer + '-moved.gvp'], origin, dpi)
             ok, text = verdict(compare(panel, moved))
             print('%s: panel against %s: %s' % (tag, what, text))
             if ok:

@@ -1,0 +1,173 @@
+#include "gerber/macro_units.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// A decimal number alone: optional sign, digits, at most one point, at least one digit.
+bool is_plain_number(std::string_view text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digits = false;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (is_digit(text[i])) {
+      digits = true;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits;
+}
+
+// A plain number of millimetres as inches, with seven decimals at most (a forty-millionth of
+// an inch), never in exponent form, which a macro body cannot hold. False for a number beyond
+// any board, which seven decimals could not state.
+bool plain_in_inches(std::string_view number, std::string* out) {
+  double mm = std::strtod(std::string(number).c_str(), nullptr);
+  if (!(std::fabs(mm) < 1e9)) return false;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.7f", mm / 25.4);
+  std::string inches(text);
+  while (inches.back() == '0') inches.pop_back();
+  if (inches.back() == '.') inches.pop_back();
+  *out += inches == "-0" ? "0" : inches;
+  return true;
+}
+
+// Every additive term of an expression multiplied by the factor: "$1+$2" gives
+// "$1x0.03937007874+$2x0.03937007874". A sign that follows an operator, an opening
+// parenthesis or the start belongs to its term; signs inside parentheses are left alone.
+std::string expression_in_inches(std::string_view expression) {
+  std::string out;
+  int depth = 0;
+  char previous = 0;  // the last character other than a blank
+  for (char c : expression) {
+    bool operand_before = is_digit(previous) || previous == '.' || previous == ')';
+    if (depth == 0 && (c == '+' || c == '-') && operand_before) {
+      out += 'x';
+      out += inches_per_mm_text;
+    }
+    if (c == '(') ++depth;
+    if (c == ')' && depth > 0) --depth;
+    out += c;
+    if (c != ' ' && c != '\t') previous = c;
+  }
+  out += 'x';
+  out += inches_per_mm_text;
+  return out;
+}
+
+// One length parameter in inches; false when it is a number beyond any board or holds a
+// character that no macro expression has.
+bool length_in_inches(std::string_view field, std::string* out) {
+  std::string_view value = trimmed(field);
+  if (value.empty()) {
+    *out += field;
+  } else if (is_plain_number(value)) {
+    return plain_in_inches(value, out);
+  } else if (value.find_first_not_of("0123456789.$+-xX/() \t") == std::string_view::npos) {
+    *out += expression_in_inches(value);
+  } else {
+    return false;  // no expression of a macro
+  }
+  return true;
+}
+
+// True when the text is a plain number of a whole value below 10^9; the value in `number`.
+bool plain_count(std::string_view text, long* number) {
+  text = trimmed(text);
+  if (!is_plain_number(text)) return false;
+  double value = std::strtod(std::string(text).c_str(), nullptr);
+  if (!(value >= 0 && value < 1e9) || value != std::floor(value)) return false;
+  *number = static_cast<long>(value);
+  return true;
+}
+
+// Marks the fields (field 0 is the code) that hold lengths; false for an unknown primitive.
+bool mark_lengths(long code, const std::vector<std::string_view>& fields,
+                  std::vector<bool>* length) {
+  auto mark = [&](std::initializer_list<size_t> positions) {
+    for (size_t n : positions) {
+      if (n < length->size()) (*length)[n] = true;
+    }
+  };
+  switch (code) {
+    case 1: mark({2, 3, 4}); return true;               // circle: diameter, centre
+    case 2:
+    case 20: mark({2, 3, 4, 5, 6}); return true;        // vector line: width, start, end
+    case 21:
+    case 22: mark({2, 3, 4, 5}); return true;           // centre or lower-left line
+    case 5: mark({3, 4, 5}); return true;               // polygon: centre, diameter
+    case 6: mark({1, 2, 3, 4, 5, 7, 8}); return true;   // moire
+    case 7: mark({1, 2, 3, 4, 5}); return true;         // thermal
+    case 4: {                                           // outline: the vertices' X and Y
+      long vertices;
+      if (fields.size() < 3 || !plain_count(fields[2], &vertices)) return false;
+      // The start point and `vertices` more; a list cut short has only the fields it holds.
+      size_t last = 3 + 2 * (static_cast<size_t>(vertices) + 1);
+      for (size_t n = 3; n < last && n < length->size(); ++n) (*length)[n] = true;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// One block of a macro body in inches; false when it is a primitive that cannot be read.
+bool block_in_inches(std::string_view block, std::string* out) {
+  std::string_view start = trimmed(block);
+  bool comment = !start.empty() && start[0] == '0' &&
+                 (start.size() == 1 || (!is_digit(start[1]) && start[1] != '.'));
+  if (start.empty() || start[0] == '$' || comment) {
+    *out += block;  // blank, variable definition or comment
+    return true;
+  }
+  std::vector<std::string_view> fields;
+  for (size_t from = 0;;) {
+    size_t comma = block.find(',', from);
+    fields.push_back(block.substr(from, comma == std::string_view::npos ? comma : comma - from));
+    if (comma == std::string_view::npos) break;
+    from = comma + 1;
+  }
+  long code;
+  std::vector<bool> length(fields.size(), false);
+  if (!plain_count(fields[0], &code) || !mark_lengths(code, fields, &length)) return false;
+  for (size_t n = 0; n < fields.size(); ++n) {
+    if (n > 0) *out += ',';
+    if (!length[n])
+      *out += fields[n];
+    else if (!length_in_inches(fields[n], out))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> macro_body_in_inches(const std::string& body) {
+  std::string out;
+  std::string_view rest(body);
+  while (!rest.empty()) {
+    size_t star = rest.find('*');
+    std::string_view block = rest.substr(0, star);
+    if (!block_in_inches(block, &out)) return std::nullopt;
+    if (star == std::string_view::npos) break;
+    out += '*';
+    rest.remove_prefix(star + 1);
+  }
+  return out;
+}
