@@ -6,7 +6,7 @@
 
 #include "gerber/film_file.h"
 
-int param_mode = PARAM_OUTSIDE;
+thread_local int param_mode = PARAM_OUTSIDE;
 
 namespace {
 

@@ -71,7 +71,7 @@ struct raw_words {
   }
 };
 
-void note_linear_draw(const char* text) {
+void note_linear_draw(const char* text, extents_record& extents) {
   std::int64_t g = read_decimal(text + 1);
   if (g == 1) {
     int x, y;
@@ -88,7 +88,7 @@ void note_linear_draw(const char* text) {
   }
 }
 
-void scan_film(std::istream& in, raw_words* words) {
+void scan_film(std::istream& in, extents_record& extents, raw_words* words) {
   std::string block;
   int result;
   block_text wanted = words ? block_text::all : block_text::params_and_g;
@@ -100,7 +100,7 @@ void scan_film(std::istream& in, raw_words* words) {
     }
     if (words) words->add_block(text);
     if (text[0] != 'G') continue;  // modal draws without a G word count for nothing
-    note_linear_draw(text);
+    note_linear_draw(text, extents);
   }
 }
 
@@ -113,20 +113,18 @@ void film_box::add(const film_box& other) {
   ymax = std::max(ymax, other.ymax);
 }
 
-int read_gerber(const std::string& path, int mode, film_box* box) {
-  if (mode == 0) {
-    extents.xmin = extents.ymin = 1000000000;
-    extents.xmax = extents.ymax = -1000000000;
-    return 0;
-  }
+namespace {
+
+// Mode 1 of `read_gerber` into the record given; false when the film cannot be opened.
+bool read_gerber_into(const std::string& path, extents_record& extents, film_box* box) {
   film_file in;
   if (!in.open(path)) {
     log_error("read_gerber: can't open %s\n", path.c_str());
-    return 0;
+    return false;
   }
   reset_param_mode();
   raw_words words;
-  scan_film(in, box ? &words : nullptr);
+  scan_film(in, extents, box ? &words : nullptr);
   if (box) {
     box->add(words.in_panel_units());
     // The film passes would read the rest of the film, and nothing after it, as one parameter.
@@ -136,12 +134,42 @@ int read_gerber(const std::string& path, int mode, film_box* box) {
   extents.ymid = static_cast<int>((static_cast<std::int64_t>(extents.ymin) + extents.ymax) / 2);
   log_verbose("xmin=%d ymin=%d xmax=%d ymax=%d ymid=%d\n", extents.xmin, extents.ymin, extents.xmax,
               extents.ymax, extents.ymid);
+  return true;
+}
+
+// Mode 0 of `read_gerber`: the four bounds reset, the middle left.
+void reset_bounds(extents_record& extents) {
+  extents.xmin = extents.ymin = 1000000000;
+  extents.xmax = extents.ymax = -1000000000;
+}
+
+}  // namespace
+
+int read_gerber(const std::string& path, int mode, film_box* box) {
+  if (mode == 0)
+    reset_bounds(extents);
+  else
+    read_gerber_into(path, extents, box);
   return 0;
 }
 
+film_scan scan_film_file(const std::string& path, bool merged) {
+  film_scan scan;
+  reset_bounds(scan.extents);
+  scan.opened = read_gerber_into(path, scan.extents, merged ? &scan.box : nullptr);
+  log_debug("xmin=%d ymin=%d xmax=%d ymax=%d", scan.extents.xmin, scan.extents.ymin,
+            scan.extents.xmax, scan.extents.ymax);
+  return scan;
+}
+
+void film_scan::hand_on(extents_record& record, film_box* board_box) const {
+  int ymid = record.ymid;
+  record = extents;
+  // A film that could not be opened leaves the middle of the film before it.
+  if (!opened) record.ymid = ymid;
+  if (board_box) board_box->add(box);
+}
+
 void scan_extents(const std::string& path, film_box* box) {
-  read_gerber(path, 0);
-  read_gerber(path, 1, box);
-  log_debug("xmin=%d ymin=%d xmax=%d ymax=%d", extents.xmin, extents.ymin, extents.xmax,
-            extents.ymax);
+  scan_film_file(path, box != nullptr).hand_on(extents, box);
 }

@@ -34,5 +34,22 @@ struct film_box {
 /// film that the panel takes), also grows it by the film's X and Y words in panel units and
 /// refuses a film that ends inside a parameter.
 void scan_extents(const std::string& path, film_box* box = nullptr);
+/// What the scan of one film found.
+struct film_scan {
+  /// The extents of its linear draws.
+  extents_record extents;
+  /// The box of its X and Y words, for a film that the panel takes.
+  film_box box;
+  /// False when the film could not be opened.
+  bool opened = false;
+
+  /// Leaves in `record` what the scan of this film leaves in the extents record, and grows
+  /// `board_box`, when given, by the film's box.
+  void hand_on(extents_record& record, film_box* board_box) const;
+};
+
+/// Scans the film at `path` as `scan_extents` does, into a record of its own; `merged` for a
+/// film that the panel takes. Safe on any thread.
+film_scan scan_film_file(const std::string& path, bool merged);
 /// Mode 0 resets the record; mode 1 scans the film at `path` (and grows and checks `box`). Always 0.
 int read_gerber(const std::string& path, int mode, film_box* box = nullptr);

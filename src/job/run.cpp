@@ -1,10 +1,12 @@
 // The job run: the extents scan of every board, then the panel assembly.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "driver/log.h"
+#include "driver/ordered_work.h"
 #include "gerber/extents.h"
 #include "job/model.h"
 #include "job/panel_map.h"
@@ -36,26 +38,68 @@ std::vector<std::string> output_paths(const job& j) {
 
 }  // namespace
 
+namespace {
+
+// One film of the extents scan, or a board that has no film to scan.
+struct scan_task {
+  board* b = nullptr;
+  layer* l = nullptr;  // null: the board's trace lines only
+  bool first_of_board = false;
+  bool merged = false;  // a film that the panel takes: it makes the board's box
+  std::string path;
+};
+
+// What the scan of one task found, and for which board.
+struct scan_result {
+  board* b = nullptr;
+  bool merged = false;
+  std::optional<film_scan> scan;
+};
+
+// The scan of one task, on any thread.
+scan_result scan_one(const job& j, scan_task& t) {
+  if (t.first_of_board) {
+    log_debug("scanning: bp=%x boardname=%x", trace_id(t.b), trace_id(&t.b->name));
+    log_debug("scanning board %s", t.b->name.c_str());
+    log_debug("\tdirname=%s", (j.jobdir + "/" + t.b->name).c_str());
+  }
+  if (!t.l) return {t.b, false, std::nullopt};
+  log_debug("scanning layer %s", t.l->name.c_str());
+  log_debug("filename=%s", t.path.c_str());
+  return {t.b, t.merged, scan_film_file(t.path, t.merged)};
+}
+
+}  // namespace
+
 void job::run() {
   log_debug("job::run called");
   log_debug("job::run: boards.begin()=%x", boards.empty() ? 0 : trace_id(&boards.front()));
   try {
+    // The films are read side by side; what they give is taken in board and layer order.
+    int threads = worker_threads(places.size());
+    ordered_pipeline<scan_task, scan_result> scans(
+        threads, 2 * static_cast<std::size_t>(threads),
+        [this](scan_task& t) { return scan_one(*this, t); },
+        [](scan_result& r) {
+          if (r.scan) r.scan->hand_on(extents, r.merged ? &r.b->box : nullptr);
+        });
     for (board& b : boards) {
-      log_debug("scanning: bp=%x boardname=%x", trace_id(&b), trace_id(&b.name));
-      log_debug("scanning board %s", b.name.c_str());
-      std::string dirname = jobdir + "/" + b.name;
-      log_debug("\tdirname=%s", dirname.c_str());
       b.box = film_box{};
+      bool first = true;
       for (layer& l : b.layers) {
         if (l.name == "drill") continue;
-        log_debug("scanning layer %s", l.name.c_str());
-        std::string path = layer_path(b, l);
-        log_debug("filename=%s", path.c_str());
-        // The films that the panel takes make the board's box.
-        bool merged = &l == b.find_layer("top") || &l == b.find_layer("bottom");
-        scan_extents(path, merged ? &b.box : nullptr);
+        scan_task t;
+        t.b = &b;
+        t.l = &l;
+        t.first_of_board = first;
+        t.merged = &l == b.find_layer("top") || &l == b.find_layer("bottom");
+        t.path = layer_path(b, l);
+        first = false;
+        scans.submit(std::move(t));
       }
+      if (first) scans.submit(scan_task{&b, nullptr, true, false, ""});
     }
+    scans.finish();
     assemble();
   } catch (const pkg_exception& e) {
     discard_outputs();
