@@ -17,6 +17,7 @@
 
 struct job;
 struct board;
+struct film_definitions;
 
 /// The error object of the job operations.
 struct pkg_exception {
@@ -170,6 +171,12 @@ struct job {
                           const std::string& key, const std::string& params = "");
   /// Collects the apertures, macros and format of one placed board's film.
   void film_pass1(board& b, const std::string& layer_name);
+  /// Runs film pass 1 for every placement on layer `layer_name`, the films read side by side.
+  void film_pass1_placements(const std::string& layer_name);
+  /// Merges the definitions read from the film at `path` into the panel layer and records
+  /// the board layer's D-code map, format and units.
+  void take_film_definitions(layer& panel_layer, layer& board_layer, const std::string& path,
+                             const film_definitions& defs);
   /// Writes the panel film of one film layer.
   void film_pass2(const std::string& layer_name);
   /// Copies a board film into the panel film, translated for the placement.

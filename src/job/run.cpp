@@ -158,11 +158,7 @@ void job::assemble() {
   }
 
   for (const char* name : film_layers) {
-    for (place& p : places) {
-      log_debug("placing board %s at %d,%d (%d) on layer %s", p.board->name.c_str(), p.xofs,
-                p.yofs, p.extra, name);
-      film_pass1(*p.board, name);
-    }
+    film_pass1_placements(name);
     film_pass2(name);
   }
   do_drills();

@@ -1,0 +1,79 @@
+#include "gerber/aperture_definition.h"
+
+#include <cmath>
+
+#include "driver/text_input.h"
+
+namespace {
+
+// Reads a number of a definition as `strtof` does, except that "0X" is a 0 and the separator
+// before the next value, never the start of a hexadecimal number.
+bool read_value(scanner& s, float* value) {
+  const char* p = s.pos();
+  while (is_space(*p)) ++p;
+  const char* digits = p + (*p == '+' || *p == '-');
+  if (digits[0] == '0' && (digits[1] == 'X' || digits[1] == 'x')) {
+    *value = *p == '-' ? -0.0f : 0.0f;
+    s = scanner(digits + 1);
+    return true;
+  }
+  return s.decimal(value);
+}
+
+// Reads "X" and a number into `value` when they follow; false when no number follows.
+bool optional_number(scanner& s, float* value) { return s.literal("X") && read_value(s, value); }
+
+// The values after the sizes: a polygon's rotation, then the hole of any shape. False when a
+// value is no number the panel film can state: not finite, a negative hole, a polygon whose
+// vertices are no whole number from 3 to 12.
+bool read_standard_tail(scanner& s, aperture* a) {
+  bool polygon = a->shape == shape_polygon;
+  if (polygon && a->vertices == 0) return false;
+  // A polygon's hole follows its rotation; the other shapes' follows their sizes.
+  if (!polygon || optional_number(s, &a->rotation)) optional_number(s, &a->hole);
+  return std::isfinite(a->x_size) && std::isfinite(a->y_size) && std::isfinite(a->rotation) &&
+         std::isfinite(a->hole) && a->hole >= 0;
+}
+
+}  // namespace
+
+definition_kind parse_definition(const char* text, aperture_definition* def) {
+  const struct {
+    const char* letter;
+    int shape;
+    bool second_number;  // a Y size, or a polygon's vertices
+  } standard[] = {{"C,", shape_circle, false},
+                  {"R,", shape_rect, true},
+                  {"O,", shape_obround, true},
+                  {"P,", shape_polygon, true}};
+  for (const auto& pattern : standard) {
+    scanner s(text);
+    aperture& a = def->standard;
+    a = aperture();
+    if (!(s.literal("ADD") && s.integer(&def->dcode) && s.literal(pattern.letter) &&
+          read_value(s, &a.x_size)))
+      continue;
+    float second = 0;
+    if (pattern.second_number && !optional_number(s, &second)) continue;
+    a.shape = pattern.shape;
+    if (a.shape != shape_polygon) {
+      a.y_size = second;
+    } else if (second >= min_polygon_vertices && second <= max_polygon_vertices &&
+               second == std::floor(second)) {
+      a.vertices = static_cast<int>(second);
+    }
+    // "nan", "inf" or a size beyond the float range is no size the panel film can state.
+    return read_standard_tail(s, &a) ? definition_kind::standard : definition_kind::refused;
+  }
+  scanner s(text);
+  std::string name;
+  if (!(s.literal("ADD") && s.integer(&def->dcode) && s.word(&name)))
+    return definition_kind::refused;
+  // A macro aperture: the name up to the first comma, then its parameter list.
+  size_t comma = name.find(',');
+  def->standard.shape = shape_macro;
+  def->macro_name = name.substr(0, comma);
+  def->macro_params = comma == std::string::npos ? std::string() : name.substr(comma + 1);
+  return definition_kind::macro;
+}
+

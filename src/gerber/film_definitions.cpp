@@ -1,0 +1,134 @@
+#include "gerber/film_definitions.h"
+
+#include <optional>
+
+#include "driver/text_input.h"
+#include "gerber/aperture_definition.h"
+#include "gerber/block_reader.h"
+#include "gerber/film_format.h"
+#include "gerber/image_statement.h"
+#include "gerber/macro_units.h"
+
+namespace {
+
+// The statements read so far, each with the messages reported before it.
+class statement_list {
+ public:
+  explicit statement_list(film_definitions* out) : out_(out), capture_(&pending_) {}
+  // Adds a statement; it carries the messages reported since the previous one.
+  film_definition& add(film_definition::kind what, const char* text) {
+    out_->statements.emplace_back();
+    film_definition& d = out_->statements.back();
+    d.what = what;
+    d.text = text;
+    d.logs.swap(pending_);
+    return d;
+  }
+  // Keeps the messages reported after the last statement.
+  void close() {
+    if (!pending_.empty()) add(film_definition::nothing, "");
+  }
+
+ private:
+  film_definitions* out_;
+  std::vector<log_record> pending_;
+  log_capture capture_;
+};
+
+}  // namespace
+
+film_definitions read_film_definitions(std::istream& in) {
+  film_definitions defs;
+  statement_list list(&defs);
+  // Whatever the previous film left open, this one is read from its own start.
+  reset_param_mode();
+  // Inches until a units statement says otherwise.
+  length_unit unit = length_unit::inch;
+  bool definitions_read = false;
+
+  std::string block;
+  int result;
+  while ((result = read_block(in, block, block_text::params)) != BLOCK_EOF) {
+    if (!is_param_block(result)) continue;
+    const char* text = block.c_str();
+    if (starts_with(text, "ADD")) {
+      aperture_definition def;
+      definition_kind kind = parse_definition(text, &def);
+      if (kind == definition_kind::refused) {
+        log_error("unrecognized apperture definition %s", text);
+        continue;
+      }
+      if (def.dcode < first_panel_dcode || def.dcode >= aperture_slots) {
+        log_error("film_pass1: D-code out of range %s", text);
+        continue;
+      }
+      definitions_read = true;
+      if (kind == definition_kind::macro) {
+        film_definition& d = list.add(film_definition::macro_aperture, text);
+        d.dcode = static_cast<int>(def.dcode);
+        d.name = def.macro_name;
+        d.value = def.macro_params;
+      } else {
+        if (unit == length_unit::mm) {
+          def.standard.x_size = mm_to_inches(def.standard.x_size);
+          def.standard.y_size = mm_to_inches(def.standard.y_size);
+          def.standard.hole = mm_to_inches(def.standard.hole);
+        }
+        film_definition& d = list.add(film_definition::standard_aperture, text);
+        d.dcode = static_cast<int>(def.dcode);
+        d.standard = def.standard;
+      }
+    } else if (starts_with(text, "AM")) {
+      log_debug("aperture macro c=%x %s", result, text);
+      std::string name = text + 2;
+      // The body runs to the block that closes the parameter; at least one block is read.
+      std::string body;
+      std::string part;
+      int r;
+      do {
+        r = read_block(in, part);
+        body += part.c_str();
+        body += '*';
+      } while (r != BLOCK_EOF && !(r & BLOCK_CLOSES));
+      log_debug("macro_def=%s", body.c_str());
+      definitions_read = true;
+      if (unit == length_unit::mm) {
+        std::optional<std::string> inches = macro_body_in_inches(body);
+        if (!inches) {
+          log_error("film_pass1: can't convert macro %s to inches", name.c_str());
+          continue;
+        }
+        body = *inches;
+      }
+      film_definition& d = list.add(film_definition::macro_body, text);
+      d.name = name;
+      d.value = body;
+    } else if (starts_with(text, "FS")) {
+      format_statement format;
+      if (!read_format_statement(text, &format)) {
+        log_error("unrecognized format statement %s", text);
+        continue;
+      }
+      log_debug("FS: %lld %lld %s", format.x, format.y, text);
+      film_definition& d = list.add(film_definition::format, text);
+      d.x_decimals = format.x_decimals();
+      d.y_decimals = format.y_decimals();
+    } else if (starts_with(text, "MO")) {
+      std::optional<length_unit> read = read_units_statement(text);
+      // The definitions already read would be in other units than the coordinates.
+      if (!read || (definitions_read && *read != unit)) {
+        log_error("film_pass1: unsupported units %s", text);
+        continue;
+      }
+      unit = *read;
+      list.add(film_definition::units, text).unit = unit;
+    } else if (is_image_transform(text)) {
+      // The panel film states one image for every board; this board's would be dropped.
+      log_error("film_pass1: unsupported image statement %s", text);
+    } else {
+      log_debug("ignoring c=%x %s", result, text);
+    }
+  }
+  list.close();
+  return defs;
+}

@@ -1,0 +1,44 @@
+// The definitions of one board film, read apart from the panel that takes them over: its
+// aperture definitions, macros, format and units, in film order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "driver/log.h"
+#include "driver/units.h"
+#include "gerber/aperture.h"
+
+/// One statement of a film that film pass 1 takes over, with what its reading reported.
+struct film_definition {
+  /// What the statement does to the panel and the board layer.
+  enum kind { nothing, standard_aperture, macro_aperture, macro_body, format, units } what =
+      nothing;
+  /// Messages of the film's reading up to this statement, in order.
+  std::vector<log_record> logs;
+  /// The block text (of an ADD block: for its messages).
+  std::string text;
+  /// An aperture's own D-code.
+  int dcode = 0;
+  /// A standard aperture, its sizes in inches.
+  aperture standard;
+  /// A macro aperture's macro name, or the name of a macro body; the parameters of a macro
+  /// aperture, or the body of a macro in inches.
+  std::string name;
+  std::string value;
+  /// A format statement's decimals.
+  int x_decimals = 0;
+  int y_decimals = 0;
+  /// A units statement's units.
+  length_unit unit = length_unit::inch;
+};
+
+/// Every statement of one film that film pass 1 takes over.
+struct film_definitions {
+  /// The statements in film order; the last one may carry only messages.
+  std::vector<film_definition> statements;
+};
+
+/// Reads the definitions of the film open in `in`, from outside any parameter. Messages of
+/// the reading are kept in the statements, not printed. Safe on any thread.
+film_definitions read_film_definitions(std::istream& in);
