@@ -15,26 +15,51 @@ double unit_of(int decimals) {
 arc_collapse::arc_collapse(int x_decimals, int y_decimals)
     : x_unit_(unit_of(x_decimals)), y_unit_(unit_of(y_decimals)) {}
 
+arc_collapse::arc_collapse(int x_decimals, int y_decimals, const arc_state& start)
+    : x_unit_(unit_of(x_decimals)), y_unit_(unit_of(y_decimals)), s_(start) {}
+
+arc_state arc_collapse::after(const arc_state& incoming) const {
+  arc_state out = s_;
+  if (out.interpolation == 0) out.interpolation = incoming.interpolation;
+  if (out.quadrant == 0) out.quadrant = incoming.quadrant;
+  if (out.x == point_knowledge::inherited) {
+    out.x = incoming.x;
+    out.film_x = incoming.film_x;
+    out.panel_x = incoming.panel_x;
+  }
+  if (out.y == point_knowledge::inherited) {
+    out.y = incoming.y;
+    out.film_y = incoming.film_y;
+    out.panel_y = incoming.panel_y;
+  }
+  return out;
+}
+
 bool arc_collapse::collapses_in_any_mode(const block_motion& block) {
-  if (block.interpolation) interpolation_ = block.interpolation;
-  if (block.quadrant_mode) multi_quadrant_ = block.quadrant_mode == 75;
+  if (block.interpolation) s_.interpolation = block.interpolation;
+  if (block.quadrant_mode) s_.quadrant = block.quadrant_mode;
   if (block.failed) {
-    x_known_ = y_known_ = false;
+    s_.x = s_.y = point_knowledge::unknown;
     return false;
   }
   bool collapsed = false;
-  bool draws_arc = (interpolation_ == 2 || interpolation_ == 3) && (block.draw_code == 0 || block.draw_code == 1) &&
-                   !block.selects_aperture;
-  if (draws_arc && x_known_ && y_known_ && (block.has_x || block.has_y)) {
-    std::int64_t film_x = block.has_x ? block.film_x : film_x_;
-    std::int64_t film_y = block.has_y ? block.film_y : film_y_;
-    std::int64_t panel_x = block.has_x ? block.panel_x : panel_x_;
-    std::int64_t panel_y = block.has_y ? block.panel_y : panel_y_;
-    collapsed = panel_x == panel_x_ && panel_y == panel_y_ &&
-                (film_x != film_x_ || film_y != film_y_) &&
-                !(multi_quadrant_ &&
-                  sweeps_most_of_a_turn(film_x, film_y, block.film_i, block.film_j,
-                                        interpolation_));
+  bool draws = (block.draw_code == 0 || block.draw_code == 1) && !block.selects_aperture &&
+               (block.has_x || block.has_y);
+  if (draws && s_.interpolation == 0) needs_interpolation_ = true;
+  bool draws_arc = draws && (s_.interpolation == 2 || s_.interpolation == 3);
+  if (draws_arc && (s_.x == point_knowledge::inherited || s_.y == point_knowledge::inherited)) {
+    needs_point_ = true;
+  } else if (draws_arc && s_.x == point_knowledge::known && s_.y == point_knowledge::known) {
+    std::int64_t film_x = block.has_x ? block.film_x : s_.film_x;
+    std::int64_t film_y = block.has_y ? block.film_y : s_.film_y;
+    std::int64_t panel_x = block.has_x ? block.panel_x : s_.panel_x;
+    std::int64_t panel_y = block.has_y ? block.panel_y : s_.panel_y;
+    collapsed = panel_x == s_.panel_x && panel_y == s_.panel_y &&
+                (film_x != s_.film_x || film_y != s_.film_y);
+    if (collapsed && s_.quadrant == 0) needs_quadrant_ = true;
+    collapsed = collapsed && !(s_.quadrant == 75 &&
+                               sweeps_most_of_a_turn(film_x, film_y, block.film_i, block.film_j,
+                                                     s_.interpolation));
   }
   move_to(block);
   return collapsed;
@@ -43,8 +68,8 @@ bool arc_collapse::collapses_in_any_mode(const block_motion& block) {
 bool arc_collapse::sweeps_most_of_a_turn(std::int64_t x, std::int64_t y, std::int64_t i,
                                          std::int64_t j, int direction) const {
   const double pi = std::acos(-1.0);
-  double sx = static_cast<double>(film_x_) / x_unit_;
-  double sy = static_cast<double>(film_y_) / y_unit_;
+  double sx = static_cast<double>(s_.film_x) / x_unit_;
+  double sy = static_cast<double>(s_.film_y) / y_unit_;
   double cx = sx + static_cast<double>(i) / x_unit_;
   double cy = sy + static_cast<double>(j) / y_unit_;
   double start = std::atan2(sy - cy, sx - cx);

@@ -45,12 +45,48 @@ struct block_motion {
   }
 };
 
+/// How much of the current point a film's reading knows, for X and for Y.
+enum class point_knowledge {
+  unknown,    ///< no coordinate yet, or one that could not be read
+  known,      ///< the last coordinate, in the film's units and in the panel's
+  inherited,  ///< whatever the film before a piece of it left: read without that part
+};
+
+/// What an `arc_collapse` carries from one block to the next.
+struct arc_state {
+  /// The interpolation in force: 1, 2 or 3; 0 while inherited.
+  int interpolation = 1;
+  /// The quadrant mode in force: 74 or 75; 0 while inherited.
+  int quadrant = 74;
+  point_knowledge x = point_knowledge::unknown;
+  point_knowledge y = point_knowledge::unknown;
+  std::int64_t film_x = 0;
+  std::int64_t film_y = 0;
+  std::int64_t panel_x = 0;
+  std::int64_t panel_y = 0;
+
+  /// The state at the start of a piece of a film read without the part before it.
+  static arc_state inherited() {
+    arc_state s;
+    s.interpolation = 0;
+    s.quadrant = 0;
+    s.x = s.y = point_knowledge::inherited;
+    return s;
+  }
+};
+
 /// Follows the current point and the interpolation mode of one film, block by block, in the
-/// film's own coordinates and in the panel's; unknown until the film's first coordinates.
+/// film's own coordinates and in the panel's; unknown until the film's first coordinates. A
+/// piece of a film can be followed from an inherited state: the collapse then takes the
+/// interpolation for linear where it is inherited, and notes whether what it decided depends
+/// on what the film before the piece left.
 class arc_collapse {
  public:
-  /// The decimals of the film's X and Y (0 counting as 3), for the sweep of an arc.
+  /// The decimals of the film's X and Y (0 counting as 3), for the sweep of an arc; the
+  /// state at the start of a film.
   arc_collapse(int x_decimals, int y_decimals);
+  /// The same, from the state `start`.
+  arc_collapse(int x_decimals, int y_decimals, const arc_state& start);
 
   /// Takes the block into the state and moves the current point on as the film says. True
   /// when the block is a circular-arc draw (G02 or G03 in force, D01 or no D code) whose end
@@ -59,12 +95,23 @@ class arc_collapse {
   /// a turn is kept: the full circle that the panel reads is nearer to it than nothing.
   bool collapses(const block_motion& block) {
     // Most blocks of a film: linear mode kept, the point moved or left.
-    if (interpolation_ == 1 && (block.interpolation | block.quadrant_mode) == 0 && !block.failed) {
+    if (s_.interpolation == 1 && (block.interpolation | block.quadrant_mode) == 0 &&
+        !block.failed) {
       move_to(block);
       return false;
     }
     return collapses_in_any_mode(block);
   }
+
+  /// True when a block read from an inherited start could have been decided otherwise had
+  /// the state `incoming` been known.
+  bool depends_on(const arc_state& incoming) const {
+    return needs_point_ || needs_quadrant_ || (needs_interpolation_ && incoming.interpolation != 1);
+  }
+  /// True when some block read from an inherited start could depend on the incoming state.
+  bool may_depend() const { return needs_point_ || needs_quadrant_ || needs_interpolation_; }
+  /// The state after the blocks read, when the film before them left `incoming`.
+  arc_state after(const arc_state& incoming) const;
 
  private:
   // `collapses` for every block.
@@ -72,14 +119,14 @@ class arc_collapse {
   // Moves the current point to the block's coordinates.
   void move_to(const block_motion& block) {
     if (block.has_x) {
-      x_known_ = true;
-      film_x_ = block.film_x;
-      panel_x_ = block.panel_x;
+      s_.x = point_knowledge::known;
+      s_.film_x = block.film_x;
+      s_.panel_x = block.panel_x;
     }
     if (block.has_y) {
-      y_known_ = true;
-      film_y_ = block.film_y;
-      panel_y_ = block.panel_y;
+      s_.y = point_knowledge::known;
+      s_.film_y = block.film_y;
+      s_.panel_y = block.panel_y;
     }
   }
   // True when the arc from the current point to (x, y) in the film's coordinates, centred
@@ -89,12 +136,11 @@ class arc_collapse {
 
   double x_unit_;
   double y_unit_;
-  int interpolation_ = 1;
-  bool multi_quadrant_ = false;
-  bool x_known_ = false;
-  bool y_known_ = false;
-  std::int64_t film_x_ = 0;
-  std::int64_t film_y_ = 0;
-  std::int64_t panel_x_ = 0;
-  std::int64_t panel_y_ = 0;
+  arc_state s_;
+  // A draw taken for linear while the interpolation was inherited.
+  bool needs_interpolation_ = false;
+  // An arc draw that needed an inherited current point.
+  bool needs_point_ = false;
+  // A collapsing arc draw that needed the inherited quadrant mode.
+  bool needs_quadrant_ = false;
 };

@@ -12,6 +12,12 @@ bool film_buf::open(const std::string& path) {
   return file_.open(path, std::ios::in | std::ios::binary) != nullptr;
 }
 
+void film_buf::open_memory(const char* data, std::size_t size) {
+  char* begin = const_cast<char*>(data);  // the reader never writes through it
+  setg(begin, begin, begin + size);
+  percent_ = g_ = lf_ = cr_ = nullptr;
+}
+
 film_buf::int_type film_buf::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   percent_ = g_ = lf_ = cr_ = nullptr;

@@ -12,6 +12,8 @@ class film_buf : public std::streambuf {
  public:
   /// Opens the file at `path`; false when it cannot be opened or is a directory.
   bool open(const std::string& path);
+  /// Reads the `size` bytes at `data` instead of a file; a `*` must stand behind them.
+  void open_memory(const char* data, std::size_t size);
   /// First unread byte of the current window.
   const char* cur() const { return gptr(); }
   /// End of the current window; a `*` stands there, so scans for `*` need no bounds test.
@@ -56,6 +58,8 @@ class film_file : public std::istream {
   film_file() : std::istream(&buf_) {}
   /// Opens the film at `path`; false when it cannot be opened or is a directory.
   bool open(const std::string& path) { return buf_.open(path); }
+  /// Reads the `size` bytes at `data`, a piece of a film; a `*` must stand behind them.
+  void open_memory(const char* data, std::size_t size) { buf_.open_memory(data, size); }
 
  private:
   film_buf buf_;

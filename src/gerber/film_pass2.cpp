@@ -1,10 +1,14 @@
 // Film pass 2: the panel film of one film layer.
 #include <charconv>
+#include <optional>
+#include <string>
 
 #include "driver/format.h"
 #include "driver/log.h"
+#include "driver/ordered_work.h"
 #include "gerber/block_reader.h"
-#include "gerber/film_file.h"
+#include "gerber/film_pieces.h"
+#include "gerber/piece_translation.h"
 #include "job/model.h"
 #include "paths/output_file.h"
 
@@ -66,6 +70,22 @@ void write_header(std::ostream& out, const layer& panel) {
 
 }  // namespace
 
+namespace {
+
+// One step of film pass 2, in panel order: the start of a placement's film, a piece of it, or
+// a film that cannot be opened.
+struct pass2_step {
+  enum kind { missing_layer, start, piece, unopened } what = start;
+  place* p = nullptr;
+  layer* board_layer = nullptr;
+  std::string path;
+  std::string bytes;  // a piece, with the `*` behind it
+  bool first = false;
+  std::optional<translated_piece> translated;
+};
+
+}  // namespace
+
 void job::film_pass2(const std::string& layer_name) {
   layer* panel = panel_board.find_layer(layer_name);
   log_debug("film_pass2 layer=%s", layer_name.c_str());
@@ -79,33 +99,80 @@ void job::film_pass2(const std::string& layer_name) {
   std::ostream& out = film.stream();
   write_header(out, *panel);
 
+  // The pieces of the films are translated side by side and written in film order; a window
+  // of pieces bounds what waits in memory.
   polarity_state polarity;
+  arc_state arcs;
+  bool stopped = false;
+  auto work = [&](pass2_step& s) {
+    board& b = *s.p->board;
+    switch (s.what) {
+      case pass2_step::missing_layer:
+        log_debug("no layer %s for board %s", layer_name.c_str(), b.name.c_str());
+        break;
+      case pass2_step::start:
+      case pass2_step::unopened:
+        log_debug("merging board %s at %d,%d (%d) on layer %s", b.name.c_str(), s.p->xofs,
+                  s.p->yofs, s.p->extra, layer_name.c_str());
+        log_debug("filename=%s", s.path.c_str());
+        if (s.what == pass2_step::unopened)
+          log_error("film_pass2: can't open %s", s.path.c_str());
+        break;
+      case pass2_step::piece:
+        s.translated = translate_piece(*this, *s.board_layer, *s.p, std::move(s.bytes), s.first);
+        break;
+    }
+    return std::move(s);
+  };
+  auto hand_on = [&](pass2_step& s) {
+    if (s.what == pass2_step::unopened) stopped = true;
+    if (s.what == pass2_step::start) {
+      write_formatted(out, "G04 merging %s at %d,%d *\n", s.path.c_str(), s.p->xofs, s.p->yofs);
+      // A board that left the polarity clear must not erase the next one.
+      if (polarity && *polarity != "LPD") {
+        out << "%LPD*%\n";
+        polarity = "LPD";
+      }
+      arcs = arc_state();
+    }
+    if (s.what == pass2_step::piece)
+      hand_on_piece(*this, *s.board_layer, *s.p, *s.translated, out, arcs, polarity);
+  };
+  int threads = worker_threads(places.size());
+  ordered_pipeline<pass2_step, pass2_step> pass(threads, 2 * static_cast<std::size_t>(threads),
+                                                work, hand_on);
   for (place& p : places) {
-    board& b = *p.board;
-    layer* board_layer = b.find_layer(layer_name);
-    if (!board_layer) {
-      log_debug("no layer %s for board %s", layer_name.c_str(), b.name.c_str());
+    pass2_step step;
+    step.p = &p;
+    step.board_layer = p.board->find_layer(layer_name);
+    if (!step.board_layer) {
+      step.what = pass2_step::missing_layer;
+      pass.submit(std::move(step));
       continue;
     }
-    log_debug("merging board %s at %d,%d (%d) on layer %s", b.name.c_str(), p.xofs, p.yofs,
-              p.extra, layer_name.c_str());
-    std::string film_path = layer_path(b, *board_layer);
-    log_debug("filename=%s", film_path.c_str());
-    film_file in;
-    if (!in.open(film_path)) {
-      log_error("film_pass2: can't open %s", film_path.c_str());
-      return;
+    step.path = layer_path(*p.board, *step.board_layer);
+    film_pieces pieces;
+    if (!pieces.open(step.path)) {
+      step.what = pass2_step::unopened;
+      pass.submit(std::move(step));
+      break;
     }
-    write_formatted(out, "G04 merging %s at %d,%d *\n", film_path.c_str(), p.xofs, p.yofs);
-    // A board that left the polarity clear must not erase the next one.
-    if (polarity && *polarity != "LPD") {
-      out << "%LPD*%\n";
-      polarity = "LPD";
+    layer* board_layer = step.board_layer;
+    pass.submit(std::move(step));
+    std::string bytes;
+    for (bool first = true; pieces.next(&bytes); first = false) {
+      pass2_step piece;
+      piece.what = pass2_step::piece;
+      piece.p = &p;
+      piece.board_layer = board_layer;
+      piece.bytes = std::move(bytes);
+      piece.first = first;
+      pass.submit(std::move(piece));
+      bytes = std::string();
     }
-    // Whatever the previous film left open, this one is read from its own start.
-    reset_param_mode();
-    do_translate(out, in, *board_layer, p, polarity);
   }
+  pass.finish();
+  if (stopped) return;
   out << "M02*\n";
   film.close();
 }

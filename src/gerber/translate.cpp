@@ -70,9 +70,14 @@ char* write_g_codes(char* out, const char* text) {
 
 void job::do_translate(std::ostream& out, std::istream& in, const layer& board_layer,
                        const place& p, polarity_state& polarity) {
+  arc_collapse arcs(board_layer.x_decimals, board_layer.y_decimals);
+  translate_blocks(out, in, board_layer, p, polarity, arcs);
+}
+
+void job::translate_blocks(std::ostream& out, std::istream& in, const layer& board_layer,
+                           const place& p, polarity_state& polarity, arc_collapse& arcs) const {
   std::string block;
   batched_writer writer(out);
-  arc_collapse arcs(board_layer.x_decimals, board_layer.y_decimals);
   int result;
   while ((result = read_block(in, block)) != BLOCK_EOF) {
     const char* text = block.c_str();

@@ -18,6 +18,7 @@
 struct job;
 struct board;
 struct film_definitions;
+class arc_collapse;
 
 /// The error object of the job operations.
 struct pkg_exception {
@@ -182,6 +183,10 @@ struct job {
   /// Copies a board film into the panel film, translated for the placement.
   void do_translate(std::ostream& out, std::istream& in, const layer& board_layer,
                     const place& p, polarity_state& polarity);
+  /// Copies the blocks read from `in` into the panel film, translated for the placement,
+  /// following the film's arcs with `arcs`; safe on any thread.
+  void translate_blocks(std::ostream& out, std::istream& in, const layer& board_layer,
+                        const place& p, polarity_state& polarity, arc_collapse& arcs) const;
 
   /// Merges one placed board's drill file into the panel tool table.
   void drill_pass(board& panel, board& b, const place& p);

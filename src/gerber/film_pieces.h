@@ -1,0 +1,33 @@
+// A film read in pieces that can be translated apart: each piece ends behind a `*` that
+// closes a block outside any parameter, so that the block reader reads it as it reads the
+// whole film.
+#pragma once
+
+#include <cstddef>
+#include <fstream>
+#include <string>
+
+/// Reads a film file piece by piece.
+class film_pieces {
+ public:
+  /// Pieces of about `target` bytes: longer only where no block ends.
+  explicit film_pieces(std::size_t target = 1 << 20) : target_(target) {}
+  /// Opens the film at `path`; false when it cannot be opened or is a directory.
+  bool open(const std::string& path);
+  /// The next piece, with a `*` behind its bytes that is not part of it; false at the end.
+  bool next(std::string* piece);
+
+ private:
+  // Appends up to `n` more bytes of the film to `text`; false when none are left.
+  bool read_more(std::string* text, std::size_t n);
+
+  std::size_t target_;
+  std::ifstream in_;
+  std::string carry_;  // bytes read behind the last cut
+  bool at_end_ = false;
+};
+
+/// Where a piece of `text` may end: the largest position behind a `*`, outside any parameter
+/// (an even number of `%` before it), where the next byte other than CR and LF is there and
+/// is not a `%`; 0 when there is none.
+std::size_t last_cut(const std::string& text);
