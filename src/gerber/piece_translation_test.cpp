@@ -1,0 +1,154 @@
+#include "gerber/piece_translation.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "driver/log.h"
+#include "gerber/block_reader.h"
+#include "gerber/film_pieces.h"
+#include "scratch_test.h"
+
+namespace {
+
+// A random film of the blocks that matter for cutting and for arcs: modal and explicit
+// interpolation, both quadrant modes, tiny arcs that the rescaling collapses, coordinates
+// left out, parameters over several lines (a `*` inside them), polarity changes, comments.
+std::string random_film(std::mt19937& rng, int blocks) {
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  std::string film = "%FSLAX24Y24*%\n%ADD10C,0.010*%\n%ADD11R,0.02X0.03*%\n";
+  int x = 10000, y = 10000;
+  for (int i = 0; i < blocks; ++i) {
+    switch (pick(12)) {
+      case 0: film += pick(2) ? "G02*\n" : "G03*\n"; break;
+      case 1: film += "G01*\n"; break;
+      case 2: film += pick(2) ? "G75*\n" : "G74*\n"; break;
+      case 3: film += pick(2) ? "%LPC*%\n" : "%LPD*%\n"; break;
+      case 4: film += "%AMBOX*\n21,1,0.1,0.1,0,0,0*\n1,1,0.05,0,0*%\n"; break;
+      case 5: film += "G04 a comment X1Y2*\n"; break;
+      case 6: film += pick(2) ? "D10*\n" : "G54D11*\n"; break;
+      default: {
+        // A move or a draw, often by less than a thousandth of an inch.
+        int dx = pick(3) == 0 ? pick(9) - 4 : pick(4000) - 2000;
+        int dy = pick(3) == 0 ? pick(9) - 4 : pick(4000) - 2000;
+        x += dx;
+        y += dy;
+        std::string block;
+        if (pick(6) == 0) block += pick(2) ? "G02" : "G03";
+        if (pick(5) != 0) block += "X" + std::to_string(x);
+        if (pick(5) != 0) block += "Y" + std::to_string(y);
+        if (pick(2)) block += "I" + std::to_string(pick(200)) + "J" + std::to_string(pick(200));
+        int d = pick(6);
+        if (d == 0) block += "D02";
+        else if (d == 1) block += "D03";
+        else if (d < 4) block += "D01";
+        film += block + (pick(8) == 0 ? "*\r\n" : "*\n");
+      }
+    }
+  }
+  return film + "M02*\n";
+}
+
+class PieceTranslation : public scratch_test {
+ protected:
+  void SetUp() override {
+    scratch_test::SetUp();
+    reset_param_mode();
+    board_layer_.x_decimals = 4;
+    board_layer_.y_decimals = 4;
+    board_layer_.dcode_map[10] = 10;
+    board_layer_.dcode_map[11] = 12;
+    place_.xofs = 500;
+    place_.yofs = -300;
+  }
+
+  // The film translated whole, as one film pass would.
+  std::string whole(const std::string& film, polarity_state* polarity) {
+    std::istringstream in(film);
+    std::ostringstream out;
+    reset_param_mode();
+    j_.do_translate(out, in, board_layer_, place_, *polarity);
+    return out.str();
+  }
+
+  // The film cut into pieces of about `target` bytes, each translated apart, handed on in
+  // order; `pieces_read` counts the pieces.
+  std::string in_pieces(const std::string& path, std::size_t target, polarity_state* polarity,
+                        int* pieces_read) {
+    film_pieces pieces(target);
+    EXPECT_TRUE(pieces.open(path));
+    std::ostringstream out;
+    arc_state arcs;
+    std::string bytes;
+    *pieces_read = 0;
+    for (bool first = true; pieces.next(&bytes); first = false) {
+      EXPECT_EQ(bytes.back(), '*');
+      translated_piece piece = translate_piece(j_, board_layer_, place_, bytes, first);
+      hand_on_piece(j_, board_layer_, place_, piece, out, arcs, *polarity);
+      ++*pieces_read;
+    }
+    return out.str();
+  }
+
+  job j_;
+  layer board_layer_{"top"};
+  place place_{1};
+};
+
+}  // namespace
+
+// Whatever the cuts, the panel gets the same bytes and the same last polarity as from the
+// whole film: the cuts fall between blocks outside parameters, and the arcs that a piece
+// cannot decide alone are decided again from the film before it.
+TEST_F(PieceTranslation, GivesTheBytesOfTheWholeFilm) {
+  std::mt19937 rng(20261222);
+  for (int round = 0; round < 60; ++round) {
+    std::string film = random_film(rng, 400);
+    std::string path = write_file("film.gbr", film);
+    polarity_state whole_polarity;
+    std::string want = whole(film, &whole_polarity);
+    for (std::size_t target : {1, 16, 100, 1000, 1 << 20}) {
+      polarity_state polarity;
+      int pieces = 0;
+      std::string got = in_pieces(path, target, &polarity, &pieces);
+      ASSERT_EQ(got, want) << "round " << round << ", pieces of " << target;
+      EXPECT_EQ(polarity, whole_polarity) << "round " << round;
+      if (target == 16) {
+        EXPECT_GT(pieces, 50);
+      }
+    }
+  }
+}
+
+// A piece that begins inside a run of arcs whose first draw collapses: the piece alone takes
+// the inherited interpolation for linear; handed on after the film's G02, it is redone.
+TEST_F(PieceTranslation, RedoesAPieceThatBeginsInsideARunOfArcs) {
+  std::string film = "X18410Y13271D02*\nG02*\nX18419I9J118D01*\nX18500Y13300D01*\n";
+  std::string path = write_file("arcs.gbr", film);
+  polarity_state p1, p2;
+  std::string want = whole(film, &p1);
+  ASSERT_NE(want.find("\n*\n"), std::string::npos);  // the collapsed modal arc
+  int pieces = 0;
+  EXPECT_EQ(in_pieces(path, 1, &p2, &pieces), want);
+  EXPECT_EQ(pieces, 3);  // the last piece begins with the collapsed arc
+}
+
+// Cuts: behind a `*` outside parameters, never before a `%` that closes a parameter.
+TEST(LastCut, FallsBehindABlockOutsideParameters) {
+  struct row {
+    const char* text;
+    std::size_t cut;
+  };
+  const row rows[] = {
+      {"X1Y1D01*X2Y2D01*\n", 8},        // nothing stands behind the last `*` yet
+      {"X1Y1D01*X2", 8},
+      {"X1Y1D01*\n\nX2", 8},            // line breaks behind the `*` are passed over
+      {"%ADD10C,1*%X2", 0},             // the `%` behind the `*` closes the parameter
+      {"%AMX*1,1,1,0,0*\n%G01", 0},    // the `%` behind would close the parameter
+      {"%AMX*1,1,1,0,0*\n2,1", 0},      // inside the parameter
+      {"D01*X1*%AMX*1*%X", 4},          // not before a `%`, not inside the parameter
+  };
+  for (const row& r : rows) EXPECT_EQ(last_cut(r.text), r.cut) << r.text;
+}
