@@ -18,6 +18,19 @@ arc_collapse::arc_collapse(int x_decimals, int y_decimals)
 arc_collapse::arc_collapse(int x_decimals, int y_decimals, const arc_state& start)
     : x_unit_(unit_of(x_decimals)), y_unit_(unit_of(y_decimals)), s_(start) {}
 
+void arc_collapse::settle_choices(const arc_state& incoming, std::string* text) const {
+  if (incoming.quadrant != 75 || choices_.empty()) return;
+  std::string settled;
+  std::size_t from = 0;
+  for (const quadrant_choice& c : choices_) {
+    settled.append(*text, from, c.offset - from);
+    settled += c.kept;
+    from = c.offset + c.length;
+  }
+  settled.append(*text, from, std::string::npos);
+  text->swap(settled);
+}
+
 arc_state arc_collapse::after(const arc_state& incoming) const {
   arc_state out = s_;
   if (out.interpolation == 0) out.interpolation = incoming.interpolation;
@@ -35,14 +48,14 @@ arc_state arc_collapse::after(const arc_state& incoming) const {
   return out;
 }
 
-bool arc_collapse::collapses_in_any_mode(const block_motion& block) {
+arc_outcome arc_collapse::collapses_in_any_mode(const block_motion& block) {
   if (block.interpolation) s_.interpolation = block.interpolation;
   if (block.quadrant_mode) s_.quadrant = block.quadrant_mode;
   if (block.failed) {
     s_.x = s_.y = point_knowledge::unknown;
-    return false;
+    return arc_outcome::drawn;
   }
-  bool collapsed = false;
+  arc_outcome outcome = arc_outcome::drawn;
   bool draws = (block.draw_code == 0 || block.draw_code == 1) && !block.selects_aperture &&
                (block.has_x || block.has_y);
   if (draws && s_.interpolation == 0) needs_interpolation_ = true;
@@ -54,15 +67,19 @@ bool arc_collapse::collapses_in_any_mode(const block_motion& block) {
     std::int64_t film_y = block.has_y ? block.film_y : s_.film_y;
     std::int64_t panel_x = block.has_x ? block.panel_x : s_.panel_x;
     std::int64_t panel_y = block.has_y ? block.panel_y : s_.panel_y;
-    collapsed = panel_x == s_.panel_x && panel_y == s_.panel_y &&
-                (film_x != s_.film_x || film_y != s_.film_y);
-    if (collapsed && s_.quadrant == 0) needs_quadrant_ = true;
-    collapsed = collapsed && !(s_.quadrant == 75 &&
-                               sweeps_most_of_a_turn(film_x, film_y, block.film_i, block.film_j,
-                                                     s_.interpolation));
+    bool collapsed = panel_x == s_.panel_x && panel_y == s_.panel_y &&
+                     (film_x != s_.film_x || film_y != s_.film_y);
+    if (collapsed) outcome = arc_outcome::collapsed;
+    // In multi-quadrant mode an arc of more than half a turn is kept. Where the mode is
+    // inherited the arc is written collapsed, and noted for the mode the piece inherits.
+    if (collapsed && s_.quadrant != 74 &&
+        sweeps_most_of_a_turn(film_x, film_y, block.film_i, block.film_j, s_.interpolation)) {
+      outcome = s_.quadrant == 0 ? arc_outcome::collapsed_unless_multi_quadrant
+                                 : arc_outcome::drawn;
+    }
   }
   move_to(block);
-  return collapsed;
+  return outcome;
 }
 
 bool arc_collapse::sweeps_most_of_a_turn(std::int64_t x, std::int64_t y, std::int64_t i,

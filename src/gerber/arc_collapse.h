@@ -3,7 +3,10 @@
 // multi-quadrant mode, as a full circle.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 /// What one data block of a film says about the film's current point and interpolation.
 struct block_motion {
@@ -75,6 +78,23 @@ struct arc_state {
   }
 };
 
+/// What `arc_collapse::collapses` decides of a block.
+enum class arc_outcome {
+  drawn,      ///< written as the film says
+  collapsed,  ///< written as its G codes alone
+  /// collapsed, but kept were the inherited quadrant mode multi-quadrant
+  collapsed_unless_multi_quadrant,
+};
+
+/// A block written collapsed that a multi-quadrant mode inherited by its piece would keep.
+struct quadrant_choice {
+  /// Where the block's collapsed form stands in the piece's text, and its length.
+  std::size_t offset = 0;
+  std::size_t length = 0;
+  /// The block as it would be written kept.
+  std::string kept;
+};
+
 /// Follows the current point and the interpolation mode of one film, block by block, in the
 /// film's own coordinates and in the panel's; unknown until the film's first coordinates. A
 /// piece of a film can be followed from an inherited state: the collapse then takes the
@@ -93,29 +113,35 @@ class arc_collapse {
   /// point equals the current point in panel units but not in the film's own coordinates:
   /// it draws nothing on the panel. In multi-quadrant mode an arc that sweeps more than half
   /// a turn is kept: the full circle that the panel reads is nearer to it than nothing.
-  bool collapses(const block_motion& block) {
+  arc_outcome collapses(const block_motion& block) {
     // Most blocks of a film: linear mode kept, the point moved or left.
     if (s_.interpolation == 1 && (block.interpolation | block.quadrant_mode) == 0 &&
         !block.failed) {
       move_to(block);
-      return false;
+      return arc_outcome::drawn;
     }
     return collapses_in_any_mode(block);
   }
 
+  /// Notes how a block decided `collapsed_unless_multi_quadrant` was written.
+  void note_choice(quadrant_choice choice) { choices_.push_back(std::move(choice)); }
+  /// Rewrites `text`, the piece's text, for the state `incoming` that the film before the
+  /// piece left: the blocks that a multi-quadrant mode keeps are written kept.
+  void settle_choices(const arc_state& incoming, std::string* text) const;
+
   /// True when a block read from an inherited start could have been decided otherwise had
   /// the state `incoming` been known.
   bool depends_on(const arc_state& incoming) const {
-    return needs_point_ || needs_quadrant_ || (needs_interpolation_ && incoming.interpolation != 1);
+    return needs_point_ || (needs_interpolation_ && incoming.interpolation != 1);
   }
   /// True when some block read from an inherited start could depend on the incoming state.
-  bool may_depend() const { return needs_point_ || needs_quadrant_ || needs_interpolation_; }
+  bool may_depend() const { return needs_point_ || needs_interpolation_; }
   /// The state after the blocks read, when the film before them left `incoming`.
   arc_state after(const arc_state& incoming) const;
 
  private:
   // `collapses` for every block.
-  bool collapses_in_any_mode(const block_motion& block);
+  arc_outcome collapses_in_any_mode(const block_motion& block);
   // Moves the current point to the block's coordinates.
   void move_to(const block_motion& block) {
     if (block.has_x) {
@@ -141,6 +167,6 @@ class arc_collapse {
   bool needs_interpolation_ = false;
   // An arc draw that needed an inherited current point.
   bool needs_point_ = false;
-  // A collapsing arc draw that needed the inherited quadrant mode.
-  bool needs_quadrant_ = false;
+  // Arc draws written collapsed that a multi-quadrant mode, if inherited, would keep.
+  std::vector<quadrant_choice> choices_;
 };

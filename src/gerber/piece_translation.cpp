@@ -68,6 +68,7 @@ void hand_on_piece(const job& j, const layer& board_layer, const place& p,
     translate_bytes(j, board_layer, p, piece.bytes, arcs, &piece.text, &piece.polarity);
     state = arcs.after(state);
   } else {
+    piece.arcs->settle_choices(state, &piece.text);
     state = piece.arcs->after(state);
   }
   out.write(piece.text.data(), static_cast<std::streamsize>(piece.text.size()));

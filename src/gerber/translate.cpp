@@ -45,14 +45,18 @@ class batched_writer {
   }
   void flush() {
     out_.write(text_.data(), static_cast<std::streamsize>(used_));
+    flushed_ += used_;
     used_ = 0;
   }
+  // How many bytes stand before `p`, a place in the room handed out, in all that was written.
+  size_t position(const char* p) const { return flushed_ + static_cast<size_t>(p - text_.data()); }
 
  private:
   static constexpr size_t limit = 1 << 16;
   std::ostream& out_;
   std::string text_;
   size_t used_ = 0;
+  size_t flushed_ = 0;
 };
 
 // Writes the G words of a block's text alone at `out`; returns the end of what it wrote.
@@ -157,7 +161,18 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
     }
     // A tiny arc that the rounding made end where it starts is written without its words, so
     // that no reader takes it for a full circle, or gives up on it; its G codes stay in force.
-    if (arcs.collapses(motion)) line = write_g_codes(block_start, text);
+    arc_outcome arc = arcs.collapses(motion);
+    if (arc == arc_outcome::collapsed_unless_multi_quadrant) {
+      quadrant_choice choice;
+      choice.kept.assign(block_start, line);
+      choice.kept += "*\n";
+      choice.offset = writer.position(block_start);
+      line = write_g_codes(block_start, text);
+      choice.length = static_cast<size_t>(line - block_start) + 2;
+      arcs.note_choice(std::move(choice));
+    } else if (arc == arc_outcome::collapsed) {
+      line = write_g_codes(block_start, text);
+    }
     *line++ = '*';
     *line++ = '\n';
     writer.done(line);
