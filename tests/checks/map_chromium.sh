@@ -7,7 +7,9 @@
 # drawn as its tool mills it: as wide as the tool, all along, with round ends. xmllint (Debian
 # package libxml2-utils) must find the maps well formed. The boxes expected here come from
 # the job's offsets and the board films' own X and Y words, read by this script, the slot
-# from its drill file; the map gives only its frame (size and viewBox).
+# from its drill file; the map gives only its frame (size and viewBox). doc/map.png, the
+# picture in README, is demo.png of this check's scratch directory: copy it from there anew
+# when the example's map changes.
 #   map_chromium.sh PANELIZE REPO_ROOT SCRATCH_DIR
 set -u
 bin=$(realpath "$1"); repo=$(realpath "$2"); scratch=$3
