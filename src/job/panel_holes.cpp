@@ -1,6 +1,7 @@
 #include "job/panel_holes.h"
 
 #include <algorithm>
+#include <array>
 
 #include "job/model.h"
 
