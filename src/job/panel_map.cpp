@@ -10,6 +10,7 @@
 #include "driver/log.h"
 #include "driver/units.h"
 #include "job/model.h"
+#include "job/panel_holes.h"
 #include "job/panel_layout.h"
 #include "job/xml_text.h"
 #include "paths/output_file.h"
@@ -31,13 +32,6 @@ const char* const hole_fill = "#263238";
 
 // At most this many overlapping pairs are named one by one.
 constexpr std::size_t named_overlaps = 50;
-
-// One hole as the panel drill file puts it.
-struct hole_mark {
-  std::int64_t x;
-  std::int64_t y;
-  double radius;  // thousandths of an inch
-};
 
 // A decimal number with at most two decimals, trailing zeros dropped.
 std::string number(double value) {
@@ -86,27 +80,6 @@ std::string placement_name(const place& p) {
   return p.board->name + " (place " + std::to_string(p.seq) + ")";
 }
 
-// The holes of the panel drill table with the job's hole offset, as the drill writer adds it.
-std::vector<hole_mark> panel_holes(const job& j, std::size_t* count) {
-  std::vector<hole_mark> holes;
-  *count = 0;
-  auto drills = std::find_if(j.panel_board.layers.begin(), j.panel_board.layers.end(),
-                             [](const layer& l) { return l.name == "drill"; });
-  if (drills == j.panel_board.layers.end()) return holes;
-  for (const drill& slot : drills->drills) *count += slot.hits.size();
-  if (*count > panel_map_hole_limit) return holes;
-  holes.reserve(*count);
-  for (const drill& slot : drills->drills) {
-    if (slot.dia == 0) continue;
-    // The table holds inch diameters, as the drill pass requires inch drill files.
-    double radius = static_cast<double>(slot.dia) * 1000 / 2;
-    for (const hit& h : slot.hits)
-      holes.push_back({static_cast<std::int64_t>(h.x) + j.hole_offset.x,
-                       static_cast<std::int64_t>(h.y) + j.hole_offset.y, radius});
-  }
-  return holes;
-}
-
 // A box given as double corners, for the frame of the picture.
 struct frame {
   double xmin, ymin, xmax, ymax;
@@ -129,6 +102,37 @@ std::int64_t scale_bar_length(double most) {
   return best;
 }
 
+// A slot whose ends meet is its tool's round hole: a line of no length might not show.
+bool is_round(const slot_mark& m) { return m.x0 == m.x1 && m.y0 == m.y1; }
+
+// Writes the holes as circles of their diameters and each slot as the path its tool mills: a
+// line as wide as the tool with round ends.
+void put_holes(std::ostream& out, const panel_holes& drilled) {
+  const std::vector<slot_mark>& slots = drilled.slots;
+  bool any_round = std::any_of(slots.begin(), slots.end(), is_round);
+  bool any_line = !std::all_of(slots.begin(), slots.end(), is_round);
+  if (!drilled.holes.empty() || any_round) {
+    out << "<g fill=\"" << hole_fill << "\">\n";
+    for (const hole_mark& h : drilled.holes)
+      out << "<circle cx=\"" << h.x << "\" cy=\"" << h.y << "\" r=\"" << number(h.radius)
+          << "\"/>\n";
+    for (const slot_mark& m : slots) {
+      if (is_round(m))
+        out << "<circle cx=\"" << m.x0 << "\" cy=\"" << m.y0 << "\" r=\"" << number(m.radius)
+            << "\"/>\n";
+    }
+    out << "</g>\n";
+  }
+  if (!any_line) return;
+  out << "<g stroke=\"" << hole_fill << "\" stroke-linecap=\"round\">\n";
+  for (const slot_mark& m : slots) {
+    if (is_round(m)) continue;
+    out << "<line x1=\"" << m.x0 << "\" y1=\"" << m.y0 << "\" x2=\"" << m.x1 << "\" y2=\"" << m.y1
+        << "\" stroke-width=\"" << number(2 * m.radius) << "\"/>\n";
+  }
+  out << "</g>\n";
+}
+
 // Writes one line of text at panel point (x, y); the text itself is escaped here.
 void put_text(std::ostream& out, double x, double y, double size, const std::string& text,
               const char* extra = "") {
@@ -140,9 +144,9 @@ void put_text(std::ostream& out, double x, double y, double size, const std::str
 
 void write_panel_map(std::ostream& out, const job& j) {
   panel_layout layout = lay_out_panel(j.places);
-  std::size_t hole_count = 0;
-  std::vector<hole_mark> holes = panel_holes(j, &hole_count);
-  bool holes_drawn = hole_count <= panel_map_hole_limit;
+  panel_holes drilled = collect_panel_holes(j, panel_map_hole_limit);
+  std::size_t hole_count = drilled.hole_count;
+  bool holes_drawn = hole_count + drilled.slot_count <= panel_map_hole_limit;
 
   // What the picture must show: the boxes, the holes, the offsets of boards without a box.
   frame view{INFINITY, INFINITY, -INFINITY, -INFINITY};
@@ -150,9 +154,15 @@ void write_panel_map(std::ostream& out, const job& j) {
   if (!outline.empty())
     view.add(static_cast<double>(outline.xmin), static_cast<double>(outline.ymin),
              static_cast<double>(outline.xmax), static_cast<double>(outline.ymax));
-  for (const hole_mark& h : holes)
+  for (const hole_mark& h : drilled.holes)
     view.add(static_cast<double>(h.x) - h.radius, static_cast<double>(h.y) - h.radius,
              static_cast<double>(h.x) + h.radius, static_cast<double>(h.y) + h.radius);
+  for (const slot_mark& m : drilled.slots) {
+    auto [x0, x1] = std::minmax(m.x0, m.x1);
+    auto [y0, y1] = std::minmax(m.y0, m.y1);
+    view.add(static_cast<double>(x0) - m.radius, static_cast<double>(y0) - m.radius,
+             static_cast<double>(x1) + m.radius, static_cast<double>(y1) + m.radius);
+  }
   for (const placed_box& b : layout.boxes) {
     if (b.box.empty())
       view.add(static_cast<double>(b.where->xofs), static_cast<double>(b.where->yofs),
@@ -174,9 +184,13 @@ void write_panel_map(std::ostream& out, const job& j) {
       notes.push_back(placement_name(*b.where) +
                       ": no film coordinates, marked by a cross at its offsets");
   }
-  if (!holes_drawn)
+  if (!holes_drawn && drilled.slot_count == 0)
     notes.push_back("holes not drawn: " + count_of(hole_count, "hole", "holes") +
                     ", more than " + std::to_string(panel_map_hole_limit));
+  if (!holes_drawn && drilled.slot_count > 0)
+    notes.push_back("holes and slots not drawn: " + count_of(hole_count, "hole", "holes") +
+                    " and " + count_of(drilled.slot_count, "slot", "slots") + ", more than " +
+                    std::to_string(panel_map_hole_limit));
 
   // Sizes follow the panel so that the picture looks alike at every size.
   double side = std::max({view.xmax - view.xmin, view.ymax - view.ymin, 100.0});
@@ -202,7 +216,10 @@ void write_panel_map(std::ostream& out, const job& j) {
                                              millimetres(outline.xmax - outline.xmin) + " x " +
                                              millimetres(outline.ymax - outline.ymin) + " mm)");
   std::string counts = count_of(layout.boxes.size(), "placement", "placements") + ", " +
-                       count_of(hole_count, "hole", "holes");
+                       count_of(hole_count, "hole", "holes") +
+                       (drilled.slot_count > 0
+                            ? ", " + count_of(drilled.slot_count, "slot", "slots")
+                            : std::string());
 
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width_px << "\" height=\""
@@ -235,13 +252,7 @@ void write_panel_map(std::ostream& out, const job& j) {
         << (b.overlaps ? " fill-opacity=\"0.6\"" : "") << " stroke=\"" << stroke
         << "\" stroke-width=\"" << number(edge) << "\"/>\n";
   }
-  if (!holes.empty()) {
-    out << "<g fill=\"" << hole_fill << "\">\n";
-    for (const hole_mark& h : holes)
-      out << "<circle cx=\"" << h.x << "\" cy=\"" << h.y << "\" r=\"" << number(h.radius)
-          << "\"/>\n";
-    out << "</g>\n";
-  }
+  put_holes(out, drilled);
   std::int64_t bar = scale_bar_length(std::max(view.xmax - view.xmin, side) / 4);
   double bar_y = view.ymin - margin - line;
   out << "<rect x=\"" << number(view.xmin) << "\" y=\"" << number(bar_y) << "\" width=\"" << bar

@@ -18,8 +18,8 @@ using attributes = std::map<std::string, std::string>;
 // Every element `name` of the SVG text with its attributes, in document order.
 std::vector<attributes> elements(const std::string& svg, const std::string& name) {
   std::vector<attributes> found;
-  std::regex element("<" + name + "((?: [A-Za-z-]+=\"[^\"]*\")*)/?>");
-  std::regex attribute(" ([A-Za-z-]+)=\"([^\"]*)\"");
+  std::regex element("<" + name + "((?: [A-Za-z0-9-]+=\"[^\"]*\")*)/?>");
+  std::regex attribute(" ([A-Za-z0-9-]+)=\"([^\"]*)\"");
   for (std::sregex_iterator e(svg.begin(), svg.end(), element), end; e != end; ++e) {
     attributes a;
     std::string list = (*e)[1];
@@ -174,6 +174,68 @@ TEST_F(PanelMap, LeavesTheHolesOutAboveTheLimit) {
   std::vector<std::string> lines = texts(above);
   EXPECT_TRUE(has(lines, "holes not drawn: 200001 holes, more than 200000"));
   EXPECT_TRUE(has(lines, "1 placement, 200001 holes"));
+}
+
+// A slot is the path its tool mills: a line between its two ends, hole offset included, as
+// wide as the tool's diameter (a millimetre tool too, converted) with round ends, and no
+// circles at its ends; a slot whose ends meet is a circle. The view holds every slot.
+TEST_F(PanelMap, DrawsSlotsAsLinesOfTheirToolsWidth) {
+  add_place(add_board("a", {0, 0, 1000, 500}), 0, 0);
+  j_.hole_offset = {3, -2};
+  slot(97).dia = mm_to_inches(1.0f);
+  slot(97).add_hole({100, 100});
+  slot(97).add_slot({200, 300}, {450, 300});
+  slot(97).add_hole({600, 100});
+  slot(97).add_slot({700, -400}, {700, -400});
+  slot(99).dia = 0.125f;
+  slot(99).add_slot({900, 450}, {1200, 600});
+  std::string svg = map();
+
+  std::vector<attributes> lines = elements(svg, "line");
+  ASSERT_EQ(lines.size(), 2u);
+  auto line_text = [](attributes& l) {
+    return l["x1"] + "," + l["y1"] + " " + l["x2"] + "," + l["y2"] + " w" + l["stroke-width"];
+  };
+  EXPECT_EQ(line_text(lines[0]), "203,298 453,298 w39.37");
+  EXPECT_EQ(line_text(lines[1]), "903,448 1203,598 w125");
+  std::vector<attributes> groups = elements(svg, "g");
+  EXPECT_TRUE(std::any_of(groups.begin(), groups.end(), [](attributes& g) {
+    return g["stroke"] == "#263238" && g["stroke-linecap"] == "round";
+  }));
+  std::vector<attributes> circles = elements(svg, "circle");
+  ASSERT_EQ(circles.size(), 3u);
+  EXPECT_EQ(circles[0]["cx"] + "," + circles[0]["cy"] + " r" + circles[0]["r"], "103,98 r19.69");
+  EXPECT_EQ(circles[1]["cx"] + "," + circles[1]["cy"] + " r" + circles[1]["r"], "603,98 r19.69");
+  EXPECT_EQ(circles[2]["cx"] + "," + circles[2]["cy"] + " r" + circles[2]["r"], "703,-402 r19.69");
+  EXPECT_TRUE(has(texts(svg), "1 placement, 2 holes, 3 slots"));
+
+  std::vector<attributes> root = elements(svg, "svg");
+  ASSERT_EQ(root.size(), 1u);
+  double left, top, width, height;
+  std::istringstream(root[0]["viewBox"]) >> left >> top >> width >> height;
+  EXPECT_GE(left + width, 1203 + 62.5);
+  EXPECT_GE(-top, 598 + 62.5);
+  EXPECT_LE(-top - height, -402 - 19.69);
+}
+
+// The limit counts a slot as one: up to it every hole and slot is drawn, above it none.
+TEST_F(PanelMap, CountsSlotsTowardTheLimit) {
+  add_place(add_board("a", {0, 0, 100000, 100000}), 0, 0);
+  slot(99).dia = 0.01f;
+  slot(99).hits.assign(panel_map_hole_limit - 1, hit{50, 50});
+  slot(98).dia = 0.02f;
+  slot(98).add_slot({10, 10}, {90, 10});
+  std::string at_limit = map();
+  EXPECT_EQ(elements(at_limit, "line").size(), 1u);
+  EXPECT_EQ(elements(at_limit, "circle").size(), panel_map_hole_limit - 1);
+
+  slot(98).add_slot({10, 20}, {90, 20});
+  std::string above = map();
+  EXPECT_EQ(above.find("<line"), std::string::npos);
+  EXPECT_EQ(above.find("<circle"), std::string::npos);
+  std::vector<std::string> lines = texts(above);
+  EXPECT_TRUE(has(lines, "holes and slots not drawn: 199999 holes and 2 slots, more than 200000"));
+  EXPECT_TRUE(has(lines, "1 placement, 199999 holes, 2 slots"));
 }
 
 // Names are escaped; a board without film coordinates is a cross at its offsets with a note;

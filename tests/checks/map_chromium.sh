@@ -3,9 +3,13 @@
 # corner with two placements overlapping and two only touching, in headless Chromium (Debian
 # package chromium) to PNG screenshots, and checks from the pixels that each placement's box
 # is drawn where its offsets put it, red exactly when it shares area with another placement
-# and green otherwise. xmllint (Debian package libxml2-utils) must find both maps well formed.
-# The boxes expected here come from the job's offsets and the board films' own X and Y words,
-# read by this script; the map gives only its frame (size and viewBox).
+# and green otherwise; and the map of a board with a milled slot, checking that the slot is
+# drawn as its tool mills it: as wide as the tool, all along, with round ends. xmllint (Debian
+# package libxml2-utils) must find the maps well formed. The boxes expected here come from
+# the job's offsets and the board films' own X and Y words, read by this script, the slot
+# from its drill file; the map gives only its frame (size and viewBox). doc/map.png, the
+# picture in README, is demo.png of this check's scratch directory: copy it from there anew
+# when the example's map changes.
 #   map_chromium.sh PANELIZE REPO_ROOT SCRATCH_DIR
 set -u
 bin=$(realpath "$1"); repo=$(realpath "$2"); scratch=$3
@@ -30,11 +34,47 @@ place beta 1200 0 3
 place beta 1200 400 4
 JOB
 
+# A board with a slot and a hole of one tool, 0.100 in: the slot runs from 200,250 to 700,250
+# of the board, the hole is at 850,250; placed at 100,100, below the label in the middle.
+mkdir -p examples/slotted
+cat >examples/slotted/top.gbr <<'GBR'
+G04 A 2.0 by 1.0 inch outline, written by hand for the slot of the map check*
+%FSLAX24Y24*MOIN*%
+%ADD10C,0.0100*%
+D10*
+X0Y0D02*
+X20000Y0D01*
+X20000Y10000D01*
+X0Y10000D01*
+X0Y0D01*
+M02*
+GBR
+cat >examples/slotted/slotted.drl <<'DRL'
+; A slot and a hole of one tool, integer thousandths of an inch
+M48
+INCH
+T01C0.100
+%
+T01
+X200Y250G85X700Y250
+X850Y250
+M30
+DRL
+cat >examples/slot.job <<'JOB'
+output slot_panel
+map
+board slotted
+layer top top.gbr
+layer drill slotted.drl
+/board
+place slotted 100 100 1
+JOB
+
 fail=0
-for job in demo overlap; do
+for job in demo overlap slot; do
   "$bin" "examples/$job.job" >"$job.run" 2>&1 || { echo "panelize $job.job failed:"; cat "$job.run"; exit 1; }
 done
-for map in examples/demo_panel/map.svg examples/overlap_panel/map.svg; do
+for map in examples/demo_panel/map.svg examples/overlap_panel/map.svg examples/slot_panel/map.svg; do
   [ -s "$map" ] || { echo "no $map"; exit 1; }
   xmllint --noout "$map" 2>xmllint.err || { echo "xmllint finds $map malformed:"; cat xmllint.err; fail=1; }
 done
@@ -56,6 +96,7 @@ r = E.parse(sys.argv[1]).getroot(); print(r.get("width") + "," + r.get("height")
 }
 render examples/demo_panel/map.svg demo.png || exit 1
 render examples/overlap_panel/map.svg overlap.png || exit 1
+render examples/slot_panel/map.svg slot.png || exit 1
 
 cat >pixels.py <<'PY'
 """Checks the placements' boxes in a screenshot of map.svg.
@@ -169,8 +210,8 @@ def green(c):
     return c[0] < 100 and 95 < c[1] < 170 and c[2] < 100
 
 
-def main():
-    job_path, svg_path, png_path = sys.argv[1:4]
+def panel_to_pixel(svg_path):
+    """The function from panel thousandths, Y upward, to the pixel of the screenshot there."""
     root = ET.parse(svg_path).getroot()
     width_px, height_px = float(root.get("width")), float(root.get("height"))
     vx, vy, vw, vh = (float(v) for v in root.get("viewBox").split())
@@ -178,10 +219,13 @@ def main():
     s = min(width_px / vw, height_px / vh)
     tx = (width_px - vw * s) / 2 - vx * s
     ty = (height_px - vh * s) / 2 - vy * s
-    w, h, pixel = read_png(png_path)
+    return lambda x, y: (int(x * s + tx), int(-y * s + ty))
 
-    def at(x, y):  # panel thousandths, Y upward, to the pixel there
-        return int(x * s + tx), int(-y * s + ty)
+
+def main():
+    job_path, svg_path, png_path = sys.argv[1:4]
+    w, h, pixel = read_png(png_path)
+    at = panel_to_pixel(svg_path)
 
     boxes = expected_boxes(job_path)
     failures = 0
@@ -225,10 +269,69 @@ def main():
     return 1 if failures else 0
 
 
-sys.exit(main())
+if __name__ == "__main__":
+    sys.exit(main())
+PY
+cat >slot_pixels.py <<'PY'
+"""Checks the slot and the hole of the slot job in a screenshot of its map.
+
+  slot_pixels.py SVG PNG: the slot from 300,350 to 800,350 and the hole at 950,350 of the
+  panel, both of a tool 100 thousandths wide."""
+import sys
+
+from pixels import panel_to_pixel, read_png
+
+R = 50  # half the tool's diameter
+
+
+def dark(c):
+    return max(c) < 90
+
+
+def main():
+    svg_path, png_path = sys.argv[1:3]
+    w, h, pixel = read_png(png_path)
+    at = panel_to_pixel(svg_path)
+    # (what, panel point, drawn there): inside the tool's path every point is dark, outside
+    # it none is; a square end would cover the corners beyond the slot's ends.
+    points = [("along the slot", (x, 350), True) for x in range(300 - 40, 800 + 41, 10)]
+    points += [
+        ("across the slot's middle, inside", (550, 350 + 40), True),
+        ("across the slot's middle, inside", (550, 350 - 40), True),
+        ("across the slot's middle, outside", (550, 350 + 70), False),
+        ("across the slot's middle, outside", (550, 350 - 70), False),
+        ("beyond the slot's start", (300 - 70, 350), False),
+        ("beyond the slot's end", (800 + 70, 350), False),
+        ("inside the round end", (800 + 30, 350 + 30), True),
+        ("outside the round end, inside a square one", (800 + 42, 350 + 42), False),
+        ("outside the round start, inside a square one", (300 - 42, 350 - 42), False),
+        ("the hole's centre", (950, 350), True),
+        ("inside the hole", (950 + 40, 350), True),
+        ("outside the hole", (950 + 70, 350), False),
+        ("outside the hole", (950, 350 + 70), False),
+    ]
+    failures = 0
+    for what, (x, y), want in points:
+        px, py = at(x, y)
+        got = 0 <= px < w and 0 <= py < h and dark(pixel(px, py))
+        if got != want:
+            print(f"{png_path}: {what} at {x},{y} (pixel {px},{py}) is "
+                  f"{'dark' if got else 'not dark'}")
+            failures += 1
+    print(f"{png_path}: {len(points)} points of the slot and the hole checked")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
 PY
 python3 pixels.py examples/demo.job examples/demo_panel/map.svg demo.png || fail=1
 python3 pixels.py examples/overlap.job examples/overlap_panel/map.svg overlap.png || fail=1
+python3 pixels.py examples/slot.job examples/slot_panel/map.svg slot.png || fail=1
+# The slot stands in the panel drill file where the check looks for it.
+grep -qx 'X300Y350G85X800Y350' examples/slot_panel/holes.drl ||
+  { echo "holes.drl of the slot job holds no slot from 300,350 to 800,350"; fail=1; }
+python3 slot_pixels.py examples/slot_panel/map.svg slot.png || fail=1
 # The variant must really hold overlapping placements, or it would show nothing red.
 grep -qF 'overlap: alpha (place 1) and alpha (place 2)' \
   examples/overlap_panel/map.svg || { echo "the variant's map names no overlap"; fail=1; }
