@@ -1,269 +1,68 @@
 // The drill pass: one placed board's drill file merged into the panel tool table, every hole
 // brought to thousandths of an inch and every diameter to inches.
-#include <cmath>
-#include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "drill/drill_format.h"
-#include "drill/drill_statement.h"
-#include "drill/format_statements.h"
-#include "drill/hit_line.h"
-#include "drill/hole_fit.h"
-#include "drill/hole_placement.h"
-#include "drill/tool_line.h"
+#include "drill/drill_reading.h"
 #include "driver/log.h"
 #include "driver/text_input.h"
 #include "job/model.h"
 
-namespace {
-
-// Where a routed slot stands: G00 to its start, M15 down, G01 to its end, M16 or M17 up, G05.
-enum class route_step { none, at_start, plunged, cut, retracted };
-
-// One pass over one drill file, for one placement.
-class drill_reader {
- public:
-  drill_reader(job& j, layer& panel_layer, layer& board_layer, const board& b, const place& p)
-      : job_(j), panel_(panel_layer), board_layer_(board_layer), place_(p) {
-    if (b.drill_declared) {
-      format_ = *b.drill_declared;
-      declared_by_job_ = true;
+void job::take_drill_reading(layer& panel_layer, layer& board_layer,
+                             const drill_reading& reading) {
+  int current = 0;  // no tool selected
+  for (const drill_step& s : reading.steps) {
+    replay_log(s.logs);
+    const char* text = s.text.c_str();
+    switch (s.what) {
+      case drill_step::nothing:
+        break;
+      case drill_step::define:
+        current = add_drill(panel_layer, &board_layer, s.number, s.dia);
+        break;
+      case drill_step::select:
+        current = board_layer.drill_map[s.number];
+        if (current != 0) break;
+        log_error("drill_pass: undefined drill %d", s.number);
+        current = add_drill(panel_layer, &board_layer, s.number, 0.016f);
+        break;
+      case drill_step::holes: {
+        drill& d = panel_layer.drills[current];
+        std::size_t base = d.hits.size();
+        d.hits.insert(d.hits.end(), s.run.hits.begin(), s.run.hits.end());
+        for (std::size_t start : s.run.slot_starts) d.slot_starts.push_back(base + start);
+        break;
+      }
+    }
+    if (current < 0) {
+      log_error("drill_pass: too many drill sizes %s", text);
+      return;
     }
   }
-
-  // Reads one line; false when the pass ends.
-  bool line(const char* text);
-  // Reads the end of the file; false when it leaves a route unfinished.
-  bool finish();
-  // The coordinates that the fit to the board's films has to confirm.
-  const default_read_points& default_points() const { return default_points_; }
-
- private:
-  bool units(const char* text);
-  bool comment(const char* text);
-  bool adopt(const drill_format& f, const char* text);
-  bool tool(const char* text);
-  bool hit_or_slot(const char* text);
-  bool route_move(const char* text);
-  bool route_line(drill_statement kind, const char* text);
-  bool resolve(const point_words& w, hit* h);
-  bool unsupported(const char* text);
-
-  job& job_;
-  layer& panel_;
-  layer& board_layer_;
-  const place& place_;
-  drill_format format_;
-  bool declared_by_job_ = false;
-  bool tool_defined_ = false;
-  bool hit_read_ = false;
-  int current_ = 0;  // no tool selected
-  // The file's last position, for a hit that writes only one coordinate.
-  bool have_last_ = false;
-  std::int64_t last_x_ = 0;
-  std::int64_t last_y_ = 0;
-  route_step route_ = route_step::none;
-  hit route_start_;
-  std::string route_text_;  // the route's last line, for a route the file leaves unfinished
-  default_read_points default_points_;
-};
-
-bool drill_reader::line(const char* text) {
-  drill_statement kind = classify_drill_line(text);
-  if (route_ != route_step::none) return route_line(kind, text);
-  switch (kind) {
-    case drill_statement::passed_over:
-    case drill_statement::drill_mode:
-    case drill_statement::retract:
-      return true;
-    case drill_statement::comment: return comment(text);
-    case drill_statement::units: return units(text);
-    case drill_statement::tool: return tool(text);
-    case drill_statement::hit: return hit_or_slot(text);
-    case drill_statement::route_move: return route_move(text);
-    case drill_statement::plunge:
-    case drill_statement::route_cut:
-    case drill_statement::unsupported:
-      return unsupported(text);
-    case drill_statement::unknown:
-      log_error("drill_pass: unknown code %c", text[0]);
-      return true;
-  }
-  return true;
 }
 
-bool drill_reader::unsupported(const char* text) {
-  log_error("drill_pass: unsupported statement %s", text);
-  return false;
-}
-
-bool drill_reader::units(const char* text) {
-  if (declared_by_job_) return true;
-  drill_format f = format_;
-  if (read_unit_statement(text, &f) != declaration::read) {
-    log_error("drill_pass: unsupported units %s", text);
-    return false;
-  }
-  return adopt(f, text);
-}
-
-bool drill_reader::comment(const char* text) {
-  if (declared_by_job_) return true;
-  drill_format f = format_;
-  switch (read_format_comment(text, &f)) {
-    case declaration::none: return true;
-    case declaration::malformed: return unsupported(text);
-    case declaration::read: return adopt(f, text);
-  }
-  return true;
-}
-
-// A declaration may not change how numbers already read were meant: the coordinates once a
-// hit is read, the units once a diameter is.
-bool drill_reader::adopt(const drill_format& f, const char* text) {
-  drill_format as_before = f;
-  as_before.unit_declared = format_.unit_declared;
-  bool changes = !(as_before == format_);
-  if (changes && (hit_read_ || (tool_defined_ && f.unit != format_.unit))) return unsupported(text);
-  format_ = f;
-  return true;
-}
-
-bool drill_reader::tool(const char* text) {
-  tool_line t = read_tool_line(text);
-  if (t.what == tool_line::kind::none) return true;
-  if (t.what == tool_line::kind::definition) {
-    float dia = format_.unit == length_unit::mm ? mm_to_inches(t.dia) : t.dia;
-    if (!(dia > 0) || !std::isfinite(dia)) {
-      log_error("drill_pass: bad tool format %s", text);
-      return false;
-    }
-    log_debug("drill %d, dia %.3f", t.number, static_cast<double>(dia));
-    current_ = job_.add_drill(panel_, &board_layer_, t.number, dia);
-    tool_defined_ = true;
-  } else if (t.what == tool_line::kind::selection) {
-    current_ = board_layer_.drill_map[t.number];
-    if (current_ != 0) return true;
-    log_error("drill_pass: undefined drill %d", t.number);
-    current_ = job_.add_drill(panel_, &board_layer_, t.number, 0.016f);
-  } else {
-    log_error("drill_pass: bad tool format %s", text);
-    return false;
-  }
-  if (current_ < 0) {
-    log_error("drill_pass: too many drill sizes %s", text);
-    return false;
-  }
-  return true;
-}
-
-// Completes a point from the file's last position and moves it to the panel.
-bool drill_reader::resolve(const point_words& w, hit* h) {
-  if ((!w.has_x || !w.has_y) && !have_last_) return false;
-  if (w.has_x) last_x_ = w.x;
-  if (w.has_y) last_y_ = w.y;
-  have_last_ = true;
-  if (w.x_by_default) default_points_.x.add(w.x);
-  if (w.y_by_default) default_points_.y.add(w.y);
-  return place_hole(last_x_, last_y_, place_, h);
-}
-
-bool drill_reader::hit_or_slot(const char* text) {
-  hit_line l;
-  hit start, end;
-  if (!read_hit_line(text, format_, &l) || !resolve(l.start, &start) ||
-      (l.slot && !resolve(l.end, &end))) {
-    log_error("drill_pass: bad coordinate format %s", text);
-    return false;
-  }
-  if (current_ == 0) {
-    log_error("drill_pass: no drill selected for line %s", text);
-    return false;
-  }
-  hit_read_ = true;
-  drill& d = panel_.drills[current_];
-  if (l.slot)
-    d.add_slot(start, end);
-  else
-    d.add_hole(start);
-  return true;
-}
-
-bool drill_reader::route_move(const char* text) {
-  point_words w;
-  if (!read_move_words(after_code(text), format_, &w) || !resolve(w, &route_start_)) {
-    log_error("drill_pass: bad coordinate format %s", text);
-    return false;
-  }
-  if (current_ == 0) {
-    log_error("drill_pass: no drill selected for line %s", text);
-    return false;
-  }
-  hit_read_ = true;
-  route_ = route_step::at_start;
-  route_text_ = text;
-  return true;
-}
-
-// Inside a route only the steps of one straight slot follow one another.
-bool drill_reader::route_line(drill_statement kind, const char* text) {
-  if (kind == drill_statement::comment) return true;
-  if (route_ == route_step::at_start && kind == drill_statement::plunge) {
-    route_ = route_step::plunged;
-  } else if (route_ == route_step::plunged && kind == drill_statement::route_cut) {
-    point_words w;
-    hit end;
-    if (!read_move_words(after_code(text), format_, &w) || !resolve(w, &end)) {
-      log_error("drill_pass: bad coordinate format %s", text);
-      return false;
-    }
-    panel_.drills[current_].add_slot(route_start_, end);
-    route_ = route_step::cut;
-  } else if (route_ == route_step::cut && kind == drill_statement::retract) {
-    route_ = route_step::retracted;
-  } else if (route_ == route_step::retracted && kind == drill_statement::drill_mode) {
-    route_ = route_step::none;
-  } else if (route_ == route_step::retracted && kind == drill_statement::route_move) {
-    return route_move(text);
-  } else if (route_ == route_step::retracted && kind == drill_statement::passed_over) {
-    return true;
-  } else {
-    return unsupported(text);
-  }
-  route_text_ = text;
-  return true;
-}
-
-bool drill_reader::finish() {
-  if (route_ == route_step::plunged || route_ == route_step::cut)
-    return unsupported(route_text_.c_str());
-  return true;
-}
-
-}  // namespace
-
-void job::drill_pass(board& panel, board& b, const place& p) {
-  layer* board_layer = b.find_layer("drill");
-  layer* panel_layer = panel.find_layer("drill");
+std::optional<drill_reading> job::read_drill_pass(const board& b, const place& p) const {
+  const layer* board_layer = b.find_layer("drill");
   log_debug("drill_pass in_board=%s", b.name.c_str());
   std::string path = layer_path(b, *board_layer);
   log_debug("filename=%s", path.c_str());
   std::ifstream in;
   if (!open_input(in, path)) {
     log_error("drill_pass: can't open %s", path.c_str());
-    return;
+    return std::nullopt;
   }
+  return read_drill_file(in, b, p, path);
+}
 
-  drill_reader reader(*this, *panel_layer, *board_layer, b, p);
-  std::string line;
-  while (read_text_line(in, line)) {
-    if (!reader.line(line.c_str())) return;
+void job::drill_pass(board& panel, board& b, const place& p) {
+  std::vector<log_record> logs;
+  std::optional<drill_reading> reading;
+  {
+    log_capture capture(&logs);
+    reading = read_drill_pass(b, p);
   }
-  if (!reader.finish()) return;
-  if (!fits_board_films(reader.default_points(), b.box)) {
-    // One literal, so that the message can be found whole in the sources.
-    log_error("drill_pass: holes of %s lie outside the board's films; declare the file's format with drill_format",
-              path.c_str());
-  }
+  replay_log(logs);
+  if (reading) take_drill_reading(*panel.find_layer("drill"), *b.find_layer("drill"), *reading);
 }

@@ -1,9 +1,11 @@
 // The panel drill writer: every placement's holes, tools ordered by diameter.
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "driver/format.h"
 #include "driver/log.h"
+#include "driver/ordered_work.h"
 #include "driver/text_input.h"
 #include "job/model.h"
 #include "paths/output_file.h"
@@ -61,19 +63,43 @@ bool write_tools(std::ostream& out, const std::array<drill, drill_slots>& drills
 
 }  // namespace
 
+namespace {
+
+// What the drill pass read of one placement's drill file, on any thread.
+struct placement_drills {
+  layer* board_layer = nullptr;
+  std::optional<drill_reading> reading;  // none: no drill layer, or no file to read
+};
+
+placement_drills read_placement(const job& j, place& p) {
+  board& b = *p.board;
+  placement_drills r;
+  log_debug("drills for board %s at %d,%d (%d)", b.name.c_str(), p.xofs, p.yofs, p.extra);
+  r.board_layer = b.find_layer("drill");
+  if (!r.board_layer) {
+    log_error("no drill layer for board %s", b.name.c_str());
+    return r;
+  }
+  log_debug("drill layerfile=%s", r.board_layer->file.c_str());
+  r.reading = j.read_drill_pass(b, p);
+  return r;
+}
+
+}  // namespace
+
 void job::do_drills() {
   layer* panel_layer = panel_board.find_layer("drill");
-  for (place& p : places) {
-    board& b = *p.board;
-    log_debug("drills for board %s at %d,%d (%d)", b.name.c_str(), p.xofs, p.yofs, p.extra);
-    layer* board_layer = b.find_layer("drill");
-    if (!board_layer) {
-      log_error("no drill layer for board %s", b.name.c_str());
-      continue;
-    }
-    log_debug("drill layerfile=%s", board_layer->file.c_str());
-    drill_pass(panel_board, b, p);
-  }
+  // The drill files are read side by side; their tools and holes join the panel table in
+  // placement order.
+  int threads = worker_threads(places.size());
+  ordered_pipeline<place*, placement_drills> pass(
+      threads, static_cast<std::size_t>(threads),
+      [this](place*& p) { return read_placement(*this, *p); },
+      [&](placement_drills& r) {
+        if (r.reading) take_drill_reading(*panel_layer, *r.board_layer, *r.reading);
+      });
+  for (place& p : places) pass.submit(&p);
+  pass.finish();
   sort_by_diameter(panel_layer->drills);
 
   std::string path = jobdir + "/" + panel_board.name + "/" + panel_layer->file;

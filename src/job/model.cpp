@@ -7,6 +7,13 @@ layer* board::find_layer(const std::string& layer_name) {
   return nullptr;
 }
 
+const layer* board::find_layer(const std::string& layer_name) const {
+  for (const layer& l : layers) {
+    if (l.name == layer_name) return &l;
+  }
+  return nullptr;
+}
+
 void board::add_layer(const std::string& layer_name, const std::string& file_name) {
   layers.emplace_back(layer_name);
   layer& added = layers.back();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "drill/drill_format.h"
+#include "drill/drill_reading.h"
 #include "drill/tool_table.h"
 #include "driver/units.h"
 #include "gerber/aperture.h"
@@ -88,6 +89,8 @@ struct board {
 
   /// First layer whose name equals `layer_name`, or null.
   layer* find_layer(const std::string& layer_name);
+  /// First layer whose name equals `layer_name`, or null.
+  const layer* find_layer(const std::string& layer_name) const;
   /// Appends a layer with empty tables.
   void add_layer(const std::string& layer_name, const std::string& file_name);
 };
@@ -190,6 +193,12 @@ struct job {
 
   /// Merges one placed board's drill file into the panel tool table.
   void drill_pass(board& panel, board& b, const place& p);
+  /// Reads the drill file of placement `p` of board `b` for the drill pass; none when it
+  /// cannot be opened. Safe on any thread.
+  std::optional<drill_reading> read_drill_pass(const board& b, const place& p) const;
+  /// Merges what was read of a board's drill file into the panel layer's tool table, the
+  /// board layer's tool map recording where its tools went.
+  void take_drill_reading(layer& panel_layer, layer& board_layer, const drill_reading& reading);
   /// Puts a diameter into the panel tool table; its slot, or -1 when the table is full.
   int add_drill(layer& panel_layer, layer* board_layer, int index, float dia);
   /// Runs the drill passes and writes the panel drill file.

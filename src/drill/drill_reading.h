@@ -1,0 +1,41 @@
+// The reading of one placed board's drill file, apart from the panel tool table: its tool
+// lines, and its holes and slots in panel units with the placement's offset, in file order.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "drill/tool_table.h"
+#include "driver/log.h"
+
+struct board;
+struct place;
+
+/// One step of a drill file that changes the panel tool table, with what its reading
+/// reported before it.
+struct drill_step {
+  /// A tool definition, a tool selection, or a run of holes and slots of the selected tool.
+  enum kind { nothing, define, select, holes } what = nothing;
+  /// Messages of the reading up to this step, in order.
+  std::vector<log_record> logs;
+  /// The tool line, for its messages.
+  std::string text;
+  /// The tool number of a definition or selection.
+  int number = 0;
+  /// The diameter of a definition, in inches.
+  float dia = 0;
+  /// The holes and slots of a run.
+  drill run;
+};
+
+/// Every step of one drill file, in file order; the last may carry only messages.
+struct drill_reading {
+  std::vector<drill_step> steps;
+};
+
+/// Reads the drill file at `path`, open in `in`, for placement `p` of board `b`: in the
+/// format the job or the file declares, every hole moved to the panel, and the fit to the
+/// board's films checked. Messages are kept in the steps, not printed. Safe on any thread.
+drill_reading read_drill_file(std::istream& in, const board& b, const place& p,
+                              const std::string& path);
