@@ -22,8 +22,12 @@ int worker_threads(std::size_t tasks);
 /// The cores this process may run on.
 int usable_cores();
 
-/// Stops every running pipeline's workers and waits for them; the process can then end.
+/// Stops every running pipeline's workers and waits for them, then waits for every side
+/// part; the process can then end. Work submitted after this throws `work_cancelled`.
 void stop_all_workers();
+
+/// Thrown by a pipeline that the end of the process stopped.
+struct work_cancelled {};
 
 namespace ordered_work_detail {
 
@@ -39,6 +43,8 @@ class stoppable {
 void enlist(stoppable* p);
 /// Removes a pipeline that has stopped.
 void discharge(stoppable* p);
+/// True once the process has begun to end.
+bool ending();
 
 }  // namespace ordered_work_detail
 
@@ -54,17 +60,23 @@ class ordered_pipeline : public ordered_work_detail::stoppable {
   ordered_pipeline(int threads, std::size_t window, std::function<Result(Task&)> work,
                    std::function<void(Result&)> consume)
       : work_(std::move(work)), consume_(std::move(consume)),
-        window_(window < 1 ? 1 : window) {
-    if (threads <= 1) return;
-    ordered_work_detail::enlist(this);
+        window_(window < 1 ? 1 : window), inline_(threads <= 1) {
+    if (inline_) return;
     for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { serve(); });
+    // Once listed, the end of the process can stop it from another thread.
+    ordered_work_detail::enlist(this);
   }
 
-  ~ordered_pipeline() override { stop(); }
+  ~ordered_pipeline() override {
+    if (inline_) return;
+    stop();
+    ordered_work_detail::discharge(this);
+  }
 
   /// Queues a task; first hands on finished results while the window is full.
   void submit(Task task) {
-    if (workers_.empty()) {
+    if (ordered_work_detail::ending()) throw work_cancelled{};
+    if (inline_) {
       std::vector<log_record> logs;
       std::optional<Result> r;
       std::exception_ptr failure;
@@ -86,6 +98,7 @@ class ordered_pipeline : public ordered_work_detail::stoppable {
     while (in_flight_.size() >= window_) hand_on_oldest();
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      if (stopping_) throw work_cancelled{};
       in_flight_.push_back(slot);
       waiting_.push_back(slot);
     }
@@ -97,16 +110,19 @@ class ordered_pipeline : public ordered_work_detail::stoppable {
     while (!in_flight_.empty()) hand_on_oldest();
   }
 
+  /// Makes the workers leave once their current task is done and joins them; a thread
+  /// waiting for a result gets `work_cancelled`. Safe from any thread, more than once.
   void stop() override {
-    if (workers_.empty()) return;
+    if (inline_) return;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
     }
     work_ready_.notify_all();
-    for (std::thread& t : workers_) t.join();
-    workers_.clear();
-    ordered_work_detail::discharge(this);
+    result_ready_.notify_all();
+    std::call_once(joined_, [this] {
+      for (std::thread& t : workers_) t.join();
+    });
   }
 
  private:
@@ -153,7 +169,8 @@ class ordered_pipeline : public ordered_work_detail::stoppable {
     std::shared_ptr<entry> oldest = in_flight_.front();
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      result_ready_.wait(lock, [&] { return oldest->done; });
+      result_ready_.wait(lock, [&] { return oldest->done || stopping_; });
+      if (!oldest->done) throw work_cancelled{};
     }
     in_flight_.pop_front();
     replay_log(oldest->logs);
@@ -164,7 +181,9 @@ class ordered_pipeline : public ordered_work_detail::stoppable {
   std::function<Result(Task&)> work_;
   std::function<void(Result&)> consume_;
   std::size_t window_;
+  const bool inline_;
   std::vector<std::thread> workers_;
+  std::once_flag joined_;
   // Submitted and not yet handed on, oldest first; touched by the submitting thread only.
   std::deque<std::shared_ptr<entry>> in_flight_;
   std::mutex mutex_;
@@ -173,4 +192,29 @@ class ordered_pipeline : public ordered_work_detail::stoppable {
   // Submitted and not yet taken by a worker.
   std::deque<std::shared_ptr<entry>> waiting_;
   bool stopping_ = false;
+};
+
+/// A part of the work that runs on a thread of its own while the calling thread goes on: what
+/// it logs is held back until it is joined, so that its messages come after those of the
+/// work before the join. With one thread it runs in `join`, on the calling thread.
+class side_part {
+ public:
+  /// Starts `work`, on a thread of its own unless `threads` is 1.
+  side_part(int threads, std::function<void()> work);
+  /// Joins the part if `join` was not called.
+  ~side_part();
+  side_part(const side_part&) = delete;
+  side_part& operator=(const side_part&) = delete;
+  /// Waits for the part, reports what it logged, and rethrows what it threw.
+  void join();
+
+ private:
+  void run();
+
+  std::function<void()> work_;
+  std::vector<log_record> logs_;
+  std::exception_ptr failure_;
+  const bool inline_;
+  std::thread thread_;
+  bool joined_ = false;
 };

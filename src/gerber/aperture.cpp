@@ -4,6 +4,7 @@
 #include "job/model.h"
 
 std::map<std::string, std::string> macro_defs;
+std::mutex macro_defs_mutex;
 
 bool aperture::matches(int s, float x, float y) const {
   aperture standard;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
 
 /// Number of slots of an aperture table and entries of a D-code map.
@@ -52,3 +53,5 @@ struct aperture {
 
 /// Bodies of the aperture macros of every film read, keyed by film path, ".", macro name.
 extern std::map<std::string, std::string> macro_defs;
+/// Held while `macro_defs` is read or changed: the two films of a panel are made side by side.
+extern std::mutex macro_defs_mutex;

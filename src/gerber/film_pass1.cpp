@@ -60,7 +60,12 @@ void job::take_film_definitions(layer& panel_layer, layer& board_layer, const st
       case film_definition::macro_aperture: {
         std::string key = path + "." + d.name;
         log_debug("macro aperture %d %s", d.dcode, key.c_str());
-        if (!macro_defs.count(key)) {
+        bool defined;
+        {
+          std::lock_guard<std::mutex> lock(macro_defs_mutex);
+          defined = macro_defs.count(key) != 0;
+        }
+        if (!defined) {
           log_error("film_pass1: undefined aperture macro %s", text);
           break;
         }
@@ -71,6 +76,7 @@ void job::take_film_definitions(layer& panel_layer, layer& board_layer, const st
       case film_definition::macro_body: {
         std::string key = path + "." + d.name;
         log_debug("macro_name=%s", key.c_str());
+        std::lock_guard<std::mutex> lock(macro_defs_mutex);
         macro_defs[key] = d.value;
         break;
       }

@@ -59,8 +59,13 @@ void write_header(std::ostream& out, const layer& panel) {
     const aperture& a = panel.apertures[n];
     if (a.shape != shape_macro) continue;
     write_formatted(out, "%%AMMACRO%02d*\n", n);
-    auto body = macro_defs.find(a.macro_key);
-    out << (body == macro_defs.end() ? "" : body->second.c_str()) << "%\n";
+    std::string text;
+    {
+      std::lock_guard<std::mutex> lock(macro_defs_mutex);
+      auto body = macro_defs.find(a.macro_key);
+      if (body != macro_defs.end()) text = body->second.c_str();
+    }
+    out << text << "%\n";
   }
   for (int n = first_panel_dcode; n < aperture_slots; ++n) {
     const aperture& a = panel.apertures[n];
@@ -139,7 +144,7 @@ void job::film_pass2(const std::string& layer_name) {
       hand_on_piece(*this, *s.board_layer, *s.p, *s.translated, out, arcs, polarity);
   };
   int threads = worker_threads(places.size());
-  ordered_pipeline<pass2_step, pass2_step> pass(threads, 2 * static_cast<std::size_t>(threads),
+  ordered_pipeline<pass2_step, pass2_step> pass(threads, static_cast<std::size_t>(threads) + 1,
                                                 work, hand_on);
   for (place& p : places) {
     pass2_step step;

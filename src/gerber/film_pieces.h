@@ -11,7 +11,7 @@
 class film_pieces {
  public:
   /// Pieces of about `target` bytes: longer only where no block ends.
-  explicit film_pieces(std::size_t target = 1 << 20) : target_(target) {}
+  explicit film_pieces(std::size_t target = 1 << 19) : target_(target) {}
   /// Opens the film at `path`; false when it cannot be opened or is a directory.
   bool open(const std::string& path);
   /// The next piece, with a `*` behind its bytes that is not part of it; false at the end.

@@ -157,17 +157,26 @@ void job::assemble() {
     return;
   }
 
-  for (const char* name : film_layers) {
-    film_pass1_placements(name);
-    film_pass2(name);
+  // The two films and the drills do not depend on each other: they are made side by side,
+  // and what each of them reports comes in the order top film, bottom film, drills.
+  {
+    int threads = worker_threads(places.size());
+    auto film = [this](const char* name) {
+      film_pass1_placements(name);
+      film_pass2(name);
+    };
+    side_part bottom(threads, [&] { film(film_layers[1]); });
+    side_part drills(threads, [this] { do_drills(); });
+    film(film_layers[0]);
+    bottom.join();
+    drills.join();
   }
-  do_drills();
   // The map pictures a complete panel only.
   if (want_map && error_count() == errors_before) write_map();
 
   // The previous panel is replaced only by a complete new one.
   if (error_count() == errors_before)
-    commit_outputs();
+    commit_outputs(outputs);
   else
     discard_outputs();
 }

@@ -1,6 +1,8 @@
 #include "paths/output_file.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -15,10 +17,16 @@ struct pending {
   std::string temp_path;
 };
 
-// Temporaries created and not yet put in place or removed.
+// Temporaries created and not yet put in place or removed; parts of a run that write their
+// files side by side open them at the same time.
 std::vector<pending>& pending_outputs() {
   static std::vector<pending> list;
   return list;
+}
+
+std::mutex& pending_mutex() {
+  static std::mutex m;
+  return m;
 }
 
 }  // namespace
@@ -30,6 +38,7 @@ bool output_file::open(const std::string& final_path) {
   std::string temp = final_path + temporary_suffix;
   out_.open(temp, std::ios::out | std::ios::binary | std::ios::trunc);
   if (!out_.is_open()) return false;
+  std::lock_guard<std::mutex> lock(pending_mutex());
   pending_outputs().push_back({final_path, temp});
   return true;
 }
@@ -43,13 +52,20 @@ bool output_file::close() {
   return ok;
 }
 
-bool commit_outputs() {
+bool commit_outputs(const std::vector<std::string>& order) {
+  std::unique_lock<std::mutex> lock(pending_mutex());
   auto& list = pending_outputs();
+  auto rank = [&](const pending& p) {
+    return std::find(order.begin(), order.end(), p.final_path) - order.begin();
+  };
+  std::stable_sort(list.begin(), list.end(),
+                   [&](const pending& a, const pending& b) { return rank(a) < rank(b); });
   while (!list.empty()) {
     pending next = list.front();
     std::error_code ec;
     fs::rename(next.temp_path, next.final_path, ec);
     if (ec) {
+      lock.unlock();
       log_error("can't write %s", next.final_path.c_str());
       discard_outputs();
       return false;
@@ -60,6 +76,7 @@ bool commit_outputs() {
 }
 
 void discard_outputs() {
+  std::lock_guard<std::mutex> lock(pending_mutex());
   auto& list = pending_outputs();
   for (const pending& p : list) {
     std::error_code ec;

@@ -26,9 +26,10 @@ class output_file {
   std::string final_path_;
 };
 
-/// Renames every temporary over its final name, in the order they were opened;
-/// reports "can't write %s" with the final path and returns false when one fails.
-bool commit_outputs();
+/// Renames every temporary over its final name, those of `order` in its order first, the
+/// others in the order they were opened; reports "can't write %s" with the final path and
+/// returns false when one fails.
+bool commit_outputs(const std::vector<std::string>& order = {});
 /// Removes every temporary not yet put in place.
 void discard_outputs();
 /// Removes the temporaries of `final_paths` that a run ended midway left behind (regular
