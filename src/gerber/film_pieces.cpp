@@ -1,8 +1,22 @@
 #include "gerber/film_pieces.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "driver/text_input.h"
+
+namespace {
+
+std::atomic<std::size_t> chosen_piece_bytes{0};
+
+}  // namespace
+
+void set_film_piece_bytes(std::size_t bytes) { chosen_piece_bytes = bytes; }
+
+std::size_t film_piece_bytes() {
+  std::size_t bytes = chosen_piece_bytes;
+  return bytes ? bytes : std::size_t{1} << 19;
+}
 
 std::size_t last_cut(const std::string& text) {
   std::size_t n = text.size();

@@ -7,11 +7,16 @@
 #include <fstream>
 #include <string>
 
+/// Sets the size that film pass 2 cuts films into; 0 (the start value) means half a megabyte.
+void set_film_piece_bytes(std::size_t bytes);
+/// The size that film pass 2 cuts films into.
+std::size_t film_piece_bytes();
+
 /// Reads a film file piece by piece.
 class film_pieces {
  public:
   /// Pieces of about `target` bytes: longer only where no block ends.
-  explicit film_pieces(std::size_t target = 1 << 19) : target_(target) {}
+  explicit film_pieces(std::size_t target = film_piece_bytes()) : target_(target < 1 ? 1 : target) {}
   /// Opens the film at `path`; false when it cannot be opened or is a directory.
   bool open(const std::string& path);
   /// The next piece, with a `*` behind its bytes that is not part of it; false at the end.
