@@ -7,8 +7,10 @@
 # byte), stderr (expected standard error, default empty), status (default 0), absent (paths
 # that must not exist afterwards), and optionally run (a bash script run instead of the plain
 # command, with $PANELIZE set). Standard output must always be empty and no temporary
-# output file may be left anywhere. With --bless, stderr, status and the files already under
-# expected/ are rewritten from this run: read the diff before committing it.
+# output file may be left anywhere. A case without a run script is run a second time on one
+# core (taskset), that is with one thread, and must leave the same files, standard error and
+# status. With --bless, stderr, status and the files already under expected/ are rewritten
+# from this run: read the diff before committing it.
 set -u
 bin=$(realpath "$1"); case_dir=$(realpath "$2"); scratch=$3; bless=${4:-}
 rm -rf "$scratch" && mkdir -p "$scratch" || exit 2
@@ -67,4 +69,22 @@ if [ -f "$case_dir/absent" ]; then
 fi
 leftovers=$(find . -name '*.tmp' | head -5)
 if [ -n "$leftovers" ]; then echo "temporary files left: $leftovers"; fail=1; fi
+
+# The same run on one core: the passes then use one thread.
+if [ ! -f "$case_dir/run" ] && command -v taskset >/dev/null && taskset -c 0 true 2>/dev/null; then
+  single="$scratch.one-core"
+  rm -rf "$single" && mkdir -p "$single" || exit 2
+  [ -d "$case_dir/input" ] && cp -r "$case_dir/input/." "$single/"
+  # shellcheck disable=SC2086
+  (cd "$single" && taskset -c 0 "$bin" $args >"$single/.stdout" 2>"$single/.stderr")
+  single_status=$?
+  if [ "$single_status" != "$status" ]; then
+    echo "on one core: exit status $single_status, with every core $status"; fail=1
+  fi
+  if ! diff -r "$scratch" "$single" >/dev/null; then
+    echo "on one core the run leaves other files or messages:"; diff -r "$scratch" "$single" | head -10
+    fail=1
+  fi
+  rm -rf "$single"
+fi
 exit $fail
