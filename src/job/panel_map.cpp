@@ -32,11 +32,21 @@ const char* const hole_fill = "#263238";
 // At most this many overlapping pairs are named one by one.
 constexpr std::size_t named_overlaps = 50;
 
-// One hole as the panel drill file puts it.
+// One hole, or one slot from x, y to x2, y2, as the panel drill file puts it.
 struct hole_mark {
   std::int64_t x;
   std::int64_t y;
   double radius;  // thousandths of an inch
+  bool slot = false;
+  std::int64_t x2 = 0;
+  std::int64_t y2 = 0;
+};
+
+// How many holes and slots the panel drill table holds.
+struct hole_count {
+  std::size_t holes = 0;
+  std::size_t slots = 0;
+  std::size_t marks() const { return holes + slots; }
 };
 
 // A decimal number with at most two decimals, trailing zeros dropped.
@@ -86,25 +96,47 @@ std::string placement_name(const place& p) {
   return p.board->name + " (place " + std::to_string(p.seq) + ")";
 }
 
-// The holes of the panel drill table with the job's hole offset, as the drill writer adds it.
-std::vector<hole_mark> panel_holes(const job& j, std::size_t* count) {
+// The holes and slots of the panel drill table with the job's hole offset, as the drill
+// writer adds it.
+std::vector<hole_mark> panel_holes(const job& j, hole_count* count) {
   std::vector<hole_mark> holes;
-  *count = 0;
+  *count = {};
   auto drills = std::find_if(j.panel_board.layers.begin(), j.panel_board.layers.end(),
                              [](const layer& l) { return l.name == "drill"; });
   if (drills == j.panel_board.layers.end()) return holes;
-  for (const drill& slot : drills->drills) *count += slot.hits.size();
-  if (*count > panel_map_hole_limit) return holes;
-  holes.reserve(*count);
+  for (const drill& slot : drills->drills) {
+    count->slots += slot.slot_starts.size();
+    count->holes += slot.hits.size() - 2 * slot.slot_starts.size();
+  }
+  if (count->marks() > panel_map_hole_limit) return holes;
+  holes.reserve(count->marks());
+  std::int64_t dx = j.hole_offset.x, dy = j.hole_offset.y;
   for (const drill& slot : drills->drills) {
     if (slot.dia == 0) continue;
-    // The table holds inch diameters, as the drill pass requires inch drill files.
+    // The table holds inch diameters: the drill pass converts millimetre ones.
     double radius = static_cast<double>(slot.dia) * 1000 / 2;
-    for (const hit& h : slot.hits)
-      holes.push_back({static_cast<std::int64_t>(h.x) + j.hole_offset.x,
-                       static_cast<std::int64_t>(h.y) + j.hole_offset.y, radius});
+    auto next_slot = slot.slot_starts.begin();
+    for (std::size_t i = 0; i < slot.hits.size(); ++i) {
+      const hit& h = slot.hits[i];
+      hole_mark m{h.x + dx, h.y + dy, radius};
+      if (next_slot != slot.slot_starts.end() && *next_slot == i) {
+        const hit& end = slot.hits[++i];
+        m.slot = true;
+        m.x2 = end.x + dx;
+        m.y2 = end.y + dy;
+        ++next_slot;
+      }
+      holes.push_back(m);
+    }
   }
   return holes;
+}
+
+// "N holes", and ", M slots" when there are any.
+std::string holes_and_slots(const hole_count& count, const char* between) {
+  std::string text = count_of(count.holes, "hole", "holes");
+  if (count.slots > 0) text += between + count_of(count.slots, "slot", "slots");
+  return text;
 }
 
 // A box given as double corners, for the frame of the picture.
@@ -140,9 +172,9 @@ void put_text(std::ostream& out, double x, double y, double size, const std::str
 
 void write_panel_map(std::ostream& out, const job& j) {
   panel_layout layout = lay_out_panel(j.places);
-  std::size_t hole_count = 0;
-  std::vector<hole_mark> holes = panel_holes(j, &hole_count);
-  bool holes_drawn = hole_count <= panel_map_hole_limit;
+  hole_count count;
+  std::vector<hole_mark> holes = panel_holes(j, &count);
+  bool holes_drawn = count.marks() <= panel_map_hole_limit;
 
   // What the picture must show: the boxes, the holes, the offsets of boards without a box.
   frame view{INFINITY, INFINITY, -INFINITY, -INFINITY};
@@ -150,9 +182,13 @@ void write_panel_map(std::ostream& out, const job& j) {
   if (!outline.empty())
     view.add(static_cast<double>(outline.xmin), static_cast<double>(outline.ymin),
              static_cast<double>(outline.xmax), static_cast<double>(outline.ymax));
-  for (const hole_mark& h : holes)
+  for (const hole_mark& h : holes) {
     view.add(static_cast<double>(h.x) - h.radius, static_cast<double>(h.y) - h.radius,
              static_cast<double>(h.x) + h.radius, static_cast<double>(h.y) + h.radius);
+    if (h.slot)
+      view.add(static_cast<double>(h.x2) - h.radius, static_cast<double>(h.y2) - h.radius,
+               static_cast<double>(h.x2) + h.radius, static_cast<double>(h.y2) + h.radius);
+  }
   for (const placed_box& b : layout.boxes) {
     if (b.box.empty())
       view.add(static_cast<double>(b.where->xofs), static_cast<double>(b.where->yofs),
@@ -175,8 +211,8 @@ void write_panel_map(std::ostream& out, const job& j) {
                       ": no film coordinates, marked by a cross at its offsets");
   }
   if (!holes_drawn)
-    notes.push_back("holes not drawn: " + count_of(hole_count, "hole", "holes") +
-                    ", more than " + std::to_string(panel_map_hole_limit));
+    notes.push_back("holes not drawn: " + holes_and_slots(count, " and ") + ", more than " +
+                    std::to_string(panel_map_hole_limit));
 
   // Sizes follow the panel so that the picture looks alike at every size.
   double side = std::max({view.xmax - view.xmin, view.ymax - view.ymin, 100.0});
@@ -202,7 +238,7 @@ void write_panel_map(std::ostream& out, const job& j) {
                                              millimetres(outline.xmax - outline.xmin) + " x " +
                                              millimetres(outline.ymax - outline.ymin) + " mm)");
   std::string counts = count_of(layout.boxes.size(), "placement", "placements") + ", " +
-                       count_of(hole_count, "hole", "holes");
+                       holes_and_slots(count, ", ");
 
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width_px << "\" height=\""
@@ -237,9 +273,17 @@ void write_panel_map(std::ostream& out, const job& j) {
   }
   if (!holes.empty()) {
     out << "<g fill=\"" << hole_fill << "\">\n";
-    for (const hole_mark& h : holes)
+    for (const hole_mark& h : holes) {
+      if (h.slot) {
+        // A milled slot: the path of the tool, as wide as the tool, with round ends.
+        out << "<line x1=\"" << h.x << "\" y1=\"" << h.y << "\" x2=\"" << h.x2 << "\" y2=\""
+            << h.y2 << "\" stroke=\"" << hole_fill << "\" stroke-width=\""
+            << number(2 * h.radius) << "\" stroke-linecap=\"round\"/>\n";
+        continue;
+      }
       out << "<circle cx=\"" << h.x << "\" cy=\"" << h.y << "\" r=\"" << number(h.radius)
           << "\"/>\n";
+    }
     out << "</g>\n";
   }
   std::int64_t bar = scale_bar_length(std::max(view.xmax - view.xmin, side) / 4);

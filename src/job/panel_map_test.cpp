@@ -18,8 +18,8 @@ using attributes = std::map<std::string, std::string>;
 // Every element `name` of the SVG text with its attributes, in document order.
 std::vector<attributes> elements(const std::string& svg, const std::string& name) {
   std::vector<attributes> found;
-  std::regex element("<" + name + "((?: [A-Za-z-]+=\"[^\"]*\")*)/?>");
-  std::regex attribute(" ([A-Za-z-]+)=\"([^\"]*)\"");
+  std::regex element("<" + name + "((?: [A-Za-z0-9-]+=\"[^\"]*\")*)/?>");
+  std::regex attribute(" ([A-Za-z0-9-]+)=\"([^\"]*)\"");
   for (std::sregex_iterator e(svg.begin(), svg.end(), element), end; e != end; ++e) {
     attributes a;
     std::string list = (*e)[1];
@@ -155,6 +155,41 @@ TEST_F(PanelMap, DrawsTheHolesInsideTheView) {
   EXPECT_NEAR(px_w / px_h, width / height, 0.01);
 }
 
+// A slot is the path of its tool as wide as the tool, with round ends, hole offset
+// included, and is counted as a slot, not as the two holes at its ends.
+TEST_F(PanelMap, DrawsSlotsAsTheirToolsPath) {
+  add_place(add_board("a", {0, 0, 1000, 500}), 0, 0);
+  j_.hole_offset = {3, -2};
+  slot(99).dia = 0.04f;
+  slot(99).add_hole({100, 100});
+  slot(99).add_slot({200, 100}, {2400, 100});
+  slot(99).add_slot({300, 300}, {300, 1300});
+  std::string svg = map();
+
+  std::vector<attributes> circles = elements(svg, "circle");
+  ASSERT_EQ(circles.size(), 1u);
+  EXPECT_EQ(circles[0]["cx"] + "," + circles[0]["cy"], "103,98");
+  std::vector<attributes> lines = elements(svg, "line");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["x1"] + "," + lines[0]["y1"] + "-" + lines[0]["x2"] + "," + lines[0]["y2"],
+            "203,98-2403,98");
+  EXPECT_EQ(lines[1]["x1"] + "," + lines[1]["y1"] + "-" + lines[1]["x2"] + "," + lines[1]["y2"],
+            "303,298-303,1298");
+  for (attributes& l : lines) {
+    EXPECT_EQ(l["stroke-width"], "40");
+    EXPECT_EQ(l["stroke-linecap"], "round");
+  }
+  EXPECT_TRUE(has(texts(svg), "1 placement, 1 hole, 2 slots"));
+
+  // the view holds both ends of every slot with its round end
+  std::vector<attributes> root = elements(svg, "svg");
+  ASSERT_EQ(root.size(), 1u);
+  double left, top, width, height;
+  std::istringstream(root[0]["viewBox"]) >> left >> top >> width >> height;
+  EXPECT_GE(left + width, 2403 + 20);
+  EXPECT_GE(-top, 1298 + 20);
+}
+
 // Up to the limit every hole is drawn; above it none is, and a note says so.
 TEST_F(PanelMap, LeavesTheHolesOutAboveTheLimit) {
   add_place(add_board("a", {0, 0, 100000, 100000}), 0, 0);
@@ -174,6 +209,19 @@ TEST_F(PanelMap, LeavesTheHolesOutAboveTheLimit) {
   std::vector<std::string> lines = texts(above);
   EXPECT_TRUE(has(lines, "holes not drawn: 200001 holes, more than 200000"));
   EXPECT_TRUE(has(lines, "1 placement, 200001 holes"));
+
+  // A slot counts once towards the limit, though its two ends are two entries of the table.
+  slot(98).hits.clear();
+  slot(99).hits.resize(panel_map_hole_limit - 1);
+  slot(98).add_slot({7, 7}, {9, 9});
+  std::string slot_at_limit = map();
+  EXPECT_NE(slot_at_limit.find("<line"), std::string::npos);
+  EXPECT_TRUE(has(texts(slot_at_limit), "1 placement, 199999 holes, 1 slot"));
+  slot(98).add_slot({7, 7}, {9, 9});
+  std::string slots_above = map();
+  EXPECT_EQ(slots_above.find("<line"), std::string::npos);
+  EXPECT_TRUE(
+      has(texts(slots_above), "holes not drawn: 199999 holes and 2 slots, more than 200000"));
 }
 
 // Names are escaped; a board without film coordinates is a cross at its offsets with a note;
