@@ -3,7 +3,10 @@
 # corner with two placements overlapping and two only touching, in headless Chromium (Debian
 # package chromium) to PNG screenshots, and checks from the pixels that each placement's box
 # is drawn where its offsets put it, red exactly when it shares area with another placement
-# and green otherwise. xmllint (Debian package libxml2-utils) must find both maps well formed.
+# and green otherwise; and, for a variant whose boards hold milled slots, that each slot of
+# holes.drl is drawn as the path of its tool: dark along its whole length, as wide as its tool
+# and no wider, with round ends. xmllint (Debian package libxml2-utils) must find the maps
+# well formed.
 # The boxes expected here come from the job's offsets and the board films' own X and Y words,
 # read by this script; the map gives only its frame (size and viewBox).
 #   map_chromium.sh PANELIZE REPO_ROOT SCRATCH_DIR
@@ -30,11 +33,57 @@ place beta 1200 0 3
 place beta 1200 400 4
 JOB
 
+# The slots variant: the example's boards with oval holes, as G85 slots and as a routed slot
+# in the style of today's open-source CAD tools, alpha placed twice.
+awk '/^(place|output|hole_offset)/ {next}
+     {sub(/layer drill [a-z]+[.]drl/, "layer drill slots.drl"); print}' \
+  examples/demo.job >examples/slots.job
+cat >>examples/slots.job <<'JOB'
+output slots_panel
+place alpha 0 0 1
+place beta 0 700 2
+place alpha 900 0 3
+hole_offset 3 -2
+JOB
+cat >examples/alpha/slots.drl <<'DRL'
+; alpha with two oval holes, G85 slots along X and along Y, thousandths of an inch
+M48
+INCH,LZ
+T01C0.062
+T02C0.040
+%
+T01
+X150Y160G85X350Y160
+T02
+X640Y140G85Y440
+M30
+DRL
+cat >examples/beta/slots.drl <<'DRL'
+M48
+; beta with a hole and a routed oval hole, decimal millimetres
+; FORMAT={-:-/ absolute / metric / decimal}
+METRIC
+T1C1.600
+%
+G90
+G05
+T1
+X2.54Y5.08
+G00X7.62Y2.54
+M15
+G01X17.78Y2.54
+M16
+G05
+T0
+M30
+DRL
+
 fail=0
-for job in demo overlap; do
+for job in demo overlap slots; do
   "$bin" "examples/$job.job" >"$job.run" 2>&1 || { echo "panelize $job.job failed:"; cat "$job.run"; exit 1; }
 done
-for map in examples/demo_panel/map.svg examples/overlap_panel/map.svg; do
+for map in examples/demo_panel/map.svg examples/overlap_panel/map.svg \
+  examples/slots_panel/map.svg; do
   [ -s "$map" ] || { echo "no $map"; exit 1; }
   xmllint --noout "$map" 2>xmllint.err || { echo "xmllint finds $map malformed:"; cat xmllint.err; fail=1; }
 done
@@ -56,12 +105,14 @@ r = E.parse(sys.argv[1]).getroot(); print(r.get("width") + "," + r.get("height")
 }
 render examples/demo_panel/map.svg demo.png || exit 1
 render examples/overlap_panel/map.svg overlap.png || exit 1
+render examples/slots_panel/map.svg slots.png || exit 1
 
 cat >pixels.py <<'PY'
-"""Checks the placements' boxes in a screenshot of map.svg.
+"""Checks the placements' boxes in a screenshot of map.svg, and its slots when asked.
 
-  pixels.py JOB SVG PNG: the expected boxes come from the job file's place lines and origin
-  lines and from the X and Y words of each board's top and bottom films."""
+  pixels.py JOB SVG PNG [HOLES]: the expected boxes come from the job file's place lines and
+  origin lines and from the X and Y words of each board's top and bottom films; the slots
+  from the G85 lines of the panel drill file HOLES and the diameters of their tools."""
 import re
 import struct
 import sys
@@ -169,6 +220,56 @@ def green(c):
     return c[0] < 100 and 95 < c[1] < 170 and c[2] < 100
 
 
+def dark(c):
+    return max(c) < 90
+
+
+def panel_slots(path):
+    """(x1, y1, x2, y2, diameter) of every slot of a panel drill file, in thousandths."""
+    slots, dia = [], None
+    for line in open(path).read().split("\n"):
+        tool = re.fullmatch(r"T\d\dC(\d+\.\d+)", line)
+        if tool:
+            dia = float(tool.group(1)) * 1000
+        slot = re.fullmatch(r"X(-?\d+)Y(-?\d+)G85X(-?\d+)Y(-?\d+)", line)
+        if slot:
+            slots.append(tuple(int(v) for v in slot.groups()) + (dia,))
+    return slots
+
+
+def check_slots(path, at, pixel, w, h, s):
+    """Each slot: dark along its middle line and just inside its half width on both sides,
+    clear just beyond its half width; its round ends reach half the width beyond its ends
+    and no further."""
+    failures = 0
+    slots = panel_slots(path)
+    for x1, y1, x2, y2, dia in slots:
+        length = ((x2 - x1) ** 2 + (y2 - y1) ** 2) ** 0.5
+        ux, uy = (x2 - x1) / length, (y2 - y1) / length
+        half, margin = dia / 2, 3 / s  # three pixels, in thousandths
+
+        def is_dark(x, y):
+            px, py = at(x, y)
+            return 0 <= px < w and 0 <= py < h and dark(pixel(px, py))
+
+        def share(across, want):
+            points = [(x1 + (x2 - x1) * k / 20 - uy * across, y1 + (y2 - y1) * k / 20 + ux * across)
+                      for k in range(21)]
+            return sum(is_dark(x, y) == want for x, y in points) / len(points)
+
+        inside = min(share(0, True), share(half - margin, True), share(-half + margin, True))
+        outside = min(share(half + margin, False), share(-half - margin, False))
+        ends = tuple(is_dark(x + sign * ux * reach, y + sign * uy * reach)
+                     for reach in (half - margin, half + margin)
+                     for x, y, sign in ((x1, y1, -1), (x2, y2, 1)))
+        if inside < 0.95 or outside < 0.95 or ends != (True, True, False, False):
+            print(f"slot {x1},{y1} to {x2},{y2} of {dia:.0f} not drawn as the tool's path "
+                  f"({inside:.0%} dark inside, {outside:.0%} clear outside, ends {ends})")
+            failures += 1
+    print(f"{len(slots)} slots checked")
+    return failures if slots else 1
+
+
 def main():
     job_path, svg_path, png_path = sys.argv[1:4]
     root = ET.parse(svg_path).getroot()
@@ -220,6 +321,8 @@ def main():
                 print(f"{png_path}: {name}: {edge} edge not drawn {colour_name} where expected "
                       f"({on:.0%} on the line, {inside:.0%} inside, {outside:.0%} outside)")
                 failures += 1
+    if len(sys.argv) > 4:
+        failures += check_slots(sys.argv[4], at, pixel, w, h, s)
     reds = sum(any(overlaps(b, o) for o in boxes if o is not b) for b in boxes)
     print(f"{png_path}: {len(boxes)} boxes checked, {reds} of them overlapping")
     return 1 if failures else 0
@@ -229,6 +332,8 @@ sys.exit(main())
 PY
 python3 pixels.py examples/demo.job examples/demo_panel/map.svg demo.png || fail=1
 python3 pixels.py examples/overlap.job examples/overlap_panel/map.svg overlap.png || fail=1
+python3 pixels.py examples/slots.job examples/slots_panel/map.svg slots.png \
+  examples/slots_panel/holes.drl || fail=1
 # The variant must really hold overlapping placements, or it would show nothing red.
 grep -qF 'overlap: alpha (place 1) and alpha (place 2)' \
   examples/overlap_panel/map.svg || { echo "the variant's map names no overlap"; fail=1; }
