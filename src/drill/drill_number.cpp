@@ -16,11 +16,6 @@ constexpr int mm_decimals = 3;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Appends the digits from `p` to `end` to the number's integer.
-void accumulate(const char* p, const char* end, std::int64_t* value) {
-  for (; p != end; ++p) *value = *value * 10 + (*p - '0');
-}
-
 std::int64_t power_of_ten(int exponent) {
   std::int64_t p = 1;
   while (exponent-- > 0) p *= 10;
@@ -30,41 +25,34 @@ std::int64_t power_of_ten(int exponent) {
 }  // namespace
 
 const char* read_written_number(const char* text, written_number* number) {
-  written_number n;
   const char* p = text;
   while (is_space(*p)) ++p;
-  if (*p == '+' || *p == '-') n.negative = *p++ == '-';
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
   const char* written = p;
   while (*p == '0') ++p;  // leading zeros hold no value
+  // Unsigned, so that the digits of a number refused below for its length may wrap.
+  std::uint64_t digits = 0;
   const char* significant = p;
-  while (is_digit(*p)) ++p;
-  const char* integer_end = p;
-  n.count = static_cast<int>(p - written);
-  const char* fraction = p;
-  bool fraction_digits = false;
-  if (*p == '.') {
-    n.point = true;
-    fraction = ++p;
-    while (is_digit(*p) && p - fraction < max_fraction) ++p;
-    n.fraction = static_cast<int>(p - fraction);
-    fraction_digits = n.fraction > 0;
+  for (; is_digit(*p); ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
+  int integer_digits = static_cast<int>(p - significant);
+  int count = static_cast<int>(p - written);
+  bool point = *p == '.';
+  int fraction = 0;
+  if (point) {
+    for (++p; is_digit(*p) && fraction < max_fraction; ++p, ++fraction)
+      digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    while (is_digit(*p)) ++p;  // beyond the last decimal taken: dropped
   }
-  const char* fraction_end = p;
-  while (n.point && is_digit(*p)) ++p;  // beyond the last decimal taken: dropped
-  if (n.count == 0 && !fraction_digits) return nullptr;
+  if (count == 0 && fraction == 0) return nullptr;
+  number->negative = negative;
+  number->count = count;
+  number->point = point;
+  number->fraction = fraction;
   // Zeros after the point count too, which can only refuse numbers far beyond any board.
-  if ((integer_end - significant) + n.fraction > max_significant) {
-    n.overflow = true;
-  } else {
-    accumulate(significant, integer_end, &n.digits);
-    accumulate(fraction, fraction_end, &n.digits);
-  }
-  *number = n;
+  number->overflow = integer_digits + fraction > max_significant;
+  number->digits = number->overflow ? 0 : static_cast<std::int64_t>(digits);
   return p;
-}
-
-bool read_by_default(const written_number& number, const drill_format& format) {
-  return !number.point && !format.digits_declared();
 }
 
 bool number_to_mils(const written_number& number, const drill_format& format,

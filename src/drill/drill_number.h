@@ -26,7 +26,9 @@ const char* read_written_number(const char* text, written_number* number);
 
 /// True when the number is read by the default rule for undeclared digits, which the holes'
 /// fit to their board's films has to confirm.
-bool read_by_default(const written_number& number, const drill_format& format);
+inline bool read_by_default(const written_number& number, const drill_format& format) {
+  return !number.point && !format.digits_declared();
+}
 
 /// Brings a number to thousandths of an inch as `format` reads it; false when the format
 /// cannot read it (a decimal point without declared units, more digits than declared).

@@ -140,7 +140,7 @@ bool drill_reader::tool(const char* text) {
   tool_line t = read_tool_line(text);
   if (t.what == tool_line::kind::none) return true;
   if (t.what == tool_line::kind::definition) {
-    float dia = format_.unit == length_unit::mm ? mm_to_inches(t.dia) : t.dia;
+    float dia = format_.unit == length_unit::mm ? mm_to_inches(t.exact_dia) : t.dia;
     if (!(dia > 0) || !std::isfinite(dia)) {
       log_error("drill_pass: bad tool format %s", text);
       return false;

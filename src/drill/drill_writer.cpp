@@ -37,25 +37,31 @@ bool append_point(std::string& line, const hit& h, offset_pair hole_offset) {
   return true;
 }
 
+// Holes are written to the stream in batches of about this many bytes, not line by line.
+constexpr std::size_t batch_bytes = 64 * 1024;
+
 // Writes the tools with their holes and slots; false when a hole leaves the 32-bit range.
 bool write_tools(std::ostream& out, const std::array<drill, drill_slots>& drills,
                  offset_pair hole_offset) {
-  std::string line;
+  std::string lines;
+  lines.reserve(batch_bytes + 64);
   for (int k = 1; k < drill_slots; ++k) {
     const drill& slot = drills[k];
     if (slot.dia == 0) continue;
     write_formatted(out, "T%02dC%.3f\n", k, static_cast<double>(slot.dia));
     auto next_slot = slot.slot_starts.begin();
     for (size_t i = 0; i < slot.hits.size(); ++i) {
-      line.clear();
-      if (!append_point(line, slot.hits[i], hole_offset)) return false;
+      if (!append_point(lines, slot.hits[i], hole_offset)) return false;
       if (next_slot != slot.slot_starts.end() && *next_slot == i) {
-        line.append("G85");
-        if (!append_point(line, slot.hits[++i], hole_offset)) return false;
+        lines.append("G85");
+        if (!append_point(lines, slot.hits[++i], hole_offset)) return false;
         ++next_slot;
       }
-      line.push_back('\n');
-      out.write(line.data(), static_cast<std::streamsize>(line.size()));
+      lines.push_back('\n');
+      if (lines.size() >= batch_bytes || i + 1 == slot.hits.size()) {
+        out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+        lines.clear();
+      }
     }
   }
   return true;

@@ -251,6 +251,40 @@ TEST_F(DoDrills, WritesSlotsAmongHolesAndTheHeaderOnRequest) {
   }
 }
 
+// Tools with far more holes than one write takes, slots among them, come out whole and in
+// order: nothing is lost or repeated where one batch of lines ends and the next begins.
+TEST_F(DoDrills, WritesManyHolesWhole) {
+  panel_job pj(dir_ / "many");
+  drill& first = pj.panel().drills[5];
+  first.dia = 0.02f;
+  drill& second = pj.panel().drills[9];
+  second.dia = 0.04f;
+  std::string expected = "G90\nT98C0.020\n";
+  std::string second_lines = "T99C0.040\n";
+  char line[64];
+  for (int i = 0; i < 30000; ++i) {
+    if (i % 7 == 3) {
+      first.add_slot({i, -i}, {i + 1, 1000000 + i});
+      std::snprintf(line, sizeof line, "X%dY%dG85X%dY%d\n", i + 1, -i - 2, i + 2,
+                    1000000 + i - 2);
+    } else {
+      first.add_hole({i, 123456789 - i});
+      std::snprintf(line, sizeof line, "X%dY%d\n", i + 1, 123456789 - i - 2);
+    }
+    expected += line;
+    second.add_hole({-i, i});
+    std::snprintf(line, sizeof line, "X%dY%d\n", 1 - i, i - 2);
+    second_lines += line;
+  }
+  expected += second_lines + "T00\nM30\n";
+  ASSERT_GT(expected.size(), 4u * 64 * 1024);
+  pj.j->hole_offset = {1, -2};
+  EXPECT_EQ(pj.write(), "");
+  std::string text = pj.drill_text();
+  EXPECT_EQ(text.size(), expected.size());
+  EXPECT_TRUE(text == expected) << "the panel drill file differs from the holes written";
+}
+
 // Either end of a slot that the hole offset pushes out of the 32-bit range is an error.
 TEST_F(DoDrills, SlotEndBeyondTheRange) {
   const hit ends[][2] = {{{2147483600, 0}, {0, 0}}, {{0, 0}, {2147483600, 0}}};

@@ -1,5 +1,7 @@
 #include "drill/tool_line.h"
 
+#include <cstdlib>
+
 #include "driver/text_input.h"
 
 namespace {
@@ -30,6 +32,8 @@ tool_line read_tool_line(const char* text) {
         t.what = tool_line::kind::bad;
         return t;
       }
+      // Read once more in double: a float would lose the digits that make 1.016 mm 0.040 in.
+      t.exact_dia = std::strtod(p + 1, nullptr);
       t.what = tool_line::kind::definition;
       break;
     }

@@ -17,8 +17,10 @@ struct tool_line {
   kind what = kind::bad;
   /// The tool number, 0 to 99.
   int number = 0;
-  /// The C parameter as written, in the file's units.
+  /// The C parameter as written, in the file's units, as the 32-bit float an inch diameter is.
   float dia = 0;
+  /// The C parameter as written, in double, which a millimetre diameter is converted from.
+  double exact_dia = 0;
 };
 
 /// Reads a tool line: "T", the number, then parameters (a capital letter and its number)

@@ -52,5 +52,15 @@ TEST(ToolLine, DefinitionsSelectionsAndRefusals) {
     if (t.what == kind::bad || r.what == kind::bad) continue;
     EXPECT_EQ(t.number, r.number) << r.line;
     EXPECT_EQ(t.dia, r.dia) << r.line;
+    if (t.what == kind::definition) {
+      EXPECT_EQ(static_cast<float>(t.exact_dia), r.dia) << r.line;
+    }
   }
+}
+
+// The diameter is also kept in double, with the digits a float loses.
+TEST(ToolLine, KeepsTheDiameterInDouble) {
+  EXPECT_EQ(read_tool_line("T2C1.016\n").exact_dia, 1.016);
+  EXPECT_EQ(read_tool_line("T1F00S00C0.762F9\n").exact_dia, 0.762);
+  EXPECT_EQ(read_tool_line("T 7C 0.5\n").exact_dia, 0.5);
 }

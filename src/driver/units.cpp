@@ -65,4 +65,4 @@ std::int64_t mils_to_mm_e4(std::int64_t mils) {
   return mils * e4_per_mil;
 }
 
-float mm_to_inches(float size) { return static_cast<float>(static_cast<double>(size) / 25.4); }
+float mm_to_inches(double size) { return static_cast<float>(size / 25.4); }

@@ -26,5 +26,6 @@ inline std::int64_t to_mils(std::int64_t value, int decimals, length_unit unit) 
 std::int64_t mils_to_mm_e4(std::int64_t mils);
 
 /// A size in millimetres as inches: divided by 25.4 in double, kept as the 32-bit float that
-/// aperture and tool tables compare.
-float mm_to_inches(float size);
+/// aperture and tool tables compare. A size read in double keeps the digits that make a
+/// whole number of thousandths of an inch come out as that inch size (1.016 as 0.040).
+float mm_to_inches(double size);

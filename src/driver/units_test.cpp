@@ -60,6 +60,18 @@ TEST(MmToInches, DividesInDoubleAndKeepsAFloat) {
   EXPECT_NE(mm_to_inches(0.8f), mm_to_inches(0.8001f));
 }
 
+// A millimetre size read in double that is a whole number of thousandths of an inch comes out
+// as the float of that inch size, which a float read of the same text misses.
+TEST(MmToInches, MeetsTheInchSizeOfTheSameLength) {
+  const struct {
+    double mm;
+    float inch;
+  } same[] = {{0.127, 0.005f}, {0.508, 0.020f}, {0.762, 0.030f}, {1.016, 0.040f},
+              {1.524, 0.060f}, {3.048, 0.120f}, {3.175, 0.125f}, {25.4, 1.0f}};
+  for (const auto& s : same) EXPECT_EQ(mm_to_inches(s.mm), s.inch) << s.mm;
+  EXPECT_NE(mm_to_inches(1.016f), 0.040f);
+}
+
 // Thousandths of an inch as ten-thousandths of a millimetre: exact, both signs, held at the
 // int64 limits far beyond any panel.
 TEST(MilsToMm, IsExactInTenThousandthsOfAMillimetre) {

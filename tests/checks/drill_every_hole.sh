@@ -9,7 +9,9 @@
 # an M72 file whose format only the job gives, and a file whose inch header the job's
 # drill_format overrides. Hits leave out a coordinate they share with the previous one; T0,
 # T00 and re-selections stand between them; one board has CR LF line ends; one is placed
-# twice; the job has a hole offset and asks for the header.
+# twice; the job has a hole offset and asks for the header. Two millimetre diameters are the
+# same lengths as inch diameters of other boards (0.508 mm and 0.020 in, 1.016 mm and 0.040 in)
+# and must share their tool.
 # A reader independent of the tool's code (tests/support/drill_reader.py) reads each board's
 # drill file by its own declarations (and the job's drill_format); it must find exactly the
 # holes the generator meant, and the panel file, parsed on its own, must hold them all.
@@ -180,7 +182,7 @@ b = Board("epsilon", MM, decimal_writer(3),
            "FMAT,2", "METRIC"])
 b.tool_line = lambda n, d: "T%dC%s" % (n, d)
 b.after_tools = ["%", "G90", "G05"]
-fill(b, F(1, 1000), 100000, ["0.400", "0.800", "1.000", "3.20"], slots="routed")
+fill(b, F(1, 1000), 100000, ["0.508", "0.400", "0.800", "1.000", "3.20"], slots="routed")
 boards.append(b)
 
 # zeta: millimetres without declared digits (3.3), leading zeros omitted, G85 slots.
@@ -188,7 +190,7 @@ b = Board("zeta", MM, integer_writer(3, 3, "leading"),
           ["; zeta: millimetres, three decimals", "M48", "METRIC,TZ"])
 b.tool_line = lambda n, d: "T%02dC%s" % (n, d)
 b.after_tools = ["%"]
-fill(b, F(1, 1000), 100000, ["0.3", "0.8", "1.0"], slots="g85")
+fill(b, F(1, 1000), 100000, ["1.016", "0.3", "0.8", "1.0"], slots="g85")
 boards.append(b)
 
 # eta: M72 with 2.4 numbers; only the job's drill_format says so.

@@ -8,7 +8,8 @@ and every hole and slot in inches, as exact fractions.
     tools: sorted (diameter text, unit) of every tool the file defines;
     items: in file order, ((diameter text, unit), "hole" or "slot", points), points being
       (x, y) for a hole and (x1, y1, x2, y2) for a slot, in inches.
-  tool_key(diameter text, unit) -> the 32-bit float of the diameter in inches.
+  tool_key(diameter text, unit) -> the 32-bit float of the diameter in inches (millimetres
+    divided by 25.4 in double).
 
 It knows the lines that the checks' boards hold and refuses any other."""
 import re
@@ -103,4 +104,4 @@ def read_drill_file(path, job_format=None):
 
 def tool_key(dia_text, unit):
     f32 = lambda v: struct.unpack("f", struct.pack("f", v))[0]
-    return f32(float(dia_text)) if unit == INCH else f32(f32(float(dia_text)) / 25.4)
+    return f32(float(dia_text)) if unit == INCH else f32(float(dia_text) / 25.4)
