@@ -157,17 +157,22 @@ void job::assemble() {
     return;
   }
 
-  // The two films and the drills do not depend on each other: they are made side by side,
-  // and what each of them reports comes in the order top film, bottom film, drills.
+  // Both films' definitions are collected first, the top film's before the bottom film's as
+  // the macro store wants them; then the two panel films and the drills, which do not depend
+  // on each other, are made side by side. What each step reports comes in the order top
+  // film, bottom film, drills.
   {
     int threads = worker_threads(places.size());
-    auto film = [this](const char* name) {
-      film_pass1_placements(name);
-      film_pass2(name);
-    };
-    side_part bottom(threads, [&] { film(film_layers[1]); });
+    film_pass1_placements(film_layers[0]);
+    std::vector<log_record> bottom_definitions;
+    {
+      log_capture held(&bottom_definitions);
+      film_pass1_placements(film_layers[1]);
+    }
+    side_part bottom(threads, [this] { film_pass2(film_layers[1]); });
     side_part drills(threads, [this] { do_drills(); });
-    film(film_layers[0]);
+    film_pass2(film_layers[0]);
+    replay_log(bottom_definitions);
     bottom.join();
     drills.join();
   }
