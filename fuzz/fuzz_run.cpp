@@ -5,8 +5,12 @@
 // "@@ PATH" (PATH relative to the job directory, e.g. "alpha/top.gbr") and holding the bytes
 // up to the next such line. Inputs that hold ".." are skipped, so that no output name and no
 // file path leaves the scratch directory.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "driver/log.h"
+#include "driver/ordered_work.h"
 #include "fuzz_support.h"
 #include "job/model.h"
 #include "paths/output_file.h"
@@ -62,17 +67,9 @@ std::optional<std::string> read_file(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string_view text = fuzz::as_text(data, size);
-  if (text.find("..") != std::string_view::npos) return -1;
-  std::string_view job_text;
-  std::vector<input_file> files;
-  if (!split_input(text, &job_text, &files)) return -1;
-
-  fuzz::reset_tool_state();
-  const std::filesystem::path dir = fuzz::scratch_dir() / "run";
+// Builds the job directory from the input, as it is before a run.
+void build_directory(const std::filesystem::path& dir, std::string_view job_text,
+                     const std::vector<input_file>& files) {
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   std::filesystem::create_directories(dir);
@@ -84,14 +81,71 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ec || std::filesystem::is_directory(target, ec)) continue;
     fuzz::write_file(target, f.bytes);
   }
+}
+
+// Every regular file below `dir` with its bytes.
+std::map<std::string, std::string> files_below(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> found;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    if (!it->is_regular_file(ec)) continue;
+    if (auto bytes = read_file(it->path().string()))
+      found[std::filesystem::relative(it->path(), dir, ec).string()] = *bytes;
+  }
+  return found;
+}
+
+// The messages with the one value that differs from run to run masked: the second line of
+// "do_translate: unrecognized command code" names the address of the block's text.
+std::string comparable(std::string messages) {
+  static const std::string mark = " line=";
+  for (std::size_t at = messages.find("\tline="); at != std::string::npos;
+       at = messages.find("\tline=", at + 1)) {
+    std::size_t address = messages.find(mark, at + 6);
+    std::size_t end = messages.find(' ', address + mark.size());
+    if (address == std::string::npos || end == std::string::npos) break;
+    messages.replace(address + mark.size(), end - address - mark.size(), "?");
+  }
+  return messages;
+}
+
+// What one run printed on standard error and left in its directory.
+struct run_result {
+  bool loaded = false;
+  int errors = 0;
+  std::string messages;
+  std::map<std::string, std::string> files;
+};
+
+// Loads and runs the job of `dir` with `threads` threads, checking what every run must keep.
+run_result run_job(const std::filesystem::path& dir, const std::vector<input_file>& files,
+                   int threads) {
+  run_result result;
+  set_worker_threads(threads);
+  fuzz::reset_tool_state();
+  // Standard error goes to a file for the run, to be compared.
+  const std::filesystem::path err_path = fuzz::scratch_dir() / "stderr";
+  int saved = dup(2);
+  int fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(fd, 2);
+  close(fd);
+  auto restore = [&] {
+    dup2(saved, 2);
+    close(saved);
+    result.messages = comparable(read_file(err_path.string()).value_or(""));
+  };
 
   auto j = std::make_unique<job>();
   try {
     j->load((dir / "job.txt").string());
   } catch (const pkg_exception&) {
     // The load leaves a placement of an undefined board to its caller.
-    return 0;
+    restore();
+    return result;
   }
+  result.loaded = true;
   // The files that the run reads, as they were before it.
   std::vector<std::pair<std::string, std::optional<std::string>>> read_files;
   for (const board& b : j->boards) {
@@ -106,8 +160,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const pkg_exception&) {
     __builtin_trap();  // the run reports its own exceptions
   }
+  result.errors = error_count() - errors_before;
+  restore();
   // A run without an error leaves the whole panel: the marker and every file complete.
-  if (error_count() == errors_before) {
+  if (result.errors == 0) {
     auto ends_with = [](const std::optional<std::string>& bytes, std::string_view end) {
       return bytes && bytes->size() >= end.size() &&
              bytes->compare(bytes->size() - end.size(), end.size(), end) == 0;
@@ -125,6 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Whatever happened, no temporary output file is left behind (an input file may have
   // such a name itself).
+  std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
        it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (ec) break;
@@ -136,5 +193,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!is_input) __builtin_trap();
   }
   discard_outputs();
+  result.files = files_below(dir);
+  return result;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view text = fuzz::as_text(data, size);
+  if (text.find("..") != std::string_view::npos) return -1;
+  std::string_view job_text;
+  std::vector<input_file> files;
+  if (!split_input(text, &job_text, &files)) return -1;
+
+  // The same job with one thread and with several, in the same directory: the same
+  // messages, the same number of errors and the same files.
+  const std::filesystem::path dir = fuzz::scratch_dir() / "run";
+  build_directory(dir, job_text, files);
+  run_result one = run_job(dir, files, 1);
+  build_directory(dir, job_text, files);
+  run_result several = run_job(dir, files, 4);
+  set_worker_threads(0);
+  if (one.loaded != several.loaded || one.errors != several.errors ||
+      one.messages != several.messages || one.files != several.files)
+    __builtin_trap();
   return 0;
 }
