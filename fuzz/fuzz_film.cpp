@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const layer& panel = *j->panel_board.find_layer("top");
   for (const aperture& a : panel.apertures) {
     if (!std::isfinite(a.x_size) || !std::isfinite(a.y_size) || !std::isfinite(a.hole) ||
-        !std::isfinite(a.rotation))
+        !std::isfinite(a.hole_y) || !std::isfinite(a.rotation))
       __builtin_trap();
   }
   for (int code : b.layers.front().dcode_map) {

@@ -45,6 +45,10 @@ void write_definition(std::ostream& out, int n, const aperture& a) {
     out << 'X';
     write_size(out, a.hole);
   }
+  if (a.hole_y > 0) {
+    out << 'X';
+    write_size(out, a.hole_y);
+  }
   out << "*%\n";
 }
 

@@ -222,11 +222,12 @@ G01*
 M02*
 FILM
 cat >"$scratch/metric/inch/top.art" <<'FILM'
-G04 an inch board beside the millimetre ones, 2.4 format*
+G04 an inch board beside the millimetre ones, 2.4 format, a round and a rectangular hole*
 %FSLAX24Y24*MOIN*%
 %ADD10C,0.0100*%
 %ADD11P,0.0600X5X90*%
 %ADD12C,0.0600X0.0300*%
+%ADD13R,0.0800X0.0600X0.0300X0.0200*%
 D10*
 X1000Y1000D02*
 X4000Y1000D01*
@@ -235,6 +236,8 @@ D11*
 X1000Y3000D03*
 D12*
 X2500Y2000D03*
+D13*
+X3200Y2200D03*
 M02*
 FILM
 cat >"$scratch/own/tiny/top.art" <<'FILM'
