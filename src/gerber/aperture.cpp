@@ -13,7 +13,8 @@ bool aperture::matches(int s, float x, float y) const {
 
 bool aperture::matches(const aperture& standard) const {
   return shape == standard.shape && x_size == standard.x_size && y_size == standard.y_size &&
-         hole == standard.hole && hole_y == standard.hole_y && vertices == standard.vertices && rotation == standard.rotation;
+         hole == standard.hole && hole_y == standard.hole_y && vertices == standard.vertices &&
+         rotation == standard.rotation;
 }
 
 bool aperture::matches_macro(int s, const std::string& key, const std::string& params) const {

@@ -82,8 +82,9 @@ FILM
 
 # A job of millimetre boards in the style of today's open-source CAD tools (4.6 format, a
 # rounded-rectangle macro with parameters and comment primitives, an outline macro of 48
-# vertices, the most that gerbv can store, regions, arcs, polygon and holed apertures, X2
-# attributes) beside an inch board.
+# vertices, the most that gerbv can store, a macro with an expression in parentheses, which
+# gerbv reads as if it had none, regions, arcs, polygon and holed apertures, X2 attributes)
+# beside an inch board.
 # Its coordinates lie on thousandths of an inch or near them, so that it is compared at 1000
 # dots per inch, where a shift of 0.001 inch is a pixel and is caught.
 mkdir -p "$scratch/metric/cad" "$scratch/metric/inch" || exit 2
@@ -145,10 +146,14 @@ G04 the macros*
 FILM
   printf '%%AMNOTCHED*\n0 notched round pad*\n%s%%\n' "$outline"
   cat <<'FILM'
+%AMSUMPAD*
+0 a round pad whose diameter is a sum in parentheses*
+1,1,($1+$2),0,0*%
 G04 end of the macros*
 %TA.AperFunction,SMDPad,CuDef*%
 %ADD10RRECT,0.254000X-0.762000X-0.508000X0.762000X-0.508000X0.762000X0.508000X-0.762000X0.508000X0*%
 %ADD11NOTCHED,0.000000*%
+%ADD16SUMPAD,0.762000X0.762000*%
 %TD*%
 %TA.AperFunction,Conductor*%
 %ADD12C,0.254000*%
@@ -170,6 +175,8 @@ D14*
 X10160000Y5080000D03*
 D15*
 X10160000Y7620000D03*
+D16*
+X6350000Y7620000D03*
 %TO.N,GND*%
 D12*
 X2540000Y2540000D02*
