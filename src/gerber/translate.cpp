@@ -77,7 +77,7 @@ void job::do_translate(std::ostream& out, std::istream& in, const layer& board_l
   while ((result = read_block(in, block)) != BLOCK_EOF) {
     const char* text = block.c_str();
     // Each word takes at least one character of the block and writes at most 22.
-    char* line = writer.room(22 * block.size() + 8);
+    char* line = writer.room(22 * block.size() + 16);
     if (is_param_block(result)) {
       // Layer polarity is the only parameter the panel film takes over.
       if (starts_with(text, "LP")) {
@@ -153,6 +153,7 @@ void job::do_translate(std::ostream& out, std::istream& in, const layer& board_l
     // A tiny arc that the rounding made end where it starts is written without its words, so
     // that no reader takes it for a full circle, or gives up on it; its G codes stay in force.
     if (arcs.collapses(motion)) line = write_g_codes(block_start, text);
+    else if (std::int64_t draw = arcs.draw_code_to_add(motion)) line = put_code(line, 'D', draw);
     *line++ = '*';
     *line++ = '\n';
     writer.done(line);

@@ -218,6 +218,22 @@ TEST_F(Translate, WritesCollapsedArcsWithoutTheirWords) {
        "X2841Y3327D02*\nG02I0J11D01*\n"},
       {"an aperture selected in the block", "X18410Y13271D02*\nG02D10X18419*\n",
        "X2841Y3327D02*\nG02D12X2841*\n"},
+      // the D01 that a collapsed arc leaves out is given to the next block that draws by it
+      {"modal draws after the arc", "X18410Y13271D02*\nG02X18419I9J118D01*\n"
+       "G01X20000Y13271*\nX20000Y16000*\n",
+       "X2841Y3327D02*\nG02*\nG01X3000Y3327D01*\nX3000Y3600*\n"},
+      {"a draw code in force in the panel too", "X18000Y13271D02*\nX18410D01*\n"
+       "G02X18419I9J118D01*\nG01X20000*\n",
+       "X2800Y3327D02*\nX2841D01*\nG02*\nG01X3000*\n"},
+      {"blocks without coordinates wait for the next that has them",
+       "X18410Y13271D02*\nG02X18419I9J118D01*\nG01*\nD11*\nY13000*\n",
+       "X2841Y3327D02*\nG02*\nG01*\nD10*\nY3300D01*\n"},
+      {"a block with its own draw code", "X18410Y13271D02*\nG02X18419I9J118D01*\n"
+       "G01X20000D02*\nX21000*\n",
+       "X2841Y3327D02*\nG02*\nG01X3000D02*\nX3100*\n"},
+      {"a second collapsed arc", "X18410Y13271D02*\nG02X18419I9J118D01*\nX18415I5J118*\n"
+       "G01X20000*\n",
+       "X2841Y3327D02*\nG02*\n*\nG01X3000D01*\n"},
       // the arc sweeps nearly a whole turn: the panel's full circle is nearer than nothing
       {"multi-quadrant arc of most of a turn", "G75*\nX18410Y13271D02*\nG02X18419I9J118D01*\n",
        "G75*\nX2841Y3327D02*\nG02X2841I0J11D01*\n"},
