@@ -4,6 +4,7 @@
 #include "driver/format.h"
 #include "driver/log.h"
 #include "gerber/block_reader.h"
+#include "gerber/draw_modes.h"
 #include "gerber/film_file.h"
 #include "job/model.h"
 #include "paths/output_file.h"
@@ -84,6 +85,7 @@ void job::film_pass2(const std::string& layer_name) {
   write_header(out, *panel);
 
   polarity_state polarity;
+  draw_modes modes;
   for (place& p : places) {
     board& b = *p.board;
     layer* board_layer = b.find_layer(layer_name);
@@ -108,7 +110,7 @@ void job::film_pass2(const std::string& layer_name) {
     }
     // Whatever the previous film left open, this one is read from its own start.
     reset_param_mode();
-    do_translate(out, in, *board_layer, p, polarity);
+    do_translate(out, in, *board_layer, p, polarity, &modes);
   }
   out << "M02*\n";
   film.close();

@@ -8,6 +8,7 @@
 #include "driver/units.h"
 #include "gerber/arc_collapse.h"
 #include "gerber/block_reader.h"
+#include "gerber/draw_modes.h"
 #include "job/model.h"
 
 const char* skip_number(const char* text) {
@@ -69,10 +70,12 @@ char* write_g_codes(char* out, const char* text) {
 }  // namespace
 
 void job::do_translate(std::ostream& out, std::istream& in, const layer& board_layer,
-                       const place& p, polarity_state& polarity) {
+                       const place& p, polarity_state& polarity, draw_modes* modes) {
   std::string block;
   batched_writer writer(out);
   arc_collapse arcs(board_layer.x_decimals, board_layer.y_decimals);
+  draw_modes panel_start;  // a film translated alone starts the panel
+  mode_restore film_modes(modes ? *modes : panel_start);
   int result;
   while ((result = read_block(in, block)) != BLOCK_EOF) {
     const char* text = block.c_str();
@@ -152,8 +155,10 @@ void job::do_translate(std::ostream& out, std::istream& in, const layer& board_l
     }
     // A tiny arc that the rounding made end where it starts is written without its words, so
     // that no reader takes it for a full circle, or gives up on it; its G codes stay in force.
-    if (arcs.collapses(motion)) line = write_g_codes(block_start, text);
+    bool collapsed = arcs.collapses(motion);
+    if (collapsed) line = write_g_codes(block_start, text);
     else if (std::int64_t draw = arcs.draw_code_to_add(motion)) line = put_code(line, 'D', draw);
+    line = film_modes.write_before(block_start, line, motion, collapsed);
     *line++ = '*';
     *line++ = '\n';
     writer.done(line);

@@ -8,6 +8,7 @@
 
 #include "driver/log.h"
 #include "gerber/block_reader.h"
+#include "gerber/draw_modes.h"
 #include "job/model.h"
 
 namespace {
@@ -35,11 +36,11 @@ class Translate : public testing::Test {
   }
   void TearDown() override { reset_param_mode(); }
 
-  translated run(const std::string& film) {
+  translated run(const std::string& film, draw_modes* modes = nullptr) {
     std::istringstream in(film);
     std::ostringstream out;
     testing::internal::CaptureStderr();
-    j_.do_translate(out, in, board_layer_, place_, polarity_);
+    j_.do_translate(out, in, board_layer_, place_, polarity_, modes);
     std::string err = testing::internal::GetCapturedStderr();
     return {out.str(), err};
   }
@@ -250,6 +251,57 @@ TEST_F(Translate, WritesCollapsedArcsWithoutTheirWords) {
   board_layer_.x_decimals = board_layer_.y_decimals = 6;
   EXPECT_EQ(run("X1000000Y1000000D02*\nG03X1003000I1500J300000D01*\n").out,
             "X1039Y2039D02*\nG03*\n");
+}
+
+// A film draws in G01 and G74 until it states other modes; where the boards placed before it
+// left others in force, the panel states the film's before the block that draws by them.
+TEST_F(Translate, StatesTheModesAFilmStartsInWhereTheBoardsBeforeLeftOthers) {
+  struct row {
+    const char* why;
+    const char* before;  // the film of the board placed before
+    const char* film;
+    const char* panel;
+  };
+  const row rows[] = {
+      {"lines after an arc", "X0Y0D02*\nG02X10000Y10000I10000J0D01*\n",
+       "X0Y0D02*\nX10000Y0D01*\nX10000Y10000D01*\n",
+       "X1000Y2000D02*\nG01*\nX2000Y2000D01*\nX2000Y3000D01*\n"},
+      {"a draw by the draw code in force", "G03*\n", "X0Y0D01*\nX10000Y0*\n",
+       "G01*\nX1000Y2000D01*\nX2000Y2000*\n"},
+      {"single-quadrant arcs after multi-quadrant ones", "G75*\nG01*\n",
+       "X0Y0D02*\nG02X10000Y-10000I0J10000D01*\nG03X20000Y0I10000J0D01*\n",
+       "X1000Y2000D02*\nG74*\nG02X2000Y1000I0J1000D01*\nG03X3000Y2000I1000J0D01*\n"},
+      {"both, each at the first block that reads it", "G75*\nG02*\n",
+       "X0Y0D01*\nG02X10000Y-10000I0J10000D01*\n",
+       "G01*\nX1000Y2000D01*\nG74*\nG02X2000Y1000I0J1000D01*\n"},
+      {"a collapsed arc draws nothing: the next arc takes the statement", "G75*\nG01*\n",
+       "X18410Y13271D02*\nG02X18419I9J118D01*\nX20000Y14000I100J0D01*\n",
+       "X2841Y3327D02*\nG02*\nG74*\nX3000Y3400I10J0D01*\n"},
+      // nothing to state
+      {"the film states its own modes", "G75*\nG02*\n",
+       "G01*\nX0Y0D01*\nG75*\nG02X10000Y0I5000J0D01*\n",
+       "G01*\nX1000Y2000D01*\nG75*\nG02X2000Y2000I500J0D01*\n"},
+      {"moves and flashes read no mode", "G02*\n", "X0Y0D02*\nX10000Y0D03*\nG01X0D01*\n",
+       "X1000Y2000D02*\nX2000Y2000D03*\nG01X1000D01*\n"},
+      {"the boards before left the modes a film starts in", "G75*\nG02*\nG74*\nG01*\n",
+       "X0Y0D01*\nG02X10000Y-10000I0J10000D01*\n",
+       "X1000Y2000D01*\nG02X2000Y1000I0J1000D01*\n"},
+  };
+  for (const row& r : rows) {
+    draw_modes modes;
+    run(r.before, &modes);
+    translated t = run(r.film, &modes);
+    EXPECT_EQ(t.out, r.panel) << r.why;
+    EXPECT_EQ(t.err, "") << r.why;
+  }
+  // The panel's modes follow what was written: a third film after the one that stated G02.
+  draw_modes modes;
+  run("G75*\nG02*\n", &modes);
+  run("X0Y0D01*\n", &modes);
+  EXPECT_EQ(modes.interpolation, 1);
+  EXPECT_TRUE(modes.multi_quadrant);
+  EXPECT_EQ(run("G02X10000Y-10000I0J10000D01*\n", &modes).out, "G74*\nG02X2000Y1000I0J1000D01*\n");
+  EXPECT_FALSE(modes.multi_quadrant);
 }
 
 // Unrecognized codes: two messages each, nothing written for the word, the walk goes on.

@@ -17,6 +17,7 @@
 
 struct job;
 struct board;
+struct draw_modes;
 
 /// The error object of the job operations.
 struct pkg_exception {
@@ -172,9 +173,10 @@ struct job {
   void film_pass1(board& b, const std::string& layer_name);
   /// Writes the panel film of one film layer.
   void film_pass2(const std::string& layer_name);
-  /// Copies a board film into the panel film, translated for the placement.
+  /// Copies a board film into the panel film, translated for the placement; `modes` holds
+  /// the draw modes that the panel's blocks before it left, and follows the film's.
   void do_translate(std::ostream& out, std::istream& in, const layer& board_layer,
-                    const place& p, polarity_state& polarity);
+                    const place& p, polarity_state& polarity, draw_modes* modes = nullptr);
 
   /// Merges one placed board's drill file into the panel tool table.
   void drill_pass(board& panel, board& b, const place& p);

@@ -24,7 +24,8 @@ cp -r "$repo/examples/." "$scratch/example/" || exit 2
 mkdir -p "$scratch/own/fine" "$scratch/own/coarse" "$scratch/own/tiny" || exit 2
 cat >"$scratch/own/own.job" <<'JOB'
 % Fine (2.6) and coarse (2.3) films; fine is placed twice. Tiny has an arc that the
-% rounding to thousandths collapses.
+% rounding to thousandths collapses. Fine leaves G75 and G03 in force; coarse draws in the
+% linear mode a film starts in, tiny in single-quadrant mode.
 output own_panel
 board fine
 layer top top.art
@@ -248,13 +249,13 @@ X3200Y2200D03*
 M02*
 FILM
 cat >"$scratch/own/tiny/top.art" <<'FILM'
-G04 single-quadrant arcs in 2.4 format as a CAD tool of 2001 wrote them; one of 0.0009 inch*
+G04 single-quadrant arcs in 2.4 format as a CAD tool of 2001 wrote them, no G74 stated; one of 0.0009 inch*
 %FSLAX24Y24*MOIN*%
 %ADD10C,0.0080*%
 G54D10*
 G01X1000Y1000D02*
 X4000Y1000D01*
-G03X5000Y2000I0J1000D01*
+G02X5000Y0I0J1000D01*
 G01X5000Y2271D01*
 G02X5009I9J118*
 G01X5009Y3000D01*

@@ -1,0 +1,25 @@
+#include "gerber/draw_modes.h"
+
+#include <cstring>
+
+char* mode_restore::restore(char* begin, char* end, const block_motion& block) {
+  bool draws = block.draw_code == 1 ||
+               (block.draw_code == 0 && draw_code_ == 1 && (block.has_x || block.has_y));
+  if (!draws || block.failed) return end;
+  static const char* const interpolation_codes[] = {"G01*\n", "G01*\n", "G02*\n", "G03*\n"};
+  const char* statement;
+  if (panel_.interpolation != film_.interpolation) {
+    statement = interpolation_codes[film_.interpolation & 3];
+    panel_.interpolation = film_.interpolation;
+  } else if (film_.interpolation != 1) {
+    // Only an arc reads the quadrant mode.
+    statement = film_.multi_quadrant ? "G75*\n" : "G74*\n";
+    panel_.multi_quadrant = film_.multi_quadrant;
+  } else {
+    return end;
+  }
+  size_t length = std::strlen(statement);
+  std::memmove(begin + length, begin, static_cast<size_t>(end - begin));
+  std::memcpy(begin, statement, length);
+  return end + length;
+}
