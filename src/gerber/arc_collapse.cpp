@@ -37,10 +37,6 @@ bool arc_collapse::collapses_in_any_mode(const block_motion& block) {
                                         interpolation_));
   }
   move_to(block);
-  if (block.draw_code) {
-    film_draw_ = block.draw_code;
-    if (!collapsed) panel_draw_ = block.draw_code;
-  }
   return collapsed;
 }
 

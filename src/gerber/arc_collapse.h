@@ -61,20 +61,9 @@ class arc_collapse {
     // Most blocks of a film: linear mode kept, the point moved or left.
     if (interpolation_ == 1 && (block.interpolation | block.quadrant_mode) == 0 && !block.failed) {
       move_to(block);
-      if (block.draw_code) film_draw_ = panel_draw_ = block.draw_code;
       return false;
     }
     return collapses_in_any_mode(block);
-  }
-
-  /// For a block that `collapses` kept: the draw code to write after its words, so that it
-  /// draws as in the film. A collapsed arc written without its D01 leaves the panel's draw
-  /// code in force behind the film's; the next block with coordinates and no draw code of its
-  /// own takes the film's. 0 when the block needs none.
-  std::int64_t draw_code_to_add(const block_motion& block) {
-    if (film_draw_ == panel_draw_ || block.draw_code || !(block.has_x || block.has_y)) return 0;
-    panel_draw_ = film_draw_;
-    return film_draw_;
   }
 
  private:
@@ -108,7 +97,4 @@ class arc_collapse {
   std::int64_t film_y_ = 0;
   std::int64_t panel_x_ = 0;
   std::int64_t panel_y_ = 0;
-  // The draw codes (D01, D02, D03) in force in the film and in the panel; 0 before the first.
-  std::int64_t film_draw_ = 0;
-  std::int64_t panel_draw_ = 0;
 };

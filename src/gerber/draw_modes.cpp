@@ -2,9 +2,18 @@
 
 #include <cstring>
 
-char* mode_restore::restore(char* begin, char* end, const block_motion& block) {
+char* mode_restore::write_draw_code(char* end) {
+  std::int64_t code = film_.draw_code ? film_.draw_code : 2;
+  panel_.draw_code = code;
+  *end++ = 'D';
+  *end++ = '0';
+  *end++ = static_cast<char>('0' + code);
+  return end;
+}
+
+char* mode_restore::write_mode_before(char* begin, char* end, const block_motion& block) {
   bool draws = block.draw_code == 1 ||
-               (block.draw_code == 0 && draw_code_ == 1 && (block.has_x || block.has_y));
+               (block.draw_code == 0 && film_.draw_code == 1 && (block.has_x || block.has_y));
   if (!draws || block.failed) return end;
   static const char* const interpolation_codes[] = {"G01*\n", "G01*\n", "G02*\n", "G03*\n"};
   const char* statement;

@@ -157,8 +157,7 @@ void job::do_translate(std::ostream& out, std::istream& in, const layer& board_l
     // that no reader takes it for a full circle, or gives up on it; its G codes stay in force.
     bool collapsed = arcs.collapses(motion);
     if (collapsed) line = write_g_codes(block_start, text);
-    else if (std::int64_t draw = arcs.draw_code_to_add(motion)) line = put_code(line, 'D', draw);
-    line = film_modes.write_before(block_start, line, motion, collapsed);
+    line = film_modes.restore(block_start, line, motion, collapsed);
     *line++ = '*';
     *line++ = '\n';
     writer.done(line);

@@ -253,8 +253,9 @@ TEST_F(Translate, WritesCollapsedArcsWithoutTheirWords) {
             "X1039Y2039D02*\nG03*\n");
 }
 
-// A film draws in G01 and G74 until it states other modes; where the boards placed before it
-// left others in force, the panel states the film's before the block that draws by them.
+// A film draws in G01 and G74 until it states other modes, and moves by a block without a
+// draw code until it states one; where the boards placed before it left other modes in
+// force, the panel states the film's in or before the block that reads them.
 TEST_F(Translate, StatesTheModesAFilmStartsInWhereTheBoardsBeforeLeftOthers) {
   struct row {
     const char* why;
@@ -277,12 +278,18 @@ TEST_F(Translate, StatesTheModesAFilmStartsInWhereTheBoardsBeforeLeftOthers) {
       {"a collapsed arc draws nothing: the next arc takes the statement", "G75*\nG01*\n",
        "X18410Y13271D02*\nG02X18419I9J118D01*\nX20000Y14000I100J0D01*\n",
        "X2841Y3327D02*\nG02*\nG74*\nX3000Y3400I10J0D01*\n"},
+      {"a first draw code left to the reader, who moves by it", "X0Y0D02*\nX10000Y0D01*\n",
+       "X0Y10000*\nX10000Y10000D01*\nX20000Y10000*\n",
+       "X1000Y3000D02*\nX2000Y3000D01*\nX3000Y3000*\n"},
+      {"the same after a flash", "X0Y0D03*\n", "X0Y10000*\n", "X1000Y3000D02*\n"},
       // nothing to state
       {"the film states its own modes", "G75*\nG02*\n",
        "G01*\nX0Y0D01*\nG75*\nG02X10000Y0I5000J0D01*\n",
        "G01*\nX1000Y2000D01*\nG75*\nG02X2000Y2000I500J0D01*\n"},
       {"moves and flashes read no mode", "G02*\n", "X0Y0D02*\nX10000Y0D03*\nG01X0D01*\n",
        "X1000Y2000D02*\nX2000Y2000D03*\nG01X1000D01*\n"},
+      {"a film that states its first draw code", "X0Y0D01*\n", "X0Y10000D02*\nX10000Y10000*\n",
+       "X1000Y3000D02*\nX2000Y3000*\n"},
       {"the boards before left the modes a film starts in", "G75*\nG02*\nG74*\nG01*\n",
        "X0Y0D01*\nG02X10000Y-10000I0J10000D01*\n",
        "X1000Y2000D01*\nG02X2000Y1000I0J1000D01*\n"},
@@ -302,6 +309,7 @@ TEST_F(Translate, StatesTheModesAFilmStartsInWhereTheBoardsBeforeLeftOthers) {
   EXPECT_TRUE(modes.multi_quadrant);
   EXPECT_EQ(run("G02X10000Y-10000I0J10000D01*\n", &modes).out, "G74*\nG02X2000Y1000I0J1000D01*\n");
   EXPECT_FALSE(modes.multi_quadrant);
+  EXPECT_EQ(modes.draw_code, 1);
 }
 
 // Unrecognized codes: two messages each, nothing written for the word, the walk goes on.
