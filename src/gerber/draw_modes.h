@@ -33,27 +33,18 @@ class mode_restore {
   /// panel writes as `collapsed`, without its coordinates, reads no mode. Returns the new end
   /// of the block.
   char* restore(char* begin, char* end, const block_motion& block, bool collapsed) {
-    if (block.interpolation) film_.interpolation = panel_.interpolation = block.interpolation;
-    if (block.quadrant_mode)
-      film_.multi_quadrant = panel_.multi_quadrant = block.quadrant_mode == 75;
-    bool states_draw_code = block.draw_code >= 1 && block.draw_code <= 3;
-    if (collapsed) {
-      if (states_draw_code) film_.draw_code = block.draw_code;
+    // Almost every block: no mode stated, the film's modes and the panel's the same.
+    if (in_step_ && (block.interpolation | block.quadrant_mode) == 0 && !collapsed) {
+      if (block.draw_code >= 1 && block.draw_code <= 3)
+        film_.draw_code = panel_.draw_code = block.draw_code;
       return end;
     }
-    if (states_draw_code)
-      film_.draw_code = panel_.draw_code = block.draw_code;
-    else if (!block.draw_code && (block.has_x || block.has_y) &&
-             film_.draw_code != panel_.draw_code)
-      end = write_draw_code(end);
-    // Almost every block: the film has stated its modes, or the panel's are the same.
-    if (panel_.interpolation == film_.interpolation &&
-        panel_.multi_quadrant == film_.multi_quadrant)
-      return end;
-    return write_mode_before(begin, end, block);
+    return restore_any(begin, end, block, collapsed);
   }
 
  private:
+  // `restore` for every block.
+  char* restore_any(char* begin, char* end, const block_motion& block, bool collapsed);
   // Writes the film's draw code at `end`, D02 before the film states one; the new end.
   char* write_draw_code(char* end);
   // Writes the interpolation or quadrant mode that the block draws in before it, when the
@@ -62,4 +53,6 @@ class mode_restore {
 
   draw_modes& panel_;
   draw_modes film_;
+  // True while the film's modes and the panel's are the same.
+  bool in_step_ = false;
 };
