@@ -79,7 +79,8 @@ void job::do_translate(std::ostream& out, std::istream& in, const layer& board_l
   int result;
   while ((result = read_block(in, block)) != BLOCK_EOF) {
     const char* text = block.c_str();
-    // Each word takes at least one character of the block and writes at most 22.
+    // Each word takes at least one character of the block and writes at most 22; the end of
+    // the block, a draw code and a mode statement before it take 10 more.
     char* line = writer.room(22 * block.size() + 16);
     if (is_param_block(result)) {
       // Layer polarity is the only parameter the panel film takes over.
