@@ -9,6 +9,7 @@
 
 #include "driver/text_input.h"
 #include "fuzz_support.h"
+#include "gerber/draw_modes.h"
 #include "gerber/extents.h"
 #include "job/model.h"
 
@@ -87,6 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<bool> clean;
   for (const place& p : j->places) {
     polarity_state polarity;
+    // The last placement follows boards that left G03, G75 and D01 in force, so that the
+    // film's modes are stated in and before its blocks.
+    draw_modes modes;
+    if (&p == &j->places.back()) modes = {3, true, 1};
     std::ostringstream out;
     std::ifstream in;
     if (!open_input(in, path)) __builtin_trap();
@@ -94,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // open changes how the next one reads; the two compared translations start alike.
     if (&p != &j->places.back()) reset_param_mode();
     const int errors_before = error_count();
-    j->do_translate(out, in, b.layers.front(), p, polarity);
+    j->do_translate(out, in, b.layers.front(), p, polarity, &modes);
     translated.push_back(out.str());
     clean.push_back(error_count() == errors_before);
   }
@@ -104,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const layer& panel = *j->panel_board.find_layer("top");
   for (const aperture& a : panel.apertures) {
     if (!std::isfinite(a.x_size) || !std::isfinite(a.y_size) || !std::isfinite(a.hole) ||
-        !std::isfinite(a.rotation))
+        !std::isfinite(a.hole_y) || !std::isfinite(a.rotation))
       __builtin_trap();
   }
   for (int code : b.layers.front().dcode_map) {

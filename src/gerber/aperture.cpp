@@ -14,7 +14,8 @@ bool aperture::matches(int s, float x, float y) const {
 
 bool aperture::matches(const aperture& standard) const {
   return shape == standard.shape && x_size == standard.x_size && y_size == standard.y_size &&
-         hole == standard.hole && vertices == standard.vertices && rotation == standard.rotation;
+         hole == standard.hole && hole_y == standard.hole_y && vertices == standard.vertices &&
+         rotation == standard.rotation;
 }
 
 bool aperture::matches_macro(int s, const std::string& key, const std::string& params) const {
@@ -26,6 +27,7 @@ void aperture::set(int s, float x, float y) {
   x_size = x;
   y_size = y;
   hole = 0;
+  hole_y = 0;
   vertices = 0;
   rotation = 0;
 }
@@ -35,6 +37,7 @@ void aperture::set(const aperture& standard) {
   x_size = standard.x_size;
   y_size = standard.y_size;
   hole = standard.hole;
+  hole_y = standard.hole_y;
   vertices = standard.vertices;
   rotation = standard.rotation;
 }

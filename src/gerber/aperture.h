@@ -26,8 +26,10 @@ struct aperture {
   float x_size = 0;
   /// Y size of a rectangle or obround; 0 for a circle or polygon.
   float y_size = 0;
-  /// Diameter of the hole in a standard aperture; 0 for none.
+  /// Diameter of the hole in a standard aperture, or X size of a rectangular hole; 0 for none.
   float hole = 0;
+  /// Y size of a rectangular hole; 0 for a round hole or none.
+  float hole_y = 0;
   /// Number of vertices of a polygon; 0 for the other shapes.
   int vertices = 0;
   /// Rotation of a polygon in degrees.

@@ -23,16 +23,22 @@ bool read_value(scanner& s, float* value) {
 // Reads "X" and a number into `value` when they follow; false when no number follows.
 bool optional_number(scanner& s, float* value) { return s.literal("X") && read_value(s, value); }
 
-// The values after the sizes: a polygon's rotation, then the hole of any shape. False when a
-// value is no number the panel film can state: not finite, a negative hole, a polygon whose
-// vertices are no whole number from 3 to 12.
+// The values after the sizes: a polygon's rotation, then the hole of any shape, round or, with
+// a second size, rectangular. False when a value is no number the panel film can state: not
+// finite, a negative hole, a rectangular hole with one size 0, a polygon whose vertices are no
+// whole number from 3 to 12; or when anything but blanks follows the values.
 bool read_standard_tail(scanner& s, aperture* a) {
   bool polygon = a->shape == shape_polygon;
   if (polygon && a->vertices == 0) return false;
   // A polygon's hole follows its rotation; the other shapes' follows their sizes.
-  if (!polygon || optional_number(s, &a->rotation)) optional_number(s, &a->hole);
-  return std::isfinite(a->x_size) && std::isfinite(a->y_size) && std::isfinite(a->rotation) &&
-         std::isfinite(a->hole) && a->hole >= 0;
+  if ((!polygon || optional_number(s, &a->rotation)) && optional_number(s, &a->hole) &&
+      optional_number(s, &a->hole_y) && (a->hole > 0) != (a->hole_y > 0))
+    return false;
+  const char* rest = s.pos();
+  while (is_space(*rest)) ++rest;
+  return *rest == '\0' && std::isfinite(a->x_size) && std::isfinite(a->y_size) &&
+         std::isfinite(a->rotation) && std::isfinite(a->hole) && std::isfinite(a->hole_y) &&
+         a->hole >= 0 && a->hole_y >= 0;
 }
 
 }  // namespace

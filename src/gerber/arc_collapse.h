@@ -93,6 +93,8 @@ struct quadrant_choice {
   std::size_t length = 0;
   /// The block as it would be written kept.
   std::string kept;
+  /// True when writing it kept leaves the draw modes as writing it collapsed does.
+  bool neutral = true;
 };
 
 /// Follows the current point and the interpolation mode of one film, block by block, in the
@@ -124,7 +126,10 @@ class arc_collapse {
   }
 
   /// Notes how a block decided `collapsed_unless_multi_quadrant` was written.
-  void note_choice(quadrant_choice choice) { choices_.push_back(std::move(choice)); }
+  void note_choice(quadrant_choice choice) {
+    choices_neutral_ = choices_neutral_ && choice.neutral;
+    choices_.push_back(std::move(choice));
+  }
   /// Rewrites `text`, the piece's text, for the state `incoming` that the film before the
   /// piece left: the blocks that a multi-quadrant mode keeps are written kept.
   void settle_choices(const arc_state& incoming, std::string* text) const;
@@ -132,10 +137,11 @@ class arc_collapse {
   /// True when a block read from an inherited start could have been decided otherwise had
   /// the state `incoming` been known.
   bool depends_on(const arc_state& incoming) const {
-    return needs_point_ || (needs_interpolation_ && incoming.interpolation != 1);
+    return needs_point_ || (needs_interpolation_ && incoming.interpolation != 1) ||
+           (incoming.quadrant == 75 && !choices_neutral_);
   }
   /// True when some block read from an inherited start could depend on the incoming state.
-  bool may_depend() const { return needs_point_ || needs_interpolation_; }
+  bool may_depend() const { return needs_point_ || needs_interpolation_ || !choices_neutral_; }
   /// The state after the blocks read, when the film before them left `incoming`.
   arc_state after(const arc_state& incoming) const;
 
@@ -169,4 +175,6 @@ class arc_collapse {
   bool needs_point_ = false;
   // Arc draws written collapsed that a multi-quadrant mode, if inherited, would keep.
   std::vector<quadrant_choice> choices_;
+  // False once a choice would change the draw modes: then only the translation again decides.
+  bool choices_neutral_ = true;
 };

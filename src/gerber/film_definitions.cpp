@@ -73,6 +73,7 @@ film_definitions read_film_definitions(std::istream& in) {
           def.standard.x_size = mm_to_inches(def.standard.x_size);
           def.standard.y_size = mm_to_inches(def.standard.y_size);
           def.standard.hole = mm_to_inches(def.standard.hole);
+          def.standard.hole_y = mm_to_inches(def.standard.hole_y);
         }
         film_definition& d = list.add(film_definition::standard_aperture, text);
         d.dcode = static_cast<int>(def.dcode);

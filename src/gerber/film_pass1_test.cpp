@@ -125,6 +125,7 @@ TEST_F(FilmPass1, ReadsHolesAndPolygons) {
     float x_size, y_size, hole;
     int vertices;
     float rotation;
+    float hole_y = 0;
   };
   const row rows[] = {
       {"%ADD10C,0.0600X0.0300*%\n", shape_circle, 0.06f, 0, 0.03f, 0, 0},
@@ -133,12 +134,14 @@ TEST_F(FilmPass1, ReadsHolesAndPolygons) {
       {"%ADD10P,0.05X6*%\n", shape_polygon, 0.05f, 0, 0, 6, 0},
       {"%ADD10P,0.05X3.0X45*%\n", shape_polygon, 0.05f, 0, 0, 3, 45},
       {"%ADD10P,0.05X12X22.5X0.01*%\n", shape_polygon, 0.05f, 0, 0.01f, 12, 22.5f},
-      // text after the values is passed over, as after the sizes before
-      {"%ADD10C,0.06X0.03X0.01*%\n", shape_circle, 0.06f, 0, 0.03f, 0, 0},
-      {"%ADD10C,0.06Xbig*%\n", shape_circle, 0.06f, 0, 0, 0, 0},
-      // "0X" is a zero and a separator, no hexadecimal number
+      // a second hole size makes the hole a rectangle, in every shape
+      {"%ADD10C,0.06X0.03X0.01*%\n", shape_circle, 0.06f, 0, 0.03f, 0, 0, 0.01f},
+      {"%ADD10R,0.1X0.05X0.03X0.02*%\n", shape_rect, 0.1f, 0.05f, 0.03f, 0, 0, 0.02f},
+      {"%ADD10O,0.1X0.05X0.03X0.02 *%\n", shape_obround, 0.1f, 0.05f, 0.03f, 0, 0, 0.02f},
+      {"%ADD10P,0.05X6X0X0.02X0.01*%\n", shape_polygon, 0.05f, 0, 0.02f, 6, 0, 0.01f},
+      // "0X" is a zero and a separator, no hexadecimal number; no hole in either size is none
       {"%ADD10R,0X0.5*%\n", shape_rect, 0, 0.5f, 0, 0, 0},
-      {"%ADD10C,0.06X0X1*%\n", shape_circle, 0.06f, 0, 0, 0, 0},
+      {"%ADD10C,0.06X0X0*%\n", shape_circle, 0.06f, 0, 0, 0, 0},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.film);
@@ -153,6 +156,7 @@ TEST_F(FilmPass1, ReadsHolesAndPolygons) {
     EXPECT_EQ(slot.hole, r.hole);
     EXPECT_EQ(slot.vertices, r.vertices);
     EXPECT_EQ(slot.rotation, r.rotation);
+    EXPECT_EQ(slot.hole_y, r.hole_y);
   }
   j_.boards.clear();
   panel().apertures.fill(aperture());
@@ -160,10 +164,11 @@ TEST_F(FilmPass1, ReadsHolesAndPolygons) {
                        "%ADD10P,0.05X6*%\n%ADD11P,0.05X6X0*%\n%ADD12P,0.05X8*%\n"
                        "%ADD13P,0.05X6X30*%\n%ADD14P,0.05X6X0X0.02*%\n%ADD15C,0.05*%\n"
                        "%ADD16R,0.05X0.05X0.02*%\n%ADD17O,0.05X0.05X0.02*%\n"
-                       "%ADD18R,0.05X0.05*%\n");
+                       "%ADD18R,0.05X0.05*%\n%ADD19R,0.05X0.05X0.02X0.02*%\n"
+                       "%ADD20R,0.05X0.05X0.02X0.01*%\n%ADD21R,0.05X0.05X0.02X0.02*%\n");
   EXPECT_EQ(pass1(b), "");
-  const int expected[] = {10, 10, 12, 13, 14, 15, 16, 17, 18};
-  for (int n = 0; n < 9; ++n) EXPECT_EQ(b.layers[0].dcode_map[10 + n], expected[n]) << 10 + n;
+  const int expected[] = {10, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 19};
+  for (int n = 0; n < 12; ++n) EXPECT_EQ(b.layers[0].dcode_map[10 + n], expected[n]) << 10 + n;
 }
 
 // Macro apertures: the stored body, and the parameter list after the name's comma.
@@ -261,7 +266,8 @@ TEST_F(FilmPass1, BringsMillimetreFilmsToInches) {
                        "G04 4.6 millimetre film*\n%FSLAX46Y46*%\n%MOMM*%\n"
                        "%AMRECT*0 a comment*21,1,$1,$2,0,0,0*1,1,0.254,1.27,0*%\n"
                        "%ADD10C,0.254000*%\n%ADD11R,2.540000X1.270000X0.500000*%\n"
-                       "%ADD12P,1.524X6X30X0.3*%\n%ADD13RECT,1.5X1.0*%\n%ADD14C,0.010*%\n");
+                       "%ADD12P,1.524X6X30X0.3*%\n%ADD13RECT,1.5X1.0*%\n%ADD14C,0.010*%\n"
+                       "%ADD16O,2.54X1.27X0.5X0.3*%\n");
   EXPECT_EQ(pass1(b), "");
   const layer& l = b.layers[0];
   EXPECT_EQ(l.unit, length_unit::mm);
@@ -276,6 +282,8 @@ TEST_F(FilmPass1, BringsMillimetreFilmsToInches) {
   EXPECT_EQ(slot[12].rotation, 30.0f);
   EXPECT_EQ(slot[12].hole, mm_to_inches(0.3f));
   EXPECT_EQ(slot[13].macro_params, "1.5X1.0");
+  EXPECT_EQ(slot[16].hole, mm_to_inches(0.5f));
+  EXPECT_EQ(slot[16].hole_y, mm_to_inches(0.3f));
   EXPECT_EQ(macro_defs[key(b, "RECT")],
             "0 a comment*21,1,$1x0.03937007874,$2x0.03937007874,0,0,0*1,1,0.01,0.05,0*");
   // 0.010 mm is another circle than the inch film's 0.010 in
@@ -379,6 +387,17 @@ TEST_F(FilmPass1, ReportsRefusedStatements) {
       {"%ADD13P,0.5X6Xnan*%\n", "unrecognized apperture definition ADD13P,0.5X6Xnan\n"},
       {"%ADD13C,0.5X-0.1*%\n", "unrecognized apperture definition ADD13C,0.5X-0.1\n"},
       {"%ADD13R,0.5X0.5Xinf*%\n", "unrecognized apperture definition ADD13R,0.5X0.5Xinf\n"},
+      // a rectangular hole needs both sizes; nothing but blanks may follow the values
+      {"%ADD13C,0.5X0.1X0*%\n", "unrecognized apperture definition ADD13C,0.5X0.1X0\n"},
+      {"%ADD13C,0.5X0X0.1*%\n", "unrecognized apperture definition ADD13C,0.5X0X0.1\n"},
+      {"%ADD13O,0.5X0.4X0.1X-0.1*%\n",
+       "unrecognized apperture definition ADD13O,0.5X0.4X0.1X-0.1\n"},
+      {"%ADD13C,0.06Xbig*%\n", "unrecognized apperture definition ADD13C,0.06Xbig\n"},
+      {"%ADD13C,0.0600X0.0400Z*%\n", "unrecognized apperture definition ADD13C,0.0600X0.0400Z\n"},
+      {"%ADD13R,0.5X0.5X0.1X0.1X0.1*%\n",
+       "unrecognized apperture definition ADD13R,0.5X0.5X0.1X0.1X0.1\n"},
+      {"%ADD13P,0.5X6X0X0.1X0.1X0.1*%\n",
+       "unrecognized apperture definition ADD13P,0.5X6X0X0.1X0.1X0.1\n"},
       {"%ADD13P,0.5X3*%\n%ADD14P,0.5X12X0X0.1*%\n", ""},
       {"%ADD14C*%\n", "film_pass1: undefined aperture macro ADD14C\n"},
       {"%ADD15BOX*%\n%AMBOX*1,1,0.1,0,0*%\n", "film_pass1: undefined aperture macro ADD15BOX\n"},

@@ -7,6 +7,7 @@
 #include "driver/log.h"
 #include "driver/ordered_work.h"
 #include "gerber/block_reader.h"
+#include "gerber/draw_modes.h"
 #include "gerber/film_pieces.h"
 #include "gerber/piece_translation.h"
 #include "job/model.h"
@@ -48,6 +49,10 @@ void write_definition(std::ostream& out, int n, const aperture& a) {
   if (a.hole > 0) {
     out << 'X';
     write_size(out, a.hole);
+  }
+  if (a.hole_y > 0) {
+    out << 'X';
+    write_size(out, a.hole_y);
   }
   out << "*%\n";
 }
@@ -106,8 +111,7 @@ void job::film_pass2(const std::string& layer_name) {
 
   // The pieces of the films are translated side by side and written in film order; a window
   // of pieces bounds what waits in memory.
-  polarity_state polarity;
-  arc_state arcs;
+  piece_start start;  // the panel's polarity and draw modes run on from board to board
   bool stopped = false;
   auto work = [&](pass2_step& s) {
     board& b = *s.p->board;
@@ -134,14 +138,15 @@ void job::film_pass2(const std::string& layer_name) {
     if (s.what == pass2_step::start) {
       write_formatted(out, "G04 merging %s at %d,%d *\n", s.path.c_str(), s.p->xofs, s.p->yofs);
       // A board that left the polarity clear must not erase the next one.
-      if (polarity && *polarity != "LPD") {
+      if (start.polarity && *start.polarity != "LPD") {
         out << "%LPD*%\n";
-        polarity = "LPD";
+        start.polarity = "LPD";
       }
-      arcs = arc_state();
+      start.arcs = arc_state();
+      start.film = draw_modes();
     }
     if (s.what == pass2_step::piece)
-      hand_on_piece(*this, *s.board_layer, *s.p, *s.translated, out, arcs, polarity);
+      hand_on_piece(*this, *s.board_layer, *s.p, *s.translated, out, start);
   };
   int threads = worker_threads(places.size());
   ordered_pipeline<pass2_step, pass2_step> pass(threads, static_cast<std::size_t>(threads) + 1,

@@ -228,6 +228,9 @@ TEST_F(FilmPass2, WritesHolesAndPolygons) {
                               "%ADD16P,0.05X3X-0.0X0.010*%\n"
                               "%ADD17C,0.0600X0*%\n"
                               "%ADD18P,0.05X12X-30.25X0.0125*%\n"
+                              "%ADD19C,0.0600X0.0300X0.0200*%\n"
+                              "%ADD20R,0.1X0.05X0.03X0.02*%\n"
+                              "%ADD21P,0.05X6X0X0.02X0.0150*%\n"
                               "D10*X0Y0D03*\n"}});
   add_place(a, 0, 0);
   EXPECT_EQ(merge("top"), header +
@@ -239,6 +242,9 @@ TEST_F(FilmPass2, WritesHolesAndPolygons) {
                               "%ADD15P,0.050X3X0X0.010*%\n"
                               "%ADD17C,0.060*%\n"
                               "%ADD18P,0.050X12X-30.25X0.013*%\n"
+                              "%ADD19C,0.060X0.030X0.020*%\n"
+                              "%ADD20R,0.100X0.050X0.030X0.020*%\n"
+                              "%ADD21P,0.050X6X0X0.020X0.015*%\n"
                               "G04 merging " + path("a", "top") + " at 0,0 *\n"
                               "D10*\nX0Y0D03*\n"
                               "M02*\n");

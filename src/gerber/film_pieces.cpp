@@ -37,6 +37,7 @@ std::size_t last_cut(const std::string& text) {
 bool film_pieces::open(const std::string& path) {
   carry_.clear();
   at_end_ = false;
+  started_ = false;
   return open_input(in_, path);
 }
 
@@ -54,7 +55,8 @@ bool film_pieces::read_more(std::string* text, std::size_t n) {
 bool film_pieces::next(std::string* piece) {
   piece->swap(carry_);
   carry_.clear();
-  std::size_t want = target_;
+  std::size_t want = started_ ? target_ : first_;
+  started_ = true;
   for (;;) {
     if (piece->size() < want) read_more(piece, want - piece->size());
     if (at_end_) break;  // the rest of the film is the last piece

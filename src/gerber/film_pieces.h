@@ -3,6 +3,7 @@
 // whole film.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <fstream>
 #include <string>
@@ -15,8 +16,11 @@ std::size_t film_piece_bytes();
 /// Reads a film file piece by piece.
 class film_pieces {
  public:
-  /// Pieces of about `target` bytes: longer only where no block ends.
-  explicit film_pieces(std::size_t target = film_piece_bytes()) : target_(target < 1 ? 1 : target) {}
+  /// Pieces of about `target` bytes, longer only where no block ends; the first piece of a
+  /// film is shorter, since the modes that the boards before it left may make it be
+  /// translated again on the thread that writes the panel.
+  explicit film_pieces(std::size_t target = film_piece_bytes())
+      : target_(target < 1 ? 1 : target), first_(std::min<std::size_t>(target_, 4096)) {}
   /// Opens the film at `path`; false when it cannot be opened or is a directory.
   bool open(const std::string& path);
   /// The next piece, with a `*` behind its bytes that is not part of it; false at the end.
@@ -27,6 +31,8 @@ class film_pieces {
   bool read_more(std::string* text, std::size_t n);
 
   std::size_t target_;
+  std::size_t first_;
+  bool started_ = false;
   std::ifstream in_;
   std::string carry_;  // bytes read behind the last cut
   bool at_end_ = false;

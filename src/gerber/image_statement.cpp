@@ -59,6 +59,10 @@ bool is_image_transform(const char* text) {
   if (starts_with(text, "SF")) return !words_hold(text, "AB", 1);
   if (starts_with(text, "MI")) return !words_hold(text, "AB", 0);
   if (starts_with(text, "IR")) return !number_is(text, 0);
+  // A justification puts the image's lower left corner or centre at the origin, plus any
+  // offset: no form of it leaves the image where the film draws it.
+  if (starts_with(text, "IJ")) return true;
+  if (starts_with(text, "IO")) return !words_hold(text, "AB", 0);
   if (starts_with(text, "IP")) return std::strcmp(text, "IPPOS") != 0;
   if (starts_with(text, "AS")) return std::strcmp(text, "ASAXBY") != 0;
   if (starts_with(text, "SR")) {

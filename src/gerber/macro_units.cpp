@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,35 @@ bool plain_in_inches(std::string_view number, std::string* out) {
   return true;
 }
 
+std::string expression_in_inches(std::string_view expression);
+
+// One additive term multiplied by the factor. A term whose first factor, or a factor that it
+// multiplies by, is a parenthesized group has the terms inside its first such group
+// multiplied: gerbv reads macro expressions as if they had no parentheses (`($1+$2)x2` as
+// `$1+$2x2`), and the panel's body must read there as the board's does. Any other term
+// takes the factor at its end.
+std::string term_in_inches(std::string_view term) {
+  int depth = 0;
+  for (size_t open = 0; open < term.size(); ++open) {
+    if (term[open] == ')' && depth > 0) --depth;
+    if (term[open] != '(' || depth++ > 0) continue;
+    // Signs may stand between the group and the start of the term or the multiplication.
+    size_t before = open;
+    while (before > 0 && std::strchr("+- \t", term[before - 1])) --before;
+    if (before > 0 && term[before - 1] != 'x' && term[before - 1] != 'X') continue;
+    size_t close = open + 1;
+    for (int inner = 0; close < term.size() && (term[close] != ')' || inner > 0); ++close) {
+      if (term[close] == '(') ++inner;
+      if (term[close] == ')') --inner;
+    }
+    std::string_view inside = term.substr(open + 1, close - open - 1);
+    if (close == term.size() || trimmed(inside).empty()) break;
+    return std::string(term.substr(0, open + 1)) + expression_in_inches(inside) +
+           std::string(term.substr(close));
+  }
+  return std::string(term) + 'x' + inches_per_mm_text;
+}
+
 // Every additive term of an expression multiplied by the factor: "$1+$2" gives
 // "$1x0.03937007874+$2x0.03937007874". A sign that follows an operator, an opening
 // parenthesis or the start belongs to its term; signs inside parentheses are left alone.
@@ -56,19 +86,20 @@ std::string expression_in_inches(std::string_view expression) {
   std::string out;
   int depth = 0;
   char previous = 0;  // the last character other than a blank
-  for (char c : expression) {
+  size_t term_start = 0;
+  for (size_t n = 0; n < expression.size(); ++n) {
+    char c = expression[n];
     bool operand_before = is_digit(previous) || previous == '.' || previous == ')';
     if (depth == 0 && (c == '+' || c == '-') && operand_before) {
-      out += 'x';
-      out += inches_per_mm_text;
+      out += term_in_inches(expression.substr(term_start, n - term_start));
+      out += c;
+      term_start = n + 1;
     }
     if (c == '(') ++depth;
     if (c == ')' && depth > 0) --depth;
-    out += c;
     if (c != ' ' && c != '\t') previous = c;
   }
-  out += 'x';
-  out += inches_per_mm_text;
+  out += term_in_inches(expression.substr(term_start));
   return out;
 }
 

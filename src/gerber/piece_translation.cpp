@@ -29,16 +29,16 @@ class appending_buf : public std::streambuf {
   std::string& text_;
 };
 
-// Translates the piece's bytes from the arc state `start` into `out`.
+// Translates the piece's bytes into `text` with the arcs and modes given.
 void translate_bytes(const job& j, const layer& board_layer, const place& p,
-                     const std::string& bytes, arc_collapse& arcs, std::string* text,
-                     polarity_state* polarity) {
+                     const std::string& bytes, arc_collapse& arcs, mode_restore& modes,
+                     std::string* text, polarity_state* polarity) {
   film_file in;
   in.open_memory(bytes.data(), bytes.size() - 1);
   reset_param_mode();  // every piece begins outside any parameter
   appending_buf buf(*text);
   std::ostream out(&buf);
-  j.translate_blocks(out, in, board_layer, p, *polarity, arcs);
+  j.translate_blocks(out, in, board_layer, p, *polarity, arcs, modes);
 }
 
 }  // namespace
@@ -50,27 +50,33 @@ translated_piece translate_piece(const job& j, const layer& board_layer, const p
   piece.text.reserve(piece.bytes.size() + piece.bytes.size() / 4);
   piece.arcs.emplace(board_layer.x_decimals, board_layer.y_decimals,
                      first ? arc_state() : arc_state::inherited());
-  translate_bytes(j, board_layer, p, piece.bytes, *piece.arcs, &piece.text, &piece.polarity);
-  if (!piece.arcs->may_depend()) piece.bytes = std::string();
+  piece.modes = std::make_unique<piece_modes>(first ? draw_modes() : draw_modes::inherited());
+  translate_bytes(j, board_layer, p, piece.bytes, *piece.arcs, piece.modes->restore,
+                  &piece.text, &piece.polarity);
   return piece;
 }
 
 void hand_on_piece(const job& j, const layer& board_layer, const place& p,
-                   translated_piece& piece, std::ostream& out, arc_state& state,
-                   polarity_state& polarity) {
-  if (piece.arcs->depends_on(state)) {
-    // Rare: a piece that begins inside a run of arcs. Its messages were reported already.
+                   translated_piece& piece, std::ostream& out, piece_start& start) {
+  if (piece.arcs->depends_on(start.arcs) ||
+      !piece.modes->restore.holds_for(start.film, start.panel)) {
+    // A piece that begins inside a run of arcs, or where the modes of film and panel part.
+    // Its messages were reported already.
     std::vector<log_record> again;
     log_capture capture(&again);
-    arc_collapse arcs(board_layer.x_decimals, board_layer.y_decimals, state);
+    arc_collapse arcs(board_layer.x_decimals, board_layer.y_decimals, start.arcs);
+    mode_restore modes(start.panel, start.film);
     piece.text.clear();
     piece.polarity.reset();
-    translate_bytes(j, board_layer, p, piece.bytes, arcs, &piece.text, &piece.polarity);
-    state = arcs.after(state);
+    translate_bytes(j, board_layer, p, piece.bytes, arcs, modes, &piece.text, &piece.polarity);
+    start.arcs = arcs.after(start.arcs);
+    start.film = modes.film();
   } else {
-    piece.arcs->settle_choices(state, &piece.text);
-    state = piece.arcs->after(state);
+    piece.arcs->settle_choices(start.arcs, &piece.text);
+    start.arcs = piece.arcs->after(start.arcs);
+    start.film = mode_restore::after(piece.modes->restore.film(), start.film);
+    start.panel = mode_restore::after(piece.modes->panel, start.panel);
   }
   out.write(piece.text.data(), static_cast<std::streamsize>(piece.text.size()));
-  if (piece.polarity) polarity = piece.polarity;
+  if (piece.polarity) start.polarity = piece.polarity;
 }

@@ -5,9 +5,11 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "driver/log.h"
 #include "gerber/block_reader.h"
+#include "gerber/draw_modes.h"
 #include "gerber/film_pieces.h"
 #include "scratch_test.h"
 
@@ -64,32 +66,47 @@ class PieceTranslation : public scratch_test {
     place_.yofs = -300;
   }
 
-  // The film translated whole, as one film pass would.
-  std::string whole(const std::string& film, polarity_state* polarity) {
-    std::istringstream in(film);
+  // The films translated whole one after the other, as film pass 2 writes them.
+  std::string whole(const std::vector<std::string>& films, polarity_state* polarity) {
     std::ostringstream out;
-    reset_param_mode();
-    j_.do_translate(out, in, board_layer_, place_, *polarity);
-    return out.str();
-  }
-
-  // The film cut into pieces of about `target` bytes, each translated apart, handed on in
-  // order; `pieces_read` counts the pieces.
-  std::string in_pieces(const std::string& path, std::size_t target, polarity_state* polarity,
-                        int* pieces_read) {
-    film_pieces pieces(target);
-    EXPECT_TRUE(pieces.open(path));
-    std::ostringstream out;
-    arc_state arcs;
-    std::string bytes;
-    *pieces_read = 0;
-    for (bool first = true; pieces.next(&bytes); first = false) {
-      EXPECT_EQ(bytes.back(), '*');
-      translated_piece piece = translate_piece(j_, board_layer_, place_, bytes, first);
-      hand_on_piece(j_, board_layer_, place_, piece, out, arcs, *polarity);
-      ++*pieces_read;
+    draw_modes panel;
+    for (const std::string& film : films) {
+      std::istringstream in(film);
+      reset_param_mode();
+      j_.do_translate(out, in, board_layer_, place_, *polarity, &panel);
     }
     return out.str();
+  }
+  std::string whole(const std::string& film, polarity_state* polarity) {
+    return whole(std::vector<std::string>{film}, polarity);
+  }
+
+  // The films cut into pieces of about `target` bytes, each translated apart, handed on in
+  // order; `pieces_read` counts the pieces.
+  std::string in_pieces(const std::vector<std::string>& paths, std::size_t target,
+                        polarity_state* polarity, int* pieces_read) {
+    std::ostringstream out;
+    piece_start start;
+    *pieces_read = 0;
+    for (const std::string& path : paths) {
+      film_pieces pieces(target);
+      EXPECT_TRUE(pieces.open(path));
+      start.arcs = arc_state();
+      start.film = draw_modes();
+      std::string bytes;
+      for (bool first = true; pieces.next(&bytes); first = false) {
+        EXPECT_EQ(bytes.back(), '*');
+        translated_piece piece = translate_piece(j_, board_layer_, place_, bytes, first);
+        hand_on_piece(j_, board_layer_, place_, piece, out, start);
+        ++*pieces_read;
+      }
+    }
+    *polarity = start.polarity;
+    return out.str();
+  }
+  std::string in_pieces(const std::string& path, std::size_t target, polarity_state* polarity,
+                        int* pieces_read) {
+    return in_pieces(std::vector<std::string>{path}, target, polarity, pieces_read);
   }
 
   job j_;
@@ -118,6 +135,27 @@ TEST_F(PieceTranslation, GivesTheBytesOfTheWholeFilm) {
       if (target == 16) {
         EXPECT_GT(pieces, 50);
       }
+    }
+  }
+}
+
+// Films one after another, as the placements of a panel: the draw modes that one leaves are
+// the panel's when the next begins, and its pieces give the same bytes as the films whole.
+TEST_F(PieceTranslation, CarriesThePanelsModesFromFilmToFilm) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 30; ++round) {
+    std::vector<std::string> films, paths;
+    for (int f = 0; f < 3; ++f) {
+      films.push_back(random_film(rng, 150));
+      paths.push_back(write_file("film" + std::to_string(f) + ".gbr", films.back()));
+    }
+    polarity_state p1, p2;
+    std::string want = whole(films, &p1);
+    for (std::size_t target : {1, 40, 100000}) {
+      int pieces = 0;
+      ASSERT_EQ(in_pieces(paths, target, &p2, &pieces), want)
+          << "round " << round << ", pieces of " << target;
+      EXPECT_EQ(p2, p1);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "driver/units.h"
 #include "gerber/arc_collapse.h"
 #include "gerber/block_reader.h"
+#include "gerber/draw_modes.h"
 #include "job/model.h"
 
 const char* skip_number(const char* text) {
@@ -73,20 +74,24 @@ char* write_g_codes(char* out, const char* text) {
 }  // namespace
 
 void job::do_translate(std::ostream& out, std::istream& in, const layer& board_layer,
-                       const place& p, polarity_state& polarity) {
+                       const place& p, polarity_state& polarity, draw_modes* modes) {
   arc_collapse arcs(board_layer.x_decimals, board_layer.y_decimals);
-  translate_blocks(out, in, board_layer, p, polarity, arcs);
+  draw_modes panel_start;  // a film translated alone starts the panel
+  mode_restore film_modes(modes ? *modes : panel_start);
+  translate_blocks(out, in, board_layer, p, polarity, arcs, film_modes);
 }
 
 void job::translate_blocks(std::ostream& out, std::istream& in, const layer& board_layer,
-                           const place& p, polarity_state& polarity, arc_collapse& arcs) const {
+                           const place& p, polarity_state& polarity, arc_collapse& arcs,
+                           mode_restore& film_modes) const {
   std::string block;
   batched_writer writer(out);
   int result;
   while ((result = read_block(in, block)) != BLOCK_EOF) {
     const char* text = block.c_str();
-    // Each word takes at least one character of the block and writes at most 22.
-    char* line = writer.room(22 * block.size() + 8);
+    // Each word takes at least one character of the block and writes at most 22; the end of
+    // the block, a draw code and a mode statement before it take 10 more.
+    char* line = writer.room(22 * block.size() + 16);
     if (is_param_block(result)) {
       // Layer polarity is the only parameter the panel film takes over.
       if (starts_with(text, "LP")) {
@@ -164,6 +169,7 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
     arc_outcome arc = arcs.collapses(motion);
     if (arc == arc_outcome::collapsed_unless_multi_quadrant) {
       quadrant_choice choice;
+      choice.neutral = film_modes.collapse_is_neutral(motion);
       choice.kept.assign(block_start, line);
       choice.kept += "*\n";
       choice.offset = writer.position(block_start);
@@ -173,6 +179,7 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
     } else if (arc == arc_outcome::collapsed) {
       line = write_g_codes(block_start, text);
     }
+    line = film_modes.restore(block_start, line, motion, arc != arc_outcome::drawn);
     *line++ = '*';
     *line++ = '\n';
     writer.done(line);

@@ -8,6 +8,7 @@
 
 #include "driver/log.h"
 #include "gerber/block_reader.h"
+#include "gerber/draw_modes.h"
 #include "job/model.h"
 
 namespace {
@@ -35,11 +36,11 @@ class Translate : public testing::Test {
   }
   void TearDown() override { reset_param_mode(); }
 
-  translated run(const std::string& film) {
+  translated run(const std::string& film, draw_modes* modes = nullptr) {
     std::istringstream in(film);
     std::ostringstream out;
     testing::internal::CaptureStderr();
-    j_.do_translate(out, in, board_layer_, place_, polarity_);
+    j_.do_translate(out, in, board_layer_, place_, polarity_, modes);
     std::string err = testing::internal::GetCapturedStderr();
     return {out.str(), err};
   }
@@ -218,6 +219,22 @@ TEST_F(Translate, WritesCollapsedArcsWithoutTheirWords) {
        "X2841Y3327D02*\nG02I0J11D01*\n"},
       {"an aperture selected in the block", "X18410Y13271D02*\nG02D10X18419*\n",
        "X2841Y3327D02*\nG02D12X2841*\n"},
+      // the D01 that a collapsed arc leaves out is given to the next block that draws by it
+      {"modal draws after the arc", "X18410Y13271D02*\nG02X18419I9J118D01*\n"
+       "G01X20000Y13271*\nX20000Y16000*\n",
+       "X2841Y3327D02*\nG02*\nG01X3000Y3327D01*\nX3000Y3600*\n"},
+      {"a draw code in force in the panel too", "X18000Y13271D02*\nX18410D01*\n"
+       "G02X18419I9J118D01*\nG01X20000*\n",
+       "X2800Y3327D02*\nX2841D01*\nG02*\nG01X3000*\n"},
+      {"blocks without coordinates wait for the next that has them",
+       "X18410Y13271D02*\nG02X18419I9J118D01*\nG01*\nD11*\nY13000*\n",
+       "X2841Y3327D02*\nG02*\nG01*\nD10*\nY3300D01*\n"},
+      {"a block with its own draw code", "X18410Y13271D02*\nG02X18419I9J118D01*\n"
+       "G01X20000D02*\nX21000*\n",
+       "X2841Y3327D02*\nG02*\nG01X3000D02*\nX3100*\n"},
+      {"a second collapsed arc", "X18410Y13271D02*\nG02X18419I9J118D01*\nX18415I5J118*\n"
+       "G01X20000*\n",
+       "X2841Y3327D02*\nG02*\n*\nG01X3000D01*\n"},
       // the arc sweeps nearly a whole turn: the panel's full circle is nearer than nothing
       {"multi-quadrant arc of most of a turn", "G75*\nX18410Y13271D02*\nG02X18419I9J118D01*\n",
        "G75*\nX2841Y3327D02*\nG02X2841I0J11D01*\n"},
@@ -234,6 +251,65 @@ TEST_F(Translate, WritesCollapsedArcsWithoutTheirWords) {
   board_layer_.x_decimals = board_layer_.y_decimals = 6;
   EXPECT_EQ(run("X1000000Y1000000D02*\nG03X1003000I1500J300000D01*\n").out,
             "X1039Y2039D02*\nG03*\n");
+}
+
+// A film draws in G01 and G74 until it states other modes, and moves by a block without a
+// draw code until it states one; where the boards placed before it left other modes in
+// force, the panel states the film's in or before the block that reads them.
+TEST_F(Translate, StatesTheModesAFilmStartsInWhereTheBoardsBeforeLeftOthers) {
+  struct row {
+    const char* why;
+    const char* before;  // the film of the board placed before
+    const char* film;
+    const char* panel;
+  };
+  const row rows[] = {
+      {"lines after an arc", "X0Y0D02*\nG02X10000Y10000I10000J0D01*\n",
+       "X0Y0D02*\nX10000Y0D01*\nX10000Y10000D01*\n",
+       "X1000Y2000D02*\nG01*\nX2000Y2000D01*\nX2000Y3000D01*\n"},
+      {"a draw by the draw code in force", "G03*\n", "X0Y0D01*\nX10000Y0*\n",
+       "G01*\nX1000Y2000D01*\nX2000Y2000*\n"},
+      {"single-quadrant arcs after multi-quadrant ones", "G75*\nG01*\n",
+       "X0Y0D02*\nG02X10000Y-10000I0J10000D01*\nG03X20000Y0I10000J0D01*\n",
+       "X1000Y2000D02*\nG74*\nG02X2000Y1000I0J1000D01*\nG03X3000Y2000I1000J0D01*\n"},
+      {"both, each at the first block that reads it", "G75*\nG02*\n",
+       "X0Y0D01*\nG02X10000Y-10000I0J10000D01*\n",
+       "G01*\nX1000Y2000D01*\nG74*\nG02X2000Y1000I0J1000D01*\n"},
+      {"a collapsed arc draws nothing: the next arc takes the statement", "G75*\nG01*\n",
+       "X18410Y13271D02*\nG02X18419I9J118D01*\nX20000Y14000I100J0D01*\n",
+       "X2841Y3327D02*\nG02*\nG74*\nX3000Y3400I10J0D01*\n"},
+      {"a first draw code left to the reader, who moves by it", "X0Y0D02*\nX10000Y0D01*\n",
+       "X0Y10000*\nX10000Y10000D01*\nX20000Y10000*\n",
+       "X1000Y3000D02*\nX2000Y3000D01*\nX3000Y3000*\n"},
+      {"the same after a flash", "X0Y0D03*\n", "X0Y10000*\n", "X1000Y3000D02*\n"},
+      // nothing to state
+      {"the film states its own modes", "G75*\nG02*\n",
+       "G01*\nX0Y0D01*\nG75*\nG02X10000Y0I5000J0D01*\n",
+       "G01*\nX1000Y2000D01*\nG75*\nG02X2000Y2000I500J0D01*\n"},
+      {"moves and flashes read no mode", "G02*\n", "X0Y0D02*\nX10000Y0D03*\nG01X0D01*\n",
+       "X1000Y2000D02*\nX2000Y2000D03*\nG01X1000D01*\n"},
+      {"a film that states its first draw code", "X0Y0D01*\n", "X0Y10000D02*\nX10000Y10000*\n",
+       "X1000Y3000D02*\nX2000Y3000*\n"},
+      {"the boards before left the modes a film starts in", "G75*\nG02*\nG74*\nG01*\n",
+       "X0Y0D01*\nG02X10000Y-10000I0J10000D01*\n",
+       "X1000Y2000D01*\nG02X2000Y1000I0J1000D01*\n"},
+  };
+  for (const row& r : rows) {
+    draw_modes modes;
+    run(r.before, &modes);
+    translated t = run(r.film, &modes);
+    EXPECT_EQ(t.out, r.panel) << r.why;
+    EXPECT_EQ(t.err, "") << r.why;
+  }
+  // The panel's modes follow what was written: a third film after the one that stated G02.
+  draw_modes modes;
+  run("G75*\nG02*\n", &modes);
+  run("X0Y0D01*\n", &modes);
+  EXPECT_EQ(modes.interpolation, 1);
+  EXPECT_EQ(modes.quadrant, 75);
+  EXPECT_EQ(run("G02X10000Y-10000I0J10000D01*\n", &modes).out, "G74*\nG02X2000Y1000I0J1000D01*\n");
+  EXPECT_EQ(modes.quadrant, 74);
+  EXPECT_EQ(modes.draw_code, 1);
 }
 
 // Unrecognized codes: two messages each, nothing written for the word, the walk goes on.

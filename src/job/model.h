@@ -20,6 +20,8 @@ struct job;
 struct board;
 struct film_definitions;
 class arc_collapse;
+struct draw_modes;
+class mode_restore;
 
 /// The error object of the job operations.
 struct pkg_exception {
@@ -183,13 +185,16 @@ struct job {
                              const film_definitions& defs);
   /// Writes the panel film of one film layer.
   void film_pass2(const std::string& layer_name);
-  /// Copies a board film into the panel film, translated for the placement.
+  /// Copies a board film into the panel film, translated for the placement; `modes` holds
+  /// the draw modes that the panel's blocks before it left, and follows the film's.
   void do_translate(std::ostream& out, std::istream& in, const layer& board_layer,
-                    const place& p, polarity_state& polarity);
+                    const place& p, polarity_state& polarity, draw_modes* modes = nullptr);
   /// Copies the blocks read from `in` into the panel film, translated for the placement,
-  /// following the film's arcs with `arcs`; safe on any thread.
+  /// following the film's arcs with `arcs` and its draw modes with `modes`; safe on any
+  /// thread.
   void translate_blocks(std::ostream& out, std::istream& in, const layer& board_layer,
-                        const place& p, polarity_state& polarity, arc_collapse& arcs) const;
+                        const place& p, polarity_state& polarity, arc_collapse& arcs,
+                        mode_restore& modes) const;
 
   /// Merges one placed board's drill file into the panel tool table.
   void drill_pass(board& panel, board& b, const place& p);

@@ -24,7 +24,8 @@ cp -r "$repo/examples/." "$scratch/example/" || exit 2
 mkdir -p "$scratch/own/fine" "$scratch/own/coarse" "$scratch/own/tiny" || exit 2
 cat >"$scratch/own/own.job" <<'JOB'
 % Fine (2.6) and coarse (2.3) films; fine is placed twice. Tiny has an arc that the
-% rounding to thousandths collapses.
+% rounding to thousandths collapses. Fine leaves G75 and G03 in force; coarse draws in the
+% linear mode a film starts in, tiny in single-quadrant mode.
 output own_panel
 board fine
 layer top top.art
@@ -82,8 +83,9 @@ FILM
 
 # A job of millimetre boards in the style of today's open-source CAD tools (4.6 format, a
 # rounded-rectangle macro with parameters and comment primitives, an outline macro of 48
-# vertices, the most that gerbv can store, regions, arcs, polygon and holed apertures, X2
-# attributes) beside an inch board.
+# vertices, the most that gerbv can store, a macro with an expression in parentheses, which
+# gerbv reads as if it had none, regions, arcs, polygon and holed apertures, X2 attributes)
+# beside an inch board.
 # Its coordinates lie on thousandths of an inch or near them, so that it is compared at 1000
 # dots per inch, where a shift of 0.001 inch is a pixel and is caught.
 mkdir -p "$scratch/metric/cad" "$scratch/metric/inch" || exit 2
@@ -145,10 +147,14 @@ G04 the macros*
 FILM
   printf '%%AMNOTCHED*\n0 notched round pad*\n%s%%\n' "$outline"
   cat <<'FILM'
+%AMSUMPAD*
+0 a round pad whose diameter is a sum in parentheses*
+1,1,($1+$2),0,0*%
 G04 end of the macros*
 %TA.AperFunction,SMDPad,CuDef*%
 %ADD10RRECT,0.254000X-0.762000X-0.508000X0.762000X-0.508000X0.762000X0.508000X-0.762000X0.508000X0*%
 %ADD11NOTCHED,0.000000*%
+%ADD16SUMPAD,0.762000X0.762000*%
 %TD*%
 %TA.AperFunction,Conductor*%
 %ADD12C,0.254000*%
@@ -170,6 +176,8 @@ D14*
 X10160000Y5080000D03*
 D15*
 X10160000Y7620000D03*
+D16*
+X6350000Y7620000D03*
 %TO.N,GND*%
 D12*
 X2540000Y2540000D02*
@@ -222,11 +230,12 @@ G01*
 M02*
 FILM
 cat >"$scratch/metric/inch/top.art" <<'FILM'
-G04 an inch board beside the millimetre ones, 2.4 format*
+G04 an inch board beside the millimetre ones, 2.4 format, a round and a rectangular hole*
 %FSLAX24Y24*MOIN*%
 %ADD10C,0.0100*%
 %ADD11P,0.0600X5X90*%
 %ADD12C,0.0600X0.0300*%
+%ADD13R,0.0800X0.0600X0.0300X0.0200*%
 D10*
 X1000Y1000D02*
 X4000Y1000D01*
@@ -235,16 +244,18 @@ D11*
 X1000Y3000D03*
 D12*
 X2500Y2000D03*
+D13*
+X3200Y2200D03*
 M02*
 FILM
 cat >"$scratch/own/tiny/top.art" <<'FILM'
-G04 single-quadrant arcs in 2.4 format as a CAD tool of 2001 wrote them; one of 0.0009 inch*
+G04 single-quadrant arcs in 2.4 format as a CAD tool of 2001 wrote them, no G74 stated; one of 0.0009 inch*
 %FSLAX24Y24*MOIN*%
 %ADD10C,0.0080*%
 G54D10*
 G01X1000Y1000D02*
 X4000Y1000D01*
-G03X5000Y2000I0J1000D01*
+G02X5000Y0I0J1000D01*
 G01X5000Y2271D01*
 G02X5009I9J118*
 G01X5009Y3000D01*

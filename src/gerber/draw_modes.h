@@ -1,0 +1,100 @@
+// The modes that a board film starts in, stated again in the panel film where the boards
+// placed before it, or a block that the panel writes without its words, left others in force.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gerber/arc_collapse.h"
+
+/// Draw codes and modes of a film, or of the panel film: what a block that states none reads.
+struct draw_modes {
+  /// 1, 2 or 3 for G01, G02 or G03; 0 while inherited.
+  int interpolation = 1;
+  /// 74 or 75 for single- or multi-quadrant mode, 74 before either; 0 while inherited.
+  int quadrant = 74;
+  /// The draw code D01, D02 or D03 that a block with coordinates and none of its own takes;
+  /// 0 before the first; -1 while inherited.
+  std::int64_t draw_code = 0;
+
+  /// The modes at the start of a piece of a film read without the part before it.
+  static draw_modes inherited() { return {0, 0, -1}; }
+  friend bool operator==(const draw_modes&, const draw_modes&) = default;
+};
+
+/// Follows one board film's modes beside the panel's. A film starts in G01 and G74, as a
+/// reader takes it before it states either, and moves by a block with coordinates and no
+/// draw code until it states one; the panel starts that film in the modes that the boards
+/// before it left. Where the two differ at a block that reads them, the film's mode is stated
+/// in or before the block, so that the board draws as in its own film.
+///
+/// A piece of a film read apart starts with both sets of modes inherited: where a block
+/// compares a mode that is still inherited, the two are taken as the film before the piece
+/// leaves them, and what was taken is noted, to be checked against that film once it is known.
+class mode_restore {
+ public:
+  /// Follows the panel's modes in `panel`, which this film's blocks change as they are
+  /// written, from the modes a film starts in.
+  explicit mode_restore(draw_modes& panel) : panel_(panel) {}
+  /// The same, from the film's modes `film`.
+  mode_restore(draw_modes& panel, const draw_modes& film) : panel_(panel), film_(film) {}
+
+  /// Takes the block, written at [begin, end) without its `*`, into the state, and states
+  /// the film's modes where the panel's differ: a draw code after the block's words, an
+  /// interpolation or quadrant mode before the block, which it moves on. A block that the
+  /// panel writes as `collapsed`, without its coordinates, reads no mode. Returns the new end
+  /// of the block.
+  char* restore(char* begin, char* end, const block_motion& block, bool collapsed) {
+    // Almost every block: no mode stated, the film's modes and the panel's the same.
+    if (in_step_ && (block.interpolation | block.quadrant_mode) == 0 && !collapsed) {
+      if (block.draw_code >= 1 && block.draw_code <= 3)
+        film_.draw_code = panel_.draw_code = block.draw_code;
+      return end;
+    }
+    return restore_any(begin, end, block, collapsed);
+  }
+
+  /// True when writing the block collapsed or whole leaves the same modes and writes the
+  /// same statements around it: it states no draw code that the panel does not have.
+  bool collapse_is_neutral(const block_motion& block);
+
+  /// The film's modes after the blocks read.
+  const draw_modes& film() const { return film_; }
+  /// True when what was taken for the inherited modes holds for the film's modes `film` and
+  /// the panel's `panel` that the film before the piece left.
+  bool holds_for(const draw_modes& film, const draw_modes& panel) const;
+  /// The modes after the blocks read, where the film before them left `incoming`; inherited
+  /// modes that no block changed are those.
+  static draw_modes after(const draw_modes& read, const draw_modes& incoming);
+
+ private:
+  // What was taken for an inherited mode: that the panel's equals the film's, or that one
+  // of them has a value.
+  struct assumption {
+    enum field { interpolation, quadrant, draw_code } what;
+    enum kind { same, panel_is, film_is } how;
+    std::int64_t value;
+  };
+
+  // `restore` for every block.
+  char* restore_any(char* begin, char* end, const block_motion& block, bool collapsed);
+  // True when the film's and the panel's `field` are the same, taking inherited ones as the
+  // film before left them.
+  bool same(assumption::field field);
+  // Writes the film's draw code at `end`, D02 before the film states one; the new end.
+  char* write_draw_code(char* end);
+  // Writes the interpolation or quadrant mode that the block draws in before it, when the
+  // panel's differs; the new end of the block.
+  char* write_mode_before(char* begin, char* end, const block_motion& block);
+  // Recomputes whether the film's modes and the panel's are the same.
+  void step();
+
+  draw_modes& panel_;
+  draw_modes film_;
+  // True while the film's modes and the panel's are the same; so they are taken to be at the
+  // start of a piece, until a block compares them.
+  bool in_step_ = false;
+  std::vector<assumption> assumptions_;
+  // A block read a mode still inherited that could not be taken for anything.
+  bool broken_ = false;
+};
