@@ -3,7 +3,8 @@
 
     measure.py PANELIZE LAUNCHER SCRATCH SIZE_MB
 
-Environment (all optional): SMALL_MB (default SIZE_MB / 4), HOLES (holes of the panel,
+Environment (all optional): SMALL_MB (default SIZE_MB / 4), LARGE_MB (a third, larger
+panel for the peak memory, default SIZE_MB * 4; 0 leaves it out), HOLES (holes of the panel,
 default 1000000), REPEATS (runs of each timed command, default 5; the fastest wall time
 and the largest peak memory are reported), GERBV_BOARDS (boards whose top films gerbv
 merges, default 20: all of them).
@@ -115,13 +116,22 @@ def film_size_case(directory, film_mb, holes, repeats):
              'head -c %d /dev/zero >%s' % (" ".join(map(shlex.quote, drills)), panel_bytes,
                                            shlex.quote(floor_out)),
              "floor"] + films
-    run_walls, floor_walls = [run_wall], []
+    # The same run confined to one core and to two: the tool then uses one and two threads,
+    # as on a machine of that size. The panel must be the same whatever the threads.
+    cores = [["taskset", "-c", "0"], ["taskset", "-c", "0,1"]] if shutil.which("taskset") else []
+    panel_bytes_all = [open(p, "rb").read() for p in outputs]
+    run_walls, floor_walls, core_walls = [run_wall], [], [[] for _ in cores]
     for _ in range(repeats):
         wall, rss = best_of(1, floor, directory, "I/O floor")
         floor_walls.append(wall)
         wall, rss = best_of(1, tool, directory, "panelize")
         run_walls.append(wall)
         run_rss = max(run_rss, rss)
+        for walls, prefix in zip(core_walls, cores):
+            wall, rss = best_of(1, prefix + tool, directory, "panelize on %s" % prefix[-1])
+            walls.append(wall)
+            if [open(p, "rb").read() for p in outputs] != panel_bytes_all:
+                sys.exit("the panel made on cores %s differs" % prefix[-1])
     os.remove(floor_out)
     # The panel must hold every flash and every hole of the placed boards.
     flashes_in = count_in(files_of(directory, "top.gbr"), b"D03*")
@@ -131,7 +141,9 @@ def film_size_case(directory, film_mb, holes, repeats):
         sys.exit("panel lost data: %d of %d flashes, %d of %d holes"
                  % (flashes_out, flashes_in, holes_out, holes))
     return {"films_mb": total_size(films) / 1e6, "panel_mb": panel_bytes / 1e6,
-            "run": min(run_walls), "rss": run_rss, "floor": min(floor_walls)}
+            "run": min(run_walls), "rss": run_rss, "floor": min(floor_walls),
+            "one": min(core_walls[0]) if cores else None,
+            "two": min(core_walls[1]) if cores else None}
 
 
 def gerbv_case(directory, boards, repeats):
@@ -212,18 +224,26 @@ def main():
     print("panelize: %s" % PANELIZE)
     print("scratch:  %s (%d cores; shared machine, figures are the fastest of %d runs)"
           % (scratch, os.cpu_count(), repeats))
+    large_mb = float(os.environ.get("LARGE_MB", size_mb * 4))
+    cases = [(small_dir, small_mb), (big_dir, size_mb)]
+    if large_mb > 0:
+        cases.append((os.path.join(scratch, "films-%g" % large_mb), large_mb))
     sizes = []
-    for directory, mb in ((small_dir, small_mb), (big_dir, size_mb)):
+    for directory, mb in cases:
         case = film_size_case(directory, mb, holes, repeats)
         sizes.append(case)
     print()
-    print("Whole run: %d boards, top+bottom films, %d holes" % (BOARDS, holes))
-    print("| films MB | panel MB | run s | I/O floor s | run / floor | peak RSS MB |")
-    print("|---:|---:|---:|---:|---:|---:|")
+    print("Whole run: %d boards, top+bottom films, %d holes; every core, then one and two"
+          % (BOARDS, holes))
+    print("| films MB | panel MB | run s | I/O floor s | run / floor | peak RSS MB "
+          "| 1 core s | 2 cores s |")
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|")
     for c in sizes:
-        print("| %.0f | %.0f | %.2f | %.3f | %.1f | %.1f |"
+        one = "%.2f" % c["one"] if c["one"] is not None else "-"
+        two = "%.2f" % c["two"] if c["two"] is not None else "-"
+        print("| %.0f | %.0f | %.2f | %.3f | %.2f | %.1f | %s | %s |"
               % (c["films_mb"], c["panel_mb"], c["run"], c["floor"], c["run"] / c["floor"],
-                 c["rss"]))
+                 c["rss"], one, two))
     sys.stdout.flush()
 
     u = units_case(big_dir, os.path.join(scratch, "films-mm-%g" % size_mb), size_mb, holes,

@@ -2,15 +2,16 @@
 # Benchmark of the film and drill merge.
 #   bash bench/run.sh [SIZE_MB]
 # Builds the tool in Release mode, writes a panel of 20 boards whose top and bottom films
-# total SIZE_MB megabytes (default 200) and one of a quarter of that size, and reports,
-# measured in this one run: the whole panelize run against its I/O floor, the film merge of
+# total SIZE_MB megabytes (default 200), one of a quarter and one of four times that size,
+# and reports, measured in this one run: the whole panelize run against its I/O floor (on
+# every core, and confined to one core and to two with taskset), the film merge of
 # the inch panel against a panel of millimetre films of the same size, gerbv's merge of the
 # placed top films against panelize's merge of the same films, and the drill merge of a
 # million holes and more. Peak memory is given for each.
 # Environment: BENCH_DIR (scratch directory, default /tmp/panelize-bench; the generated
 # boards are kept there and reused while their parameters stay the same), BUILD_DIR
 # (default build-bench in the repository), PANELIZE (a built binary: skips the build),
-# and SMALL_MB, HOLES, REPEATS, GERBV_BOARDS as described in bench/measure.py.
+# and SMALL_MB, LARGE_MB, HOLES, REPEATS, GERBV_BOARDS as described in bench/measure.py.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 size=${1:-200}
