@@ -6,7 +6,7 @@
 
 #include "gerber/film_file.h"
 
-thread_local int param_mode = PARAM_OUTSIDE;
+constinit thread_local int param_mode = PARAM_OUTSIDE;
 
 namespace {
 

@@ -17,7 +17,7 @@ enum block_result {
 enum { PARAM_OUTSIDE = 1, PARAM_INSIDE = 2 };
 
 /// Whether the reader stands inside a parameter; one state for every film a thread reads.
-extern thread_local int param_mode;
+extern constinit thread_local int param_mode;
 
 /// The next byte other than CR and LF, or -1 at end of input.
 int read_char(std::istream& in);
