@@ -143,10 +143,11 @@ for job in example/demo.job own/own.job; do
 done
 
 exec python3 - "$repo" "$scratch/example/demo.job" "$scratch/own/own.job" <<'PYTHON'
-import os, re, struct, subprocess, sys, zlib
+import os, re, subprocess, sys
 
 sys.path.insert(0, os.path.join(sys.argv[1], "tests", "support"))
 from drill_reader import read_drill_file
+from png_pixels import lit_rows
 
 DPI = 400             # 0.001 inch is 0.4 pixel
 MARGIN = 0.15         # inch around the holes
@@ -179,50 +180,6 @@ def read_job(path):
         elif words[0] == 'output':
             output = words[1]
     return boards, places, offset, output
-
-
-def read_png(path):
-    """Rows of booleans: True where a pixel is lit."""
-    data = open(path, 'rb').read()
-    if data[:8] != b'\x89PNG\r\n\x1a\n':
-        raise ValueError(path + ' is not a PNG file')
-    pos, idat = 8, b''
-    while pos < len(data):
-        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b'IHDR':
-            width, height, depth, color, _, _, interlace = struct.unpack('>IIBBBBB', body)
-        elif kind == b'IDAT':
-            idat += body
-        pos += 12 + length
-    channels = {2: 3, 6: 4, 0: 1, 4: 2}.get(color)
-    if depth != 8 or interlace or channels is None:
-        raise ValueError('%s: unsupported PNG form (depth %d, color %d)' % (path, depth, color))
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous, pos = [], bytearray(stride), 0
-    for _ in range(height):
-        kind, line = raw[pos], bytearray(raw[pos + 1:pos + 1 + stride])
-        pos += 1 + stride
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = previous[i]
-            c = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
-                line[i] = (line[i] + pred) & 255
-        colour = 3 if channels >= 3 else 1
-        rows.append([max(line[x * channels:x * channels + colour]) > 40 for x in range(width)])
-        previous = line
-    return rows
 
 
 def expected_items(job_file):
@@ -316,7 +273,7 @@ def check_job(job_file):
     if done.returncode != 0 or complaints or not os.path.exists(out):
         print('%s: gerbv on holes.drl: status %d\n%s' % (tag, done.returncode, done.stderr))
         return False
-    panel = read_png(out)
+    panel = lit_rows(out)
     size = (len(panel[0]), len(panel))
     ok, text = verdict(compare(panel, draw(items, origin, size)))
     print('%s: holes.drl against the boards\' drill files: %s' % (tag, text))

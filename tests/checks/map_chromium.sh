@@ -104,49 +104,16 @@ cat >pixels.py <<'PY'
   pixels.py JOB SVG PNG: the expected boxes come from the job file's place lines and origin
   lines and from the X and Y words of each board's top and bottom films."""
 import re
-import struct
 import sys
 import xml.etree.ElementTree as ET
-import zlib
+
+from png_pixels import decode_png
 
 
 def read_png(path):
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path + " is not a PNG file"
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, tag = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if tag == b"IHDR":
-            width, height, depth, kind, _, _, interlace = struct.unpack(">IIBBBBB", body)
-        elif tag == b"IDAT":
-            idat += body
-        pos += 12 + length
-    assert depth == 8 and kind in (2, 6) and interlace == 0, "unsupported PNG layout"
-    bpp = 4 if kind == 6 else 3
-    raw = zlib.decompress(idat)
-    stride = width * bpp
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind_of_filter, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b = prev[i]
-            c = prev[i - bpp] if i >= bpp else 0
-            if kind_of_filter == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind_of_filter == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind_of_filter == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind_of_filter == 4:
-                e = a + b - c
-                pa, pb, pc = abs(e - a), abs(e - b), abs(e - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
-    return width, height, lambda x, y: tuple(rows[y][x * bpp:x * bpp + 3])
+    """Width, height and the RGB of the pixel at x, y of a screenshot."""
+    width, height, channels, rows = decode_png(path)
+    return width, height, lambda x, y: tuple(rows[y][x * channels:x * channels + 3])
 
 
 def film_box(path):
@@ -325,6 +292,8 @@ def main():
 if __name__ == "__main__":
     sys.exit(main())
 PY
+# The screenshots are read by the PNG decoder that the render checks share.
+export PYTHONPATH="$repo/tests/support"
 python3 pixels.py examples/demo.job examples/demo_panel/map.svg demo.png || fail=1
 python3 pixels.py examples/overlap.job examples/overlap_panel/map.svg overlap.png || fail=1
 python3 pixels.py examples/slot.job examples/slot_panel/map.svg slot.png || fail=1
