@@ -147,7 +147,7 @@ import os, re, subprocess, sys
 
 sys.path.insert(0, os.path.join(sys.argv[1], "tests", "support"))
 from drill_reader import read_drill_file
-from png_pixels import lit_rows
+from png_pixels import compare, lit_rows, verdict
 
 DPI = 400             # 0.001 inch is 0.4 pixel
 MARGIN = 0.15         # inch around the holes
@@ -230,31 +230,6 @@ def draw(items, origin, size):
     return rows
 
 
-def compare(a, b):
-    """(edge pixels, pixels that differ, pixels that differ with no equal neighbour)."""
-    h, w = len(a), len(a[0])
-    edges = differ = stray = 0
-    for y in range(h):
-        for x in range(w):
-            edges += b[y][x] and not all(b[j][i] for j, i in ((y - 1, x), (y + 1, x), (y, x - 1),
-                                                             (y, x + 1)) if 0 <= j < h and 0 <= i < w)
-            if a[y][x] == b[y][x]:
-                continue
-            differ += 1
-            near = lambda img, v: any(img[j][i] == v
-                                      for j in range(max(0, y - 1), min(h, y + 2))
-                                      for i in range(max(0, x - 1), min(w, x + 2)))
-            if not (near(b, a[y][x]) and near(a, b[y][x])):
-                stray += 1
-    return edges, differ, stray
-
-
-def verdict(result):
-    edges, differ, stray = result
-    ok = edges > 0 and stray == 0 and differ <= MAX_MOVED * edges
-    return ok, '%d edge pixels, %d differ, %d with no equal neighbour' % (edges, differ, stray)
-
-
 def check_job(job_file):
     tag = os.path.basename(job_file)
     items, panel_file = expected_items(job_file)
@@ -275,7 +250,7 @@ def check_job(job_file):
         return False
     panel = lit_rows(out)
     size = (len(panel[0]), len(panel))
-    ok, text = verdict(compare(panel, draw(items, origin, size)))
+    ok, text = verdict(compare(panel, draw(items, origin, size)), MAX_MOVED)
     print('%s: holes.drl against the boards\' drill files: %s' % (tag, text))
     good = ok
     last = items[-1][0]
@@ -286,7 +261,7 @@ def check_job(job_file):
               [(n, d, [v + (1 / DPI if k % 2 else 0) for k, v in enumerate(p)])
                for n, d, p in items])]
     for what, moved in moves:
-        ok, text = verdict(compare(panel, draw(moved, origin, size)))
+        ok, text = verdict(compare(panel, draw(moved, origin, size)), MAX_MOVED)
         print('%s: holes.drl against %s: %s' % (tag, what, text))
         if ok:
             print('%s: the comparison did not notice %s' % (tag, what))

@@ -275,7 +275,7 @@ exec python3 - "$repo" "$scratch/example/demo.job" "$scratch/own/own.job" "$scra
 import os, re, subprocess, sys
 
 sys.path.insert(0, os.path.join(sys.argv[1], "tests", "support"))
-from png_pixels import lit_rows
+from png_pixels import compare, lit_rows, verdict
 
 DPI = 400             # 0.001 inch is 0.4 pixel
 # Jobs compared at a finer resolution: dots per inch, and the board whose placements must be
@@ -304,37 +304,6 @@ def read_job(path):
         elif words[0] == 'output':
             output = words[1]
     return boards, places, output
-
-
-def compare(a, b):
-    """(edge pixels, pixels that differ, pixels that differ with no equal neighbour)."""
-    if len(a) != len(b) or len(a[0]) != len(b[0]):
-        return None
-    h, w = len(a), len(a[0])
-    edges = differ = stray = 0
-    for y in range(h):
-        for x in range(w):
-            # lit pixels of the boards' image beside an unlit one
-            edges += b[y][x] and not all(b[j][i] for j, i in ((y - 1, x), (y + 1, x), (y, x - 1),
-                                                             (y, x + 1)) if 0 <= j < h and 0 <= i < w)
-            if a[y][x] == b[y][x]:
-                continue
-            differ += 1
-            # a moved edge: the other image has the same value one pixel away
-            near = lambda img, v: any(img[j][i] == v
-                                      for j in range(max(0, y - 1), min(h, y + 2))
-                                      for i in range(max(0, x - 1), min(w, x + 2)))
-            if not (near(b, a[y][x]) and near(a, b[y][x])):
-                stray += 1
-    return edges, differ, stray
-
-
-def verdict(result):
-    if result is None:
-        return False, 'the images differ in size'
-    edges, differ, stray = result
-    ok = edges > 0 and stray == 0 and differ <= MAX_MOVED * edges
-    return ok, '%d edge pixels, %d differ, %d with no equal neighbour' % (edges, differ, stray)
 
 
 def window(film):
@@ -395,7 +364,7 @@ def check_job(job_file):
         project(layer + '.gvp', layers)
         panel = render(layer + '-panel.png', ['-f#FFFFFFFF', panel_film], origin, dpi)
         boards_image = render(layer + '-boards.png', ['-p', layer + '.gvp'], origin, dpi)
-        ok, text = verdict(compare(panel, boards_image))
+        ok, text = verdict(compare(panel, boards_image), MAX_MOVED)
         print('%s: panel against placed boards: %s' % (tag, text))
         good &= ok
 
@@ -412,7 +381,7 @@ def check_job(job_file):
         for what, moved_layers in moves:
             project(layer + '-moved.gvp', moved_layers)
             moved = render(layer + '-moved.png', ['-p', layer + '-moved.gvp'], origin, dpi)
-            ok, text = verdict(compare(panel, moved))
+            ok, text = verdict(compare(panel, moved), MAX_MOVED)
             print('%s: panel against %s: %s' % (tag, what, text))
             if ok:
                 print('%s: the comparison did not notice %s' % (tag, what))

@@ -2,6 +2,9 @@
 
   decode_png(path) -> (width, height, channels, rows): rows of unfiltered bytes
   lit_rows(path) -> rows of booleans, True where a pixel is lit
+  compare(a, b) -> (edge pixels, pixels that differ, pixels that differ with no equal
+                    neighbour), or None when the two images differ in size
+  verdict(result, max_moved) -> (ok, text)
 
 Reads the 8-bit, non-interlaced grey, grey-alpha, RGB and RGBA files that gerbv and Chromium
 write; standard library only.
@@ -66,3 +69,37 @@ def lit_rows(path, threshold=40):
     colour = 3 if channels >= 3 else 1
     return [[max(line[x * channels:x * channels + colour]) > threshold for x in range(width)]
             for line in rows]
+
+
+def compare(a, b):
+    """(edge pixels, pixels that differ, pixels that differ with no equal neighbour) of two
+    images of lit pixels, `b` the expected one; None when they differ in size."""
+    if len(a) != len(b) or len(a[0]) != len(b[0]):
+        return None
+    h, w = len(a), len(a[0])
+    edges = differ = stray = 0
+    for y in range(h):
+        for x in range(w):
+            # lit pixels of the expected image beside an unlit one
+            edges += b[y][x] and not all(b[j][i] for j, i in ((y - 1, x), (y + 1, x), (y, x - 1),
+                                                             (y, x + 1)) if 0 <= j < h and 0 <= i < w)
+            if a[y][x] == b[y][x]:
+                continue
+            differ += 1
+            # a moved edge: the other image has the same value one pixel away
+            near = lambda img, v: any(img[j][i] == v
+                                      for j in range(max(0, y - 1), min(h, y + 2))
+                                      for i in range(max(0, x - 1), min(w, x + 2)))
+            if not (near(b, a[y][x]) and near(a, b[y][x])):
+                stray += 1
+    return edges, differ, stray
+
+
+def verdict(result, max_moved):
+    """True when no differing pixel lies away from an edge and at most `max_moved` of the
+    edge pixels differ; and a line that says what was found."""
+    if result is None:
+        return False, 'the images differ in size'
+    edges, differ, stray = result
+    ok = edges > 0 and stray == 0 and differ <= max_moved * edges
+    return ok, '%d edge pixels, %d differ, %d with no equal neighbour' % (edges, differ, stray)
