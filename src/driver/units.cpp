@@ -2,11 +2,22 @@
 
 #include <cstdint>
 
+namespace {
+
+// value * factor, held at the int64 limits, which every range check refuses.
+std::int64_t scale_up(std::int64_t value, std::int64_t factor) {
+  if (value > INT64_MAX / factor) return INT64_MAX;
+  if (value < INT64_MIN / factor) return INT64_MIN;
+  return value * factor;
+}
+
+}  // namespace
+
 std::int64_t scale_decimals(std::int64_t value, int decimals) {
   // Constant divisors: the compiler turns each into a multiplication.
   switch (decimals) {
-    case 1: return value * 100;
-    case 2: return value * 10;
+    case 1: return scale_up(value, 100);
+    case 2: return scale_up(value, 10);
     case 4: return value / 10;
     case 5: return value / 100;
     case 6: return value / 1000;

@@ -8,7 +8,8 @@
 enum class length_unit { inch, mm };
 
 /// Brings an inch coordinate written with `decimals` decimal digits to the panel's three,
-/// truncating toward zero; 0 (no format statement read) leaves it as read.
+/// truncating toward zero; 0 (no format statement read) leaves it as read. Values beyond
+/// int64 once scaled are held at its limits.
 std::int64_t scale_decimals(std::int64_t value, int decimals);
 
 /// Brings a millimetre coordinate written with `decimals` decimal digits (0 counting as 3) to
