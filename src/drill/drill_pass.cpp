@@ -3,7 +3,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "drill/drill_reading.h"
 #include "driver/log.h"
@@ -57,12 +56,6 @@ std::optional<drill_reading> job::read_drill_pass(const board& b, const place& p
 }
 
 void job::drill_pass(board& panel, board& b, const place& p) {
-  std::vector<log_record> logs;
-  std::optional<drill_reading> reading;
-  {
-    log_capture capture(&logs);
-    reading = read_drill_pass(b, p);
-  }
-  replay_log(logs);
-  if (reading) take_drill_reading(*panel.find_layer("drill"), *b.find_layer("drill"), *reading);
+  if (auto reading = read_drill_pass(b, p))
+    take_drill_reading(*panel.find_layer("drill"), *b.find_layer("drill"), *reading);
 }

@@ -50,6 +50,9 @@ class drill_reader {
   bool route_move(const char* text);
   bool route_line(drill_statement kind, const char* text);
   bool resolve(const point_words& w, hit* h);
+  // Reports a line whose point could not be `read`, or that comes before a tool is
+  // selected; true when it places a hole.
+  bool placed(bool read, const char* text);
   bool unsupported(const char* text);
   // Adds a step; it carries the messages reported since the step before it.
   drill_step& step(drill_step::kind what, const char* text);
@@ -187,11 +190,8 @@ bool drill_reader::resolve(const point_words& w, hit* h) {
   return place_hole(last_x_, last_y_, place_, h);
 }
 
-bool drill_reader::hit_or_slot(const char* text) {
-  hit_line l;
-  hit start, end;
-  if (!read_hit_line(text, format_, &l) || !resolve(l.start, &start) ||
-      (l.slot && !resolve(l.end, &end))) {
+bool drill_reader::placed(bool read, const char* text) {
+  if (!read) {
     log_error("drill_pass: bad coordinate format %s", text);
     return false;
   }
@@ -200,6 +200,16 @@ bool drill_reader::hit_or_slot(const char* text) {
     return false;
   }
   hit_read_ = true;
+  return true;
+}
+
+bool drill_reader::hit_or_slot(const char* text) {
+  hit_line l;
+  hit start, end;
+  if (!placed(read_hit_line(text, format_, &l) && resolve(l.start, &start) &&
+                  (!l.slot || resolve(l.end, &end)),
+              text))
+    return false;
   if (l.slot)
     holes().add_slot(start, end);
   else
@@ -209,15 +219,8 @@ bool drill_reader::hit_or_slot(const char* text) {
 
 bool drill_reader::route_move(const char* text) {
   point_words w;
-  if (!read_move_words(after_code(text), format_, &w) || !resolve(w, &route_start_)) {
-    log_error("drill_pass: bad coordinate format %s", text);
+  if (!placed(read_move_words(after_code(text), format_, &w) && resolve(w, &route_start_), text))
     return false;
-  }
-  if (!selected_) {
-    log_error("drill_pass: no drill selected for line %s", text);
-    return false;
-  }
-  hit_read_ = true;
   route_ = route_step::at_start;
   route_text_ = text;
   return true;
@@ -231,10 +234,9 @@ bool drill_reader::route_line(drill_statement kind, const char* text) {
   } else if (route_ == route_step::plunged && kind == drill_statement::route_cut) {
     point_words w;
     hit end;
-    if (!read_move_words(after_code(text), format_, &w) || !resolve(w, &end)) {
-      log_error("drill_pass: bad coordinate format %s", text);
+    // The route's first move selected the tool, so only the point can be refused.
+    if (!placed(read_move_words(after_code(text), format_, &w) && resolve(w, &end), text))
       return false;
-    }
     holes().add_slot(route_start_, end);
     route_ = route_step::cut;
   } else if (route_ == route_step::cut && kind == drill_statement::retract) {

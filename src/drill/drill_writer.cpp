@@ -45,31 +45,32 @@ bool write_tools(std::ostream& out, const std::array<drill, drill_slots>& drills
                  offset_pair hole_offset) {
   std::string lines;
   lines.reserve(batch_bytes + 64);
-  for (int k = 1; k < drill_slots; ++k) {
-    const drill& slot = drills[k];
-    if (slot.dia == 0) continue;
-    write_formatted(out, "T%02dC%.3f\n", k, static_cast<double>(slot.dia));
-    auto next_slot = slot.slot_starts.begin();
-    for (size_t i = 0; i < slot.hits.size(); ++i) {
-      if (!append_point(lines, slot.hits[i], hole_offset)) return false;
-      if (next_slot != slot.slot_starts.end() && *next_slot == i) {
-        lines.append("G85");
-        if (!append_point(lines, slot.hits[++i], hole_offset)) return false;
-        ++next_slot;
-      }
-      lines.push_back('\n');
-      if (lines.size() >= batch_bytes || i + 1 == slot.hits.size()) {
-        out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
-        lines.clear();
-      }
-    }
-  }
-  return true;
+  auto flush = [&] {
+    out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+    lines.clear();
+  };
+  // Each line ends a hole or a slot; a full batch goes out at once.
+  auto end_line = [&] {
+    lines.push_back('\n');
+    if (lines.size() >= batch_bytes) flush();
+    return true;
+  };
+  bool fits = true;
+  for_each_tool(drills, [&](int k, const drill& tool) {
+    if (!fits) return;
+    write_formatted(out, "T%02dC%.3f\n", k, static_cast<double>(tool.dia));
+    fits = for_each_mark(
+        tool, [&](const hit& h) { return append_point(lines, h, hole_offset) && end_line(); },
+        [&](const hit& start, const hit& end) {
+          if (!append_point(lines, start, hole_offset)) return false;
+          lines.append("G85");
+          return append_point(lines, end, hole_offset) && end_line();
+        });
+    // The tool's holes go out before the next tool line.
+    if (fits) flush();
+  });
+  return fits;
 }
-
-}  // namespace
-
-namespace {
 
 // What the drill pass read of one placement's drill file, on any thread.
 struct placement_drills {

@@ -32,3 +32,28 @@ struct drill {
     hits.push_back(end);
   }
 };
+
+/// Calls `hole(h)` for each hole and `slot(start, end)` for each milled slot of `d`, in the
+/// order they were added; stops at the first call that returns false and returns false then.
+template <typename Hole, typename Slot>
+bool for_each_mark(const drill& d, Hole hole, Slot slot) {
+  auto next_slot = d.slot_starts.begin();
+  for (std::size_t i = 0; i < d.hits.size(); ++i) {
+    if (next_slot != d.slot_starts.end() && *next_slot == i) {
+      if (!slot(d.hits[i], d.hits[i + 1])) return false;
+      ++i;
+      ++next_slot;
+    } else if (!hole(d.hits[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// Calls `visit(k, d)` for each tool `k` of a drill table that has a diameter, 0 excluded.
+template <typename Table, typename Visit>
+void for_each_tool(Table& drills, Visit visit) {
+  for (int k = 1; k < drill_slots; ++k) {
+    if (drills[k].dia != 0) visit(k, drills[k]);
+  }
+}

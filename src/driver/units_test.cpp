@@ -17,6 +17,9 @@ TEST(ScaleDecimals, BringsEveryCountToThreeDecimals) {
       {12345, 4, 1234},   {-15, 4, -1},        {250, 5, 2},        {-250, 5, -2},
       {1234567, 6, 1234}, {-1234567, 6, -1234}, {123456789, 9, 123}, {999999, 9, 0},
       {42, -4, 42},       // a negative count from a malformed format statement: unscaled
+      // beyond int64 once scaled: held at its limits, never wrapped into range
+      {INT64_MAX / 50, 1, INT64_MAX}, {INT64_MIN / 50, 1, INT64_MIN},
+      {INT64_MAX / 5, 2, INT64_MAX},
   };
   for (const row& r : rows)
     EXPECT_EQ(scale_decimals(r.value, r.decimals), r.expected)
