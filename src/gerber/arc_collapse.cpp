@@ -35,6 +35,7 @@ arc_state arc_collapse::after(const arc_state& incoming) const {
   arc_state out = s_;
   if (out.interpolation == 0) out.interpolation = incoming.interpolation;
   if (out.quadrant == 0) out.quadrant = incoming.quadrant;
+  if (out.draw_code < 0) out.draw_code = incoming.draw_code;
   if (out.x == point_knowledge::inherited) {
     out.x = incoming.x;
     out.film_x = incoming.film_x;
@@ -53,13 +54,16 @@ arc_outcome arc_collapse::collapses_in_any_mode(const block_motion& block) {
   if (block.quadrant_mode) s_.quadrant = block.quadrant_mode;
   if (block.failed) {
     s_.x = s_.y = point_knowledge::unknown;
+    if (block.draw_code >= 1 && block.draw_code <= 3) s_.draw_code = block.draw_code;
     return arc_outcome::drawn;
   }
   arc_outcome outcome = arc_outcome::drawn;
-  bool draws = (block.draw_code == 0 || block.draw_code == 1) && !block.selects_aperture &&
-               (block.has_x || block.has_y);
+  // A block without a D code flashes where D03 is in force: a pad, never an arc.
+  bool draws = (block.draw_code == 1 || (block.draw_code == 0 && s_.draw_code != 3)) &&
+               !block.selects_aperture && (block.has_x || block.has_y);
   if (draws && s_.interpolation == 0) needs_interpolation_ = true;
   bool draws_arc = draws && (s_.interpolation == 2 || s_.interpolation == 3);
+  if (draws_arc && block.draw_code == 0 && s_.draw_code < 0) needs_draw_code_ = true;
   if (draws_arc && (s_.x == point_knowledge::inherited || s_.y == point_knowledge::inherited)) {
     needs_point_ = true;
   } else if (draws_arc && s_.x == point_knowledge::known && s_.y == point_knowledge::known) {

@@ -61,6 +61,8 @@ struct arc_state {
   int interpolation = 1;
   /// The quadrant mode in force: 74 or 75; 0 while inherited.
   int quadrant = 74;
+  /// The draw code D01, D02 or D03 in force; 0 before the first; -1 while inherited.
+  std::int64_t draw_code = 0;
   point_knowledge x = point_knowledge::unknown;
   point_knowledge y = point_knowledge::unknown;
   std::int64_t film_x = 0;
@@ -73,6 +75,7 @@ struct arc_state {
     arc_state s;
     s.interpolation = 0;
     s.quadrant = 0;
+    s.draw_code = -1;
     s.x = s.y = point_knowledge::inherited;
     return s;
   }
@@ -111,7 +114,8 @@ class arc_collapse {
   arc_collapse(int x_decimals, int y_decimals, const arc_state& start);
 
   /// Takes the block into the state and moves the current point on as the film says. True
-  /// when the block is a circular-arc draw (G02 or G03 in force, D01 or no D code) whose end
+  /// when the block is a circular-arc draw (G02 or G03 in force, D01, or no D code where D03
+  /// is not in force) whose end
   /// point equals the current point in panel units but not in the film's own coordinates:
   /// it draws nothing on the panel. In multi-quadrant mode an arc that sweeps more than half
   /// a turn is kept: the full circle that the panel reads is nearer to it than nothing.
@@ -138,18 +142,18 @@ class arc_collapse {
   /// the state `incoming` been known.
   bool depends_on(const arc_state& incoming) const {
     return needs_point_ || (needs_interpolation_ && incoming.interpolation != 1) ||
+           (needs_draw_code_ && incoming.draw_code == 3) ||
            (incoming.quadrant == 75 && !choices_neutral_);
   }
-  /// True when some block read from an inherited start could depend on the incoming state.
-  bool may_depend() const { return needs_point_ || needs_interpolation_ || !choices_neutral_; }
   /// The state after the blocks read, when the film before them left `incoming`.
   arc_state after(const arc_state& incoming) const;
 
  private:
   // `collapses` for every block.
   arc_outcome collapses_in_any_mode(const block_motion& block);
-  // Moves the current point to the block's coordinates.
+  // Moves the current point to the block's coordinates and takes its draw code.
   void move_to(const block_motion& block) {
+    if (block.draw_code >= 1 && block.draw_code <= 3) s_.draw_code = block.draw_code;
     if (block.has_x) {
       s_.x = point_knowledge::known;
       s_.film_x = block.film_x;
@@ -173,6 +177,9 @@ class arc_collapse {
   bool needs_interpolation_ = false;
   // An arc draw that needed an inherited current point.
   bool needs_point_ = false;
+  // An arc without a D code taken for a draw while the draw code was inherited: a D03
+  // would have made it a flash.
+  bool needs_draw_code_ = false;
   // Arc draws written collapsed that a multi-quadrant mode, if inherited, would keep.
   std::vector<quadrant_choice> choices_;
   // False once a choice would change the draw modes: then only the translation again decides.

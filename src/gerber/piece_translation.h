@@ -30,8 +30,8 @@ struct piece_start {
 
 /// One piece of a board film, translated for its placement.
 struct translated_piece {
-  /// The piece's bytes with the `*` behind them; kept only while the translation may have to
-  /// be made again from the state that the film before the piece leaves.
+  /// The piece's bytes with the `*` behind them, kept until the piece is handed on, in case
+  /// the translation has to be made again from the state that the film before it leaves.
   std::string bytes;
   /// The panel film's text for the piece.
   std::string text;

@@ -173,6 +173,25 @@ TEST_F(PieceTranslation, RedoesAPieceThatBeginsInsideARunOfArcs) {
   EXPECT_EQ(pieces, 3);  // the last piece begins with the collapsed arc
 }
 
+// A piece whose tiny arc block has no D code, handed on after a film that left D03 in force:
+// the block flashes a pad, so the piece, which took it for a draw and collapsed it, is redone.
+TEST_F(PieceTranslation, RedoesAPieceThatFlashesByTheD03BeforeIt) {
+  const std::string first = "X18410Y13271D03*";
+  const std::string second = "\nG01*\nX18500Y13300*\nG02*\nX18504Y13300*";
+  polarity_state p1;
+  std::string want = whole(first + second + "\n", &p1);
+  ASSERT_NE(want.find("\nX2350Y1030*\n"), std::string::npos);  // the pad flashed again
+  std::ostringstream out;
+  piece_start start;
+  for (const std::string* bytes : {&first, &second}) {
+    // A piece's bytes have a `*` behind them.
+    translated_piece piece =
+        translate_piece(j_, board_layer_, place_, *bytes + "*", bytes == &first);
+    hand_on_piece(j_, board_layer_, place_, piece, out, start);
+  }
+  EXPECT_EQ(out.str(), want);
+}
+
 // Cuts: behind a `*` outside parameters, never before a `%` that closes a parameter.
 TEST(LastCut, FallsBehindABlockOutsideParameters) {
   struct row {
