@@ -6,7 +6,6 @@
 #include "driver/format.h"
 #include "driver/log.h"
 #include "driver/ordered_work.h"
-#include "gerber/block_reader.h"
 #include "gerber/draw_modes.h"
 #include "gerber/film_pieces.h"
 #include "gerber/piece_translation.h"
@@ -39,9 +38,12 @@ void write_definition(std::ostream& out, int n, const aperture& a) {
     out << 'X' << a.vertices;
     // The rotation stands before the hole, so a hole needs it even when it is 0.
     if (a.rotation != 0 || a.hole > 0) {
-      char digits[32];
+      // The shortest digits that read back as the float, never in exponent form, which a
+      // Gerber number cannot take; the largest float needs 39 digits.
+      char digits[64];
       float rotation = a.rotation == 0 ? 0.0f : a.rotation;  // no "-0"
-      auto end = std::to_chars(digits, digits + sizeof digits, rotation).ptr;
+      auto end =
+          std::to_chars(digits, digits + sizeof digits, rotation, std::chars_format::fixed).ptr;
       out << 'X';
       out.write(digits, end - digits);
     }

@@ -215,7 +215,7 @@ TEST_F(FilmPass2, PolarityStartsDarkInEachFilm) {
 }
 
 // Holes and polygons: every value written, sizes with three decimals, a polygon's rotation as
-// short as it reads back, and written whenever a hole follows it.
+// short as it reads back, never in exponent form, and written whenever a hole follows it.
 TEST_F(FilmPass2, WritesHolesAndPolygons) {
   board& a = add_board("a", {{"top",
                               "G04 holed pads and polygons*\n"
@@ -231,6 +231,8 @@ TEST_F(FilmPass2, WritesHolesAndPolygons) {
                               "%ADD19C,0.0600X0.0300X0.0200*%\n"
                               "%ADD20R,0.1X0.05X0.03X0.02*%\n"
                               "%ADD21P,0.05X6X0X0.02X0.0150*%\n"
+                              "%ADD22P,0.05X6X0.00001*%\n"
+                              "%ADD23P,0.05X6X1E6*%\n"
                               "D10*X0Y0D03*\n"}});
   add_place(a, 0, 0);
   EXPECT_EQ(merge("top"), header +
@@ -245,6 +247,8 @@ TEST_F(FilmPass2, WritesHolesAndPolygons) {
                               "%ADD19C,0.060X0.030X0.020*%\n"
                               "%ADD20R,0.100X0.050X0.030X0.020*%\n"
                               "%ADD21P,0.050X6X0X0.020X0.015*%\n"
+                              "%ADD22P,0.050X6X0.00001*%\n"
+                              "%ADD23P,0.050X6X1000000*%\n"
                               "G04 merging " + path("a", "top") + " at 0,0 *\n"
                               "D10*\nX0Y0D03*\n"
                               "M02*\n");
