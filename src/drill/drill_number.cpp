@@ -14,8 +14,6 @@ constexpr int max_fraction = 9;
 constexpr int mm_integers = 3;
 constexpr int mm_decimals = 3;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 std::int64_t power_of_ten(int exponent) {
   std::int64_t p = 1;
   while (exponent-- > 0) p *= 10;

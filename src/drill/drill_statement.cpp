@@ -6,7 +6,6 @@
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // True when the line is `word` followed by white space only.
 bool is_line(const char* text, const char* word) {

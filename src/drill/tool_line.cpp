@@ -6,7 +6,6 @@
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_parameter_letter(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_parameter_char(char c) { return is_digit(c) || c == '.' || c == '+' || c == '-'; }
 

@@ -15,6 +15,9 @@ bool open_input(std::ifstream& in, const std::string& path);
 /// Reads one line with its line feed (text mode: CR LF reads as LF); false at end of input.
 bool read_text_line(std::istream& in, std::string& line);
 
+/// True for the decimal digits 0 to 9.
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 /// True for the bytes that the standard conversions pass over as white space.
 inline bool is_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';

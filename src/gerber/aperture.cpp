@@ -6,12 +6,6 @@
 std::map<std::string, std::string> macro_defs;
 std::mutex macro_defs_mutex;
 
-bool aperture::matches(int s, float x, float y) const {
-  aperture standard;
-  standard.set(s, x, y);
-  return matches(standard);
-}
-
 bool aperture::matches(const aperture& standard) const {
   return shape == standard.shape && x_size == standard.x_size && y_size == standard.y_size &&
          hole == standard.hole && hole_y == standard.hole_y && vertices == standard.vertices &&

@@ -39,8 +39,6 @@ struct aperture {
   /// For a macro aperture: the parameter list after the macro's name, without the comma.
   std::string macro_params;
 
-  /// True when this slot holds the standard aperture given, sizes compared exactly.
-  bool matches(int shape, float x_size, float y_size) const;
   /// True when this slot holds the standard aperture `standard`, every value compared exactly.
   bool matches(const aperture& standard) const;
   /// True when this slot holds the macro aperture given.

@@ -113,12 +113,12 @@ class arc_collapse {
   /// The same, from the state `start`.
   arc_collapse(int x_decimals, int y_decimals, const arc_state& start);
 
-  /// Takes the block into the state and moves the current point on as the film says. True
-  /// when the block is a circular-arc draw (G02 or G03 in force, D01, or no D code where D03
-  /// is not in force) whose end
-  /// point equals the current point in panel units but not in the film's own coordinates:
-  /// it draws nothing on the panel. In multi-quadrant mode an arc that sweeps more than half
-  /// a turn is kept: the full circle that the panel reads is nearer to it than nothing.
+  /// Takes the block into the state and moves the current point on as the film says.
+  /// `collapsed` when the block is a circular-arc draw (G02 or G03 in force, D01, or no D
+  /// code where D03 is not in force) whose end point equals the current point in panel units
+  /// but not in the film's own coordinates: it draws nothing on the panel. In multi-quadrant
+  /// mode an arc that sweeps more than half a turn is kept (`drawn`): the full circle that the
+  /// panel reads is nearer to it than nothing.
   arc_outcome collapses(const block_motion& block) {
     // Most blocks of a film: linear mode kept, the point moved or left.
     if (s_.interpolation == 1 && (block.interpolation | block.quadrant_mode) == 0 &&

@@ -28,7 +28,9 @@ bool mode_restore::same(assumption::field field) {
   bool film_inherited = inherited(film_, field);
   bool panel_inherited = inherited(panel_, field);
   if (film_inherited && panel_inherited) {
-    assumptions_.push_back({field, assumption::same, 0});
+    // Once noted, it holds until a block states the mode, which ends the inheritance.
+    if (!assumed_same_[field]) assumptions_.push_back({field, assumption::same, 0});
+    assumed_same_[field] = true;
     return true;
   }
   if (panel_inherited) {

@@ -95,6 +95,8 @@ class mode_restore {
   // start of a piece, until a block compares them.
   bool in_step_ = false;
   std::vector<assumption> assumptions_;
+  // Fields whose `same` assumption is noted already, by `assumption::field`.
+  bool assumed_same_[3] = {};
   // A block read a mode still inherited that could not be taken for anything.
   bool broken_ = false;
 };

@@ -145,11 +145,11 @@ void reset_bounds(extents_record& extents) {
 
 }  // namespace
 
-int read_gerber(const std::string& path, int mode, film_box* box) {
+int read_gerber(const std::string& path, int mode) {
   if (mode == 0)
     reset_bounds(extents);
   else
-    read_gerber_into(path, extents, box);
+    read_gerber_into(path, extents, nullptr);
   return 0;
 }
 

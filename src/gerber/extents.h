@@ -51,5 +51,5 @@ struct film_scan {
 /// Scans the film at `path` as `scan_extents` does, into a record of its own; `merged` for a
 /// film that the panel takes. Safe on any thread.
 film_scan scan_film_file(const std::string& path, bool merged);
-/// Mode 0 resets the record; mode 1 scans the film at `path` (and grows and checks `box`). Always 0.
-int read_gerber(const std::string& path, int mode, film_box* box = nullptr);
+/// Mode 0 resets the record; mode 1 scans the film at `path` into it. Always 0.
+int read_gerber(const std::string& path, int mode);

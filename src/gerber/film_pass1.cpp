@@ -4,9 +4,7 @@
 
 #include "driver/log.h"
 #include "driver/ordered_work.h"
-#include "driver/text_input.h"
 #include "driver/units.h"
-#include "gerber/block_reader.h"
 #include "gerber/film_file.h"
 #include "gerber/film_definitions.h"
 #include "job/model.h"

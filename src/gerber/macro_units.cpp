@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/text_input.h"
+
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);

@@ -115,9 +115,10 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
       const char* next = word_number(cp + 1, &value);
       switch (code) {
         case 'D':
-          if (value >= first_panel_dcode) motion.selects_aperture = true;
-          else motion.draw_code = value;
-          if (value >= first_panel_dcode) {
+          if (value < first_panel_dcode) {
+            motion.draw_code = value;
+          } else {
+            motion.selects_aperture = true;
             if (value >= aperture_slots || board_layer.dcode_map[value] == 0) {
               log_error("do_translate: undefined aperture D%lld", static_cast<long long>(value));
               break;
