@@ -98,14 +98,17 @@ std::map<std::string, std::string> files_below(const std::filesystem::path& dir)
 }
 
 // The messages with the one value that differs from run to run masked: the second line of
-// "do_translate: unrecognized command code" names the address of the block's text.
+// "do_translate: unrecognized command code" names the address of the block's text, in the
+// " line=" just before " *cp=". The block's text, which comes first, may hold " line=" too,
+// but never a `*`, which ends a block.
 std::string comparable(std::string messages) {
   static const std::string mark = " line=";
   for (std::size_t at = messages.find("\tline="); at != std::string::npos;
        at = messages.find("\tline=", at + 1)) {
-    std::size_t address = messages.find(mark, at + 6);
-    std::size_t end = messages.find(' ', address + mark.size());
-    if (address == std::string::npos || end == std::string::npos) break;
+    std::size_t end = messages.find(" *cp=", at);
+    if (end == std::string::npos) break;
+    std::size_t address = messages.rfind(mark, end);
+    if (address == std::string::npos || address < at) break;
     messages.replace(address + mark.size(), end - address - mark.size(), "?");
   }
   return messages;
