@@ -253,7 +253,7 @@ void write_panel_map(std::ostream& out, const job& j) {
         << "\" stroke-width=\"" << number(edge) << "\"/>\n";
   }
   put_holes(out, drilled);
-  std::int64_t bar = scale_bar_length(std::max(view.xmax - view.xmin, side) / 4);
+  std::int64_t bar = scale_bar_length(side / 4);
   double bar_y = view.ymin - margin - line;
   out << "<rect x=\"" << number(view.xmin) << "\" y=\"" << number(bar_y) << "\" width=\"" << bar
       << "\" height=\"" << number(font / 3) << "\" fill=\"#000000\"/>\n";
