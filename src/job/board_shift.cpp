@@ -2,13 +2,15 @@
 #include <algorithm>
 
 #include "driver/log.h"
+#include "job/board_box.h"
 #include "job/model.h"
 
 bool job::shift_boards() {
   for (board& b : boards) {
     b.shift = board_shift{};
     if (b.origin != board_origin::corner) continue;
-    if (b.box.empty()) {
+    const film_box& box = placing_box(b);
+    if (box.empty()) {
       bool placed = std::any_of(places.begin(), places.end(),
                                 [&](const place& p) { return p.board == &b; });
       if (!placed) continue;
@@ -17,7 +19,7 @@ bool job::shift_boards() {
       return false;
     }
     // The box's values are bounded by the number reader, far inside 64 bits.
-    b.shift = {-b.box.xmin, -b.box.ymin};
+    b.shift = {-box.xmin, -box.ymin};
     log_debug("board %s placed by its corner: shift %lld,%lld", b.name.c_str(),
               static_cast<long long>(b.shift.x), static_cast<long long>(b.shift.y));
   }

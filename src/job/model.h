@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "drill/drill_format.h"
 #include "drill/drill_reading.h"
@@ -15,6 +16,7 @@
 #include "driver/units.h"
 #include "gerber/aperture.h"
 #include "gerber/extents.h"
+#include "job/grid_line.h"
 
 struct job;
 struct board;
@@ -107,6 +109,11 @@ struct place {
   int yofs = 0;
   /// Third number of the place line; carried along only.
   int extra = 0;
+  /// The grid line whose copy this placement is, or null for a place line; the copy's column
+  /// from the left and row from the bottom.
+  const grid_line* grid = nullptr;
+  int column = 0;
+  int row = 0;
 
   /// A placement numbered `place_seq`.
   explicit place(int place_seq) : seq(place_seq) {}
@@ -133,6 +140,8 @@ struct job {
   std::string output_dir;
   std::deque<board> boards;
   std::deque<place> places;
+  /// The grid lines in their order; their copies are among `places`.
+  std::deque<grid_line> grids;
   board panel_board;
   offset_pair panel_offset;
   offset_pair hole_offset;
@@ -152,10 +161,20 @@ struct job {
   void read(std::istream& in);
   /// Reads a board block from `in` through its "/board" line.
   void add_board(std::istream& in, const std::string& name, const std::string* source);
+  /// The board called `name` that a place or grid line names; reports it when undefined,
+  /// and throws when errors are not fatal.
+  board& placed_board(const std::string& name);
   /// Appends a placement of the board called `name`; throws when it is undefined
   /// and errors are not fatal.
   void add_place(int seq, const std::string& name, const std::string& x, const std::string& y,
                  const std::string& extra);
+  /// Appends the copies of a grid line (`words`, the line's text without its line end
+  /// `text`), numbered from `seq`; returns how many. Throws as `add_place` does when the
+  /// board is undefined and errors are not fatal.
+  int add_grid(int seq, const std::vector<std::string>& words, const std::string& text);
+  /// Gives the copies of every grid their offsets from their board's box; false (after the
+  /// error) when a copy's offsets leave the signed 32-bit range.
+  bool place_grid_copies();
   /// Writes the job in job-file form to "saved.txt".
   void save(const std::string& filename);
   /// Saves the job and traces the saved file.

@@ -1,5 +1,6 @@
 // The job file reader.
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <optional>
 
@@ -7,13 +8,14 @@
 #include "driver/log.h"
 #include "driver/text_input.h"
 #include "job/model.h"
+#include "job/offset_number.h"
 #include "job/tokenizer.h"
 
 namespace {
 
 // Converts a number word of the job file; reports one outside the 32-bit range.
 bool job_number(const std::string& word, int* value) {
-  std::int64_t v = read_decimal(word.c_str());
+  std::int64_t v = read_offset_number(word).value;
   if (!fits_int32(v)) {
     log_error("load job: number out of range %s", word.c_str());
     return false;
@@ -91,6 +93,8 @@ void job::read(std::istream& in) {
       if (!missing(1)) add_board(in, words[1], args >= 2 ? &words[2] : nullptr);
     } else if (keyword == "place") {
       if (!missing(4)) add_place(seq++, words[1], words[2], words[3], words[4]);
+    } else if (keyword == "grid") {
+      if (!missing(3)) seq += add_grid(seq, words, std::string(text, std::strcspn(text, "\n")));
     } else if (keyword == "output") {
       if (!missing(1)) set_output(words[1]);
     } else if (keyword == "panel_offset") {
@@ -144,14 +148,19 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
   }
 }
 
-void job::add_place(int seq, const std::string& name, const std::string& x, const std::string& y,
-                    const std::string& extra) {
-  log_debug("place: boardname=%s xofs=%s", name.c_str(), x.c_str());
+board& job::placed_board(const std::string& name) {
   board* b = find_board(name);
   if (!b) {
     log_error("add_place: board %s not defined", name.c_str());
     throw pkg_exception("add_place");
   }
+  return *b;
+}
+
+void job::add_place(int seq, const std::string& name, const std::string& x, const std::string& y,
+                    const std::string& extra) {
+  log_debug("place: boardname=%s xofs=%s", name.c_str(), x.c_str());
+  board* b = &placed_board(name);
   int xv, yv, ev;
   if (!job_number(x, &xv) || !job_number(y, &yv) || !job_number(extra, &ev)) return;
   places.emplace_back(seq);

@@ -100,6 +100,8 @@ void job::run() {
       if (first) scans.submit(scan_task{&b, nullptr, true, false, ""});
     }
     scans.finish();
+    // The boxes are known now: the grids' copies take their places.
+    if (!place_grid_copies()) return;
     assemble();
   } catch (const pkg_exception& e) {
     discard_outputs();

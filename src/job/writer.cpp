@@ -33,8 +33,14 @@ void job::save(const std::string& filename) {
       out << "drill_format " << declared_format_words(*b.drill_declared) << "\n";
     out << "/board\n";
   }
-  for (const place& p : places)
+  for (const place& p : places) {
+    // A grid's copies stand for its line, written once where its first copy stands.
+    if (p.grid) {
+      if (p.column == 0 && p.row == 0) out << p.grid->text << "\n";
+      continue;
+    }
     out << "place " << p.board->name << " " << p.xofs << " " << p.yofs << " " << p.extra << "\n";
+  }
   out.flush();
   bool ok = out.good();
   out.close();

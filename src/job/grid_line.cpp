@@ -1,0 +1,81 @@
+#include "job/grid_line.h"
+
+#include "driver/text_input.h"
+#include "job/offset_number.h"
+
+namespace {
+
+// A count of columns or rows: digits only, from 1 to the limit.
+bool read_count(const std::string& word, int* count) {
+  if (word.empty() || word.size() > 9) return false;
+  for (char c : word) {
+    if (!is_digit(c)) return false;
+  }
+  const int value = std::stoi(word);
+  if (value < 1 || value > grid_count_limit) return false;
+  *count = value;
+  return true;
+}
+
+// An offset or a spacing, as a place line reads its offsets; only the whole word, in range.
+bool read_offset(const std::string& word, std::int64_t* value) {
+  const offset_number number = read_offset_number(word);
+  if (!number.whole || !fits_int32(number.value)) return false;
+  *value = number.value;
+  return true;
+}
+
+}  // namespace
+
+const std::string* read_grid_words(const std::vector<std::string>& words, grid_line* grid) {
+  if (!read_count(words[2], &grid->columns)) return &words[2];
+  if (!read_count(words[3], &grid->rows)) return &words[3];
+  grid->columns_word = words[2];
+  grid->rows_word = words[3];
+  bool spaced = false;
+  bool moved = false;
+  std::size_t i = 4;
+  // Each clause word once, in either order, followed by its numbers.
+  while (i < words.size()) {
+    const std::string& clause = words[i];
+    if (clause == "space" && !spaced) {
+      spaced = true;
+      if (i + 1 >= words.size()) return &clause;
+      if (!read_offset(words[i + 1], &grid->space_x)) return &words[i + 1];
+      grid->space_y = grid->space_x;
+      i += 2;
+      // A second number, when the next word is no clause word.
+      if (i < words.size() && words[i] != "at") {
+        if (!read_offset(words[i], &grid->space_y)) return &words[i];
+        ++i;
+      }
+    } else if (clause == "at" && !moved) {
+      moved = true;
+      if (i + 2 >= words.size()) return &clause;
+      if (!read_offset(words[i + 1], &grid->at_x)) return &words[i + 1];
+      if (!read_offset(words[i + 2], &grid->at_y)) return &words[i + 2];
+      i += 3;
+    } else {
+      return &clause;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<int> grid_offset(std::int64_t start, std::int64_t low, std::int64_t high,
+                               std::int64_t space, int index) {
+  // Every operation is checked: the box is bounded by the number reader, not by the 32 bits
+  // of an offset.
+  if (index == 0) {
+    if (!fits_int32(start)) return std::nullopt;
+    return static_cast<int>(start);
+  }
+  std::int64_t size;
+  std::int64_t step;
+  std::int64_t offset;
+  if (__builtin_sub_overflow(high, low, &size) || __builtin_add_overflow(size, space, &step) ||
+      __builtin_mul_overflow(step, static_cast<std::int64_t>(index), &offset) ||
+      __builtin_add_overflow(offset, start, &offset) || !fits_int32(offset))
+    return std::nullopt;
+  return static_cast<int>(offset);
+}
