@@ -73,6 +73,11 @@ TEST_F(Writer, SavesTheJobInJobFileForm) {
        "layer top t\norigin file\n/board\nboard c s\n/board\n"},
       {"a number read from 12.9 is written as 12", "board a\n/board\nplace a 12.9 x -0\n",
        "output panel\nboard a unknown\n/board\nplace a 12 0 0\n"},
+      {"a grid line comes back as given, once, where its copies stand among the place lines",
+       "board a\n/board\nplace a 1 2 3\n  grid\ta 3 2  at 10 20 space 15\n"
+       "grid \"a\" 1 1 at +0 0\r\nplace a 4 5 6\n",
+       "output panel\nboard a unknown\n/board\nplace a 1 2 3\n  grid\ta 3 2  at 10 20 space 15\n"
+       "grid \"a\" 1 1 at +0 0\nplace a 4 5 6\n"},
       {"drill_header, and drill_format after the board's layers",
        "board a\ndrill_format 2:4 inch\nlayer drill a.drl\n/board\ndrill_header\n"
        "board b\ndrill_format 3.3 mm trailing\n/board\n",
@@ -97,7 +102,8 @@ TEST_F(Writer, SavedFileReadsBackIntoTheSameJob) {
                         "origin file\n/board\nmap\n"
                         "place alpha 0 0 0\nplace beta 900 -5 7\nplace alpha 1 2 3\n"
                         "hole_offset 10 10\npanel_offset 3 4\ndrill_header\n"
-                        "board gamma\ndrill_format 2.5 mm trailing\n/board\n"),
+                        "board gamma\ndrill_format 2.5 mm trailing\n/board\n"
+                        "grid beta 2 3 at 5 -5 space 1 2\nplace beta 8 9 10\n"),
             "");
   first.save("anything.job");
   job second;
@@ -135,7 +141,13 @@ TEST_F(Writer, SavedFileReadsBackIntoTheSameJob) {
     EXPECT_EQ(b.xofs, a.xofs);
     EXPECT_EQ(b.yofs, a.yofs);
     EXPECT_EQ(b.extra, a.extra);
+    EXPECT_EQ(b.grid == nullptr, a.grid == nullptr);
+    EXPECT_EQ(b.column, a.column);
+    EXPECT_EQ(b.row, a.row);
   }
+  ASSERT_EQ(second.grids.size(), 1u);
+  EXPECT_EQ(second.grids[0].text, first.grids[0].text);
+  EXPECT_EQ(second.places.size(), 10u) << "three place lines, six copies, one place line";
   EXPECT_EQ(second.hole_offset.x, 0);
   EXPECT_EQ(second.hole_offset.y, 0);
   EXPECT_EQ(second.panel_offset.x, 0);
