@@ -20,6 +20,8 @@ void print_usage(std::ostream& out) {
          "    drill_format I.D inch|mm [leading|trailing]  the format of its drill file\n"
          "  /board               close the board block\n"
          "  place NAME X Y N     place board NAME at X, Y; N is carried along\n"
+         "  grid NAME COLS ROWS [space SX [SY]] [at X Y]  COLS x ROWS copies of board NAME,\n"
+         "                       stepped by its box and the space, the first at X, Y\n"
          "  hole_offset X Y      added to every hole of the panel drill file\n"
          "  panel_offset X Y     read and kept; changes nothing\n"
          "  map                  also write map.svg, a picture of the panel\n"

@@ -47,7 +47,7 @@ elif ! tail -n +5 "$expected/holes.drl" | cmp -s - plain/examples/demo_panel/hol
   fail=1
 fi
 # The run reads the example; it must leave the board files as they were.
-if ! diff -r -x demo_panel "$repo/examples" examples >/dev/null; then
+if ! diff -r -x demo_panel -x grid_panel "$repo/examples" examples >/dev/null; then
   echo "the run changed files of the example boards"; fail=1
 fi
 # README.md shows this job file under "Job file format"; it must be the file as it stands.

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Renders map.svg of the example job, and of a variant of it whose boards are placed by their
-# corner with two placements overlapping and two only touching, in headless Chromium (Debian
-# package chromium) to PNG screenshots, and checks from the pixels that each placement's box
+# Renders map.svg of the example job, of the grid example, and of a variant of the example
+# whose boards are placed by their corner with two placements overlapping and two only
+# touching, in headless Chromium (Debian package chromium) to PNG screenshots, and checks from the pixels that each placement's box
 # is drawn where its offsets put it, red exactly when it shares area with another placement
 # and green otherwise; and the map of a board with a milled slot, checking that the slot is
 # drawn as its tool mills it: as wide as the tool, all along, with round ends. xmllint (Debian
 # package libxml2-utils) must find the maps well formed. The boxes expected here come from
 # the job's offsets and the board films' own X and Y words, read by this script, the slot
-# from its drill file; the map gives only its frame (size and viewBox). doc/map.png, the
-# picture in README, is demo.png of this check's scratch directory: copy it from there anew
-# when the example's map changes.
+# from its drill file; the map gives only its frame (size and viewBox). The grid example's
+# map is checked against the boxes of the place lines it stands for. doc/map.png and
+# doc/grid_map.png, the pictures in README, are demo.png and grid.png of this check's scratch
+# directory: copy them from there anew when the examples' maps change.
 #   map_chromium.sh PANELIZE REPO_ROOT SCRATCH_DIR
 set -u
 bin=$(realpath "$1"); repo=$(realpath "$2"); scratch=$3
@@ -70,11 +71,19 @@ layer drill slotted.drl
 place slotted 100 100 1
 JOB
 
+# The grid example, and the six place lines it stands for (alpha's box is 600 by 400, the
+# space 200), which give the boxes to look for in the grid's map.
+sed 's/^grid alpha 3 2 space 200$/place alpha 0 0 1\nplace alpha 800 0 2\nplace alpha 1600 0 3\nplace alpha 0 600 4\nplace alpha 800 600 5\nplace alpha 1600 600 6/' \
+  examples/grid.job >examples/grid_places.job
+grep -q '^place alpha 1600 600 6$' examples/grid_places.job ||
+  { echo "examples/grid.job has no line 'grid alpha 3 2 space 200'"; exit 1; }
+
 fail=0
-for job in demo overlap slot; do
+for job in demo overlap slot grid; do
   "$bin" "examples/$job.job" >"$job.run" 2>&1 || { echo "panelize $job.job failed:"; cat "$job.run"; exit 1; }
 done
-for map in examples/demo_panel/map.svg examples/overlap_panel/map.svg examples/slot_panel/map.svg; do
+for map in examples/demo_panel/map.svg examples/overlap_panel/map.svg examples/slot_panel/map.svg \
+    examples/grid_panel/map.svg; do
   [ -s "$map" ] || { echo "no $map"; exit 1; }
   xmllint --noout "$map" 2>xmllint.err || { echo "xmllint finds $map malformed:"; cat xmllint.err; fail=1; }
 done
@@ -97,6 +106,7 @@ r = E.parse(sys.argv[1]).getroot(); print(r.get("width") + "," + r.get("height")
 render examples/demo_panel/map.svg demo.png || exit 1
 render examples/overlap_panel/map.svg overlap.png || exit 1
 render examples/slot_panel/map.svg slot.png || exit 1
+render examples/grid_panel/map.svg grid.png || exit 1
 
 cat >pixels.py <<'PY'
 """Checks the placements' boxes in a screenshot of map.svg.
@@ -297,6 +307,7 @@ export PYTHONPATH="$repo/tests/support"
 python3 pixels.py examples/demo.job examples/demo_panel/map.svg demo.png || fail=1
 python3 pixels.py examples/overlap.job examples/overlap_panel/map.svg overlap.png || fail=1
 python3 pixels.py examples/slot.job examples/slot_panel/map.svg slot.png || fail=1
+python3 pixels.py examples/grid_places.job examples/grid_panel/map.svg grid.png || fail=1
 # The slot stands in the panel drill file where the check looks for it.
 grep -qx 'X300Y350G85X800Y350' examples/slot_panel/holes.drl ||
   { echo "holes.drl of the slot job holds no slot from 300,350 to 800,350"; fail=1; }
