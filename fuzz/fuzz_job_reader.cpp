@@ -8,6 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::reset_tool_state();
   std::string text(fuzz::as_text(data, size));
+  if (fuzz::asks_for_many_copies(text)) return -1;
 
   // The tokenizer over the whole input as one text: a NUL or a line feed ends its words.
   std::vector<std::string> words = split_words(text.c_str());

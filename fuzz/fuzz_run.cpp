@@ -208,6 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view job_text;
   std::vector<input_file> files;
   if (!split_input(text, &job_text, &files)) return -1;
+  if (fuzz::asks_for_many_copies(job_text)) return -1;
 
   // The same job with one thread and with several, in the same directory: the same
   // messages, the same number of errors and the same files.

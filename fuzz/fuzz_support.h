@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstdint>
@@ -10,10 +11,12 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/log.h"
 #include "gerber/aperture.h"
 #include "gerber/block_reader.h"
+#include "job/tokenizer.h"
 
 namespace fuzz {
 
@@ -48,6 +51,26 @@ inline void write_file(const std::filesystem::path& path, std::string_view bytes
   std::filesystem::create_directories(path.parent_path(), ec);
   std::ofstream out(path, std::ios::out | std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// True when the grid lines of a job text ask for more copies in all than one fuzz input
+/// should make: a grid line of a few bytes may stand for a million placements.
+inline bool asks_for_many_copies(std::string_view text) {
+  long copies = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
+    std::vector<std::string> words = split_words(line.c_str());
+    if (words.size() >= 4 && words[0] == "grid") {
+      copies += std::clamp(std::atol(words[2].c_str()), 0L, 1000L) *
+                std::clamp(std::atol(words[3].c_str()), 0L, 1000L);
+      if (copies > 4096) return true;
+    }
+    start = end + 1;
+  }
+  return false;
 }
 
 inline std::string_view as_text(const std::uint8_t* data, std::size_t size) {

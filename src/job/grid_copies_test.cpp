@@ -44,8 +44,9 @@ std::string describe(const job& j) {
 // third number counting them, the place numbers running on through the lines after them.
 TEST_F(GridCopies, CopiesAreReadAsPlacementsInPlaceLineOrder) {
   job j;
-  EXPECT_EQ(read(j, "board a\n/board\nboard b\n/board\nplace a 7 8 9\ngrid b 3 2 space 5\n"
-                    "place a 1 2 3\ngrid a 1 1\n"),
+  EXPECT_EQ(read(j,
+                 "board a\n/board\nboard b\n/board\nplace a 7 8 9\ngrid b 3 2 space 5\n"
+                 "place a 1 2 3\ngrid a 1 1\n"),
             "");
   EXPECT_EQ(describe(j),
             "#1 a 7,8 9\n"
@@ -96,8 +97,9 @@ TEST_F(GridCopies, AGridOfAnUndefinedBoardThrowsOutOfTheRead) {
 // place lines keep theirs; the box's own position does not count, only its size.
 TEST_F(GridCopies, CopiesStepByTheBoardsBoxAndTheSpace) {
   job j;
-  ASSERT_EQ(read(j, "board a\n/board\nboard b\n/board\nplace a 7 8 9\n"
-                    "grid a 2 2 space 100 50 at -10 20\ngrid b 3 1 space -10\n"),
+  ASSERT_EQ(read(j,
+                 "board a\n/board\nboard b\n/board\nplace a 7 8 9\n"
+                 "grid a 2 2 space 100 50 at -10 20\ngrid b 3 1 space -10\n"),
             "");
   j.boards[0].box = {4646, -3622, 5906, -2756};  // 1260 by 866
   j.boards[1].box = {100, 100, 100, 400};        // one column of pads: no width

@@ -108,10 +108,10 @@ TEST_F(OffsetNumber, ReadsTheValueAndWhetherTheWordIsWhole) {
     bool whole;
   };
   const row rows[] = {
-      {"0", 0, true},          {"-12", -12, true},   {"+7", 7, true},
-      {"000042", 42, true},    {"12.9", 12, false},  {"12abc", 12, false},
-      {"abc", 0, false},       {"", 0, false},       {"-", 0, false},
-      {"+-3", 0, false},       {" 5", 5, false},     {"2147483648", 2147483648LL, true},
+      {"0", 0, true},       {"-12", -12, true},  {"+7", 7, true},
+      {"000042", 42, true}, {"12.9", 12, false}, {"12abc", 12, false},
+      {"abc", 0, false},    {"", 0, false},      {"-", 0, false},
+      {"+-3", 0, false},    {" 5", 5, false},    {"2147483648", 2147483648LL, true},
   };
   for (const row& r : rows) {
     const offset_number n = read_offset_number(r.word);
