@@ -20,8 +20,31 @@ bool read_value(scanner& s, float* value) {
   return s.decimal(value);
 }
 
+// Passes over the blanks and tabs that a definition may hold around its numbers and
+// separators.
+void skip_blanks(scanner& s) {
+  const char* p = s.pos();
+  while (*p == ' ' || *p == '\t') ++p;
+  s = scanner(p);
+}
+
+// Matches `chars` after blanks.
+bool separator(scanner& s, const char* chars) {
+  skip_blanks(s);
+  return s.literal(chars);
+}
+
 // Reads "X" and a number into `value` when they follow; false when no number follows.
-bool optional_number(scanner& s, float* value) { return s.literal("X") && read_value(s, value); }
+bool optional_number(scanner& s, float* value) {
+  return separator(s, "X") && read_value(s, value);
+}
+
+// Text without the blanks and tabs at its ends.
+std::string trimmed(const std::string& text) {
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+}
 
 // The values after the sizes: a polygon's rotation, then the hole of any shape, round or, with
 // a second size, rectangular. False when a value is no number the panel film can state: not
@@ -48,16 +71,16 @@ definition_kind parse_definition(const char* text, aperture_definition* def) {
     const char* letter;
     int shape;
     bool second_number;  // a Y size, or a polygon's vertices
-  } standard[] = {{"C,", shape_circle, false},
-                  {"R,", shape_rect, true},
-                  {"O,", shape_obround, true},
-                  {"P,", shape_polygon, true}};
+  } standard[] = {{"C", shape_circle, false},
+                  {"R", shape_rect, true},
+                  {"O", shape_obround, true},
+                  {"P", shape_polygon, true}};
   for (const auto& pattern : standard) {
     scanner s(text);
     aperture& a = def->standard;
     a = aperture();
-    if (!(s.literal("ADD") && s.integer(&def->dcode) && s.literal(pattern.letter) &&
-          read_value(s, &a.x_size)))
+    if (!(s.literal("ADD") && s.integer(&def->dcode) && separator(s, pattern.letter) &&
+          separator(s, ",") && read_value(s, &a.x_size)))
       continue;
     float second = 0;
     if (pattern.second_number && !optional_number(s, &second)) continue;
@@ -75,11 +98,16 @@ definition_kind parse_definition(const char* text, aperture_definition* def) {
   std::string name;
   if (!(s.literal("ADD") && s.integer(&def->dcode) && s.word(&name)))
     return definition_kind::refused;
-  // A macro aperture: the name up to the first comma, then its parameter list.
-  size_t comma = name.find(',');
+  // A macro aperture: the name, which may hold blanks, up to the first comma, then its
+  // parameter list, whose blanks are passed over.
+  std::string rest = trimmed(s.pos() - name.size());
+  size_t comma = rest.find(',');
   def->standard.shape = shape_macro;
-  def->macro_name = name.substr(0, comma);
-  def->macro_params = comma == std::string::npos ? std::string() : name.substr(comma + 1);
+  def->macro_name = trimmed(rest.substr(0, comma));
+  def->macro_params.clear();
+  if (comma != std::string::npos)
+    for (char c : rest.substr(comma + 1))
+      if (!is_space(c)) def->macro_params += c;
   return definition_kind::macro;
 }
 

@@ -35,5 +35,21 @@ enum class block_text {
 int read_block(std::istream& in, std::string& text, block_text wanted = block_text::all);
 /// Puts the reader outside any parameter.
 void reset_param_mode();
+/// The text of a block after the blanks and tabs that stand before its first word, which a
+/// film may have between blocks as it has line ends.
+inline const char* block_words(const char* text) {
+  while (*text == ' ' || *text == '\t') ++text;
+  return text;
+}
+/// The words of a data block after its blanks and its sequence number (`N` and digits, as
+/// older CAD tools number their blocks), which the panel film drops.
+inline const char* data_words(const char* text) {
+  text = block_words(text);
+  if (*text == 'N' && text[1] >= '0' && text[1] <= '9') {
+    ++text;
+    while (*text >= '0' && *text <= '9') ++text;
+  }
+  return text;
+}
 /// True when the flags say the block lies inside a parameter.
 inline bool is_param_block(int result) { return (result & 3) == BLOCK_PARAM; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "driver/log.h"
 #include "driver/text_input.h"
@@ -32,14 +33,24 @@ struct raw_words {
   film_box raw;  // the words as written
   format_statement format;
   length_unit unit = length_unit::inch;
+  std::optional<length_unit> stated;  // the units that a statement gave
+  film_head head;
 
   // The X and Y words of a data block as the translation reads them.
   void add_block(const char* text) {
+    if (std::optional<length_unit> g = head.data(text, stated)) unit = *g, stated = unit;
     if (starts_with(text, "G4") || starts_with(text, "G04")) return;  // comments
     for (const char* cp = text; *cp;) {
       char code = *cp;
       std::int64_t value;
-      cp = word_number(cp + 1, &value);
+      const char* next = word_number(cp + 1, &value);
+      if (format.trailing_zeros && (code == 'X' || code == 'Y')) {
+        // A coordinate of too many digits stops the translation; here it counts for nothing.
+        std::optional<std::int64_t> padded = trailing_zeros_value(
+            value, digit_count(cp + 1, next), code == 'X' ? format.x_digits() : format.y_digits());
+        value = padded ? *padded : 0;
+      }
+      cp = next;
       if (code == 'X') {
         raw.xmin = std::min(raw.xmin, value);
         raw.xmax = std::max(raw.xmax, value);
@@ -52,10 +63,12 @@ struct raw_words {
 
   // The statements that say how the words are read; the last of each kind holds.
   void add_param(const char* text) {
+    head.parameter(text);
     if (starts_with(text, "FS")) {
       read_format_statement(text, &format);
     } else if (auto u = read_units_statement(text)) {
       unit = *u;
+      stated = unit;
     }
   }
 
@@ -93,11 +106,12 @@ void scan_film(std::istream& in, extents_record& extents, raw_words* words) {
   int result;
   block_text wanted = words ? block_text::all : block_text::params_and_g;
   while ((result = read_block(in, block, wanted)) != BLOCK_EOF) {
-    const char* text = block.c_str();
+    const char* text = block_words(block.c_str());
     if (is_param_block(result)) {
       if (words) words->add_param(text);
       continue;
     }
+    text = data_words(text);
     if (words) words->add_block(text);
     if (text[0] != 'G') continue;  // modal draws without a G word count for nothing
     note_linear_draw(text, extents);

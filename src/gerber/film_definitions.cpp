@@ -44,13 +44,26 @@ film_definitions read_film_definitions(std::istream& in) {
   reset_param_mode();
   // Inches until a units statement says otherwise.
   length_unit unit = length_unit::inch;
+  std::optional<length_unit> stated;  // the units that a statement gave
   bool definitions_read = false;
+  film_head head;
 
   std::string block;
   int result;
-  while ((result = read_block(in, block, block_text::params)) != BLOCK_EOF) {
-    if (!is_param_block(result)) continue;
-    const char* text = block.c_str();
+  // The data blocks of the head may be its units statement; after it only parameters count.
+  while ((result = read_block(in, block, head.open() ? block_text::all : block_text::params)) !=
+         BLOCK_EOF) {
+    if (!is_param_block(result)) {
+      const char* words = data_words(block.c_str());
+      if (std::optional<length_unit> g = head.data(words, stated)) {
+        unit = *g;
+        stated = unit;
+        list.add(film_definition::units, words).unit = unit;
+      }
+      continue;
+    }
+    const char* text = block_words(block.c_str());
+    head.parameter(text);
     if (starts_with(text, "ADD")) {
       aperture_definition def;
       definition_kind kind = parse_definition(text, &def);
@@ -81,7 +94,10 @@ film_definitions read_film_definitions(std::istream& in) {
       }
     } else if (starts_with(text, "AM")) {
       log_debug("aperture macro c=%x %s", result, text);
+      // The name runs to the block's end and may hold blanks; those at its ends are passed over.
       std::string name = text + 2;
+      name.erase(name.find_last_not_of(" \t") + 1);
+      name.erase(0, name.find_first_not_of(" \t"));
       // The body runs to the block that closes the parameter; at least one block is read.
       std::string body;
       std::string part;
@@ -114,6 +130,9 @@ film_definitions read_film_definitions(std::istream& in) {
       film_definition& d = list.add(film_definition::format, text);
       d.x_decimals = format.x_decimals();
       d.y_decimals = format.y_decimals();
+      d.trailing_zeros = format.trailing_zeros;
+      d.x_digits = format.x_digits();
+      d.y_digits = format.y_digits();
     } else if (starts_with(text, "MO")) {
       std::optional<length_unit> read = read_units_statement(text);
       // The definitions already read would be in other units than the coordinates.
@@ -122,6 +141,7 @@ film_definitions read_film_definitions(std::istream& in) {
         continue;
       }
       unit = *read;
+      stated = unit;
       list.add(film_definition::units, text).unit = unit;
     } else if (is_image_transform(text)) {
       // The panel film states one image for every board; this board's would be dropped.
@@ -131,5 +151,6 @@ film_definitions read_film_definitions(std::istream& in) {
     }
   }
   list.close();
+  defs.head_g71_blocks = head.g71_blocks();
   return defs;
 }

@@ -29,6 +29,10 @@ struct film_definition {
   /// A format statement's decimals.
   int x_decimals = 0;
   int y_decimals = 0;
+  /// A format statement's zero mode, and every digit of X and Y.
+  bool trailing_zeros = false;
+  int x_digits = 0;
+  int y_digits = 0;
   /// A units statement's units.
   length_unit unit = length_unit::inch;
 };
@@ -37,6 +41,8 @@ struct film_definition {
 struct film_definitions {
   /// The statements in film order; the last one may carry only messages.
   std::vector<film_definition> statements;
+  /// How many of the film's first `G71` blocks its head takes as its units statement.
+  int head_g71_blocks = 0;
 };
 
 /// Reads the definitions of the film open in `in`, from outside any parameter. Messages of

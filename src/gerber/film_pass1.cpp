@@ -45,6 +45,7 @@ void job::take_film_definitions(layer& panel_layer, layer& board_layer, const st
                                 const film_definitions& defs) {
   // Inches until a units statement says otherwise.
   board_layer.unit = length_unit::inch;
+  board_layer.head_g71_blocks = defs.head_g71_blocks;
   for (const film_definition& d : defs.statements) {
     replay_log(d.logs);
     const char* text = d.text.c_str();
@@ -64,7 +65,11 @@ void job::take_film_definitions(layer& panel_layer, layer& board_layer, const st
           defined = macro_defs.count(key) != 0;
         }
         if (!defined) {
-          log_error("film_pass1: undefined aperture macro %s", text);
+          // A rectangle or obround of one size: readers part on what it draws.
+          if (d.name == "R" || d.name == "O")
+            log_error("unrecognized apperture definition %s", text);
+          else
+            log_error("film_pass1: undefined aperture macro %s", text);
           break;
         }
         if (!add_macro_aperture(panel_layer, board_layer, d.dcode, shape_macro, key, d.value))
@@ -81,6 +86,9 @@ void job::take_film_definitions(layer& panel_layer, layer& board_layer, const st
       case film_definition::format:
         board_layer.x_decimals = d.x_decimals;
         board_layer.y_decimals = d.y_decimals;
+        board_layer.trailing_zeros = d.trailing_zeros;
+        board_layer.x_digits = d.x_digits;
+        board_layer.y_digits = d.y_digits;
         break;
       case film_definition::units:
         board_layer.unit = d.unit;

@@ -376,8 +376,8 @@ TEST_F(FilmPass1, ReportsRefusedStatements) {
       {"%ADD4294967308C,0.01*%\n", "film_pass1: D-code out of range ADD4294967308C,0.01\n"},
       // range comes before the undefined macro
       {"%ADD9NOSUCH*%\n", "film_pass1: D-code out of range ADD9NOSUCH\n"},
-      {"%ADD11R,0.06*%\n", "film_pass1: undefined aperture macro ADD11R,0.06\n"},
-      {"%ADD12O,0.06*%\n", "film_pass1: undefined aperture macro ADD12O,0.06\n"},
+      {"%ADD11R,0.06*%\n", "unrecognized apperture definition ADD11R,0.06\n"},
+      {"%ADD12O,0.06*%\n", "unrecognized apperture definition ADD12O,0.06\n"},
       {"%ADD13P,0.5*%\n", "film_pass1: undefined aperture macro ADD13P,0.5\n"},
       // polygons of 3 to 12 whole vertices; holes of no negative size
       {"%ADD13P,0.5X2*%\n", "unrecognized apperture definition ADD13P,0.5X2\n"},
@@ -404,7 +404,32 @@ TEST_F(FilmPass1, ReportsRefusedStatements) {
       {"%AMBOX*1,1,0.1,0,0*%\n%ADD16BXO*%\n", "film_pass1: undefined aperture macro ADD16BXO\n"},
       // a macro named like a shape letter makes the one-size form valid
       {"%AMR*21,1,$1,$1,0,0,0*%\n%ADD11R,0.06*%\n", ""},
-      {"%FSTAX24Y24*%\n", "unrecognized format statement FSTAX24Y24\n"},
+      // the format statements of older CAD tools; a field twice, digits missing, or a
+      // letter that no format statement has is no format statement
+      {"%FSTAX24Y24*%\n", ""},
+      {"%FSAX35Y35*MOIN*%\n", ""},
+      {"%FSDAX24Y24*%\n", ""},
+      {"%FSLAN2X34Y34*%\n", ""},
+      {"%FSLAX34Y34N2G2D2M2*%\n", ""},
+      {"%FSTAX34Y34N2N2*%\n", "unrecognized format statement FSTAX34Y34N2N2\n"},
+      {"%FSTAX34*%\n", "unrecognized format statement FSTAX34\n"},
+      {"%FSTAX3Y34*%\n", "unrecognized format statement FSTAX3Y34\n"},
+      {"%FSTAX34Y34Z2*%\n", "unrecognized format statement FSTAX34Y34Z2\n"},
+      {"%FSTIX24Y24*%\n", "unrecognized format statement FSTIX24Y24\n"},
+      // blanks inside a definition, around numbers and separators; a one-size rectangle
+      // or obround is no undefined macro
+      {"%ADD73R, 1.5000 X10.0000*%\n%ADD74C ,0.5*%\n%ADD75O,1 X 2 X 0.5*%\n", ""},
+      {"%ADD74C,1 2*%\n", "unrecognized apperture definition ADD74C,1 2\n"},
+      // macro names with blanks, up to the comma of the definition
+      {"%AMVB_Custom_Fiducial Angle 1.5 Copper BotRight*1,1,$1,0,0*%\n"
+       "%ADD10VB_Custom_Fiducial Angle 1.5 Copper BotRight,0.5*%\n"
+       "%ADD11VB_Custom_Fiducial Angle 1.5 Copper BotRight*%\n",
+       ""},
+      {"%AMVB Fid*1,1,$1,0,0*%\n%ADD10VB,0.5*%\n", "film_pass1: undefined aperture macro ADD10VB,0.5\n"},
+      // G71 at the head of a film is its units statement, after other units it is none
+      {"G71*\n%ADD10C,0.25*%\n%MOMM*%\n", ""},
+      {"G70*\n%ADD10C,0.25*%\n%MOMM*%\n", "film_pass1: unsupported units MOMM\n"},
+      {"%MOIN*%\nG71*\n%ADD10C,0.25*%\n%MOMM*%\n", "film_pass1: unsupported units MOMM\n"},
       {"%FSLIX24Y24*%\n", "unrecognized format statement FSLIX24Y24\n"},
       {"%FSLAX24*%\n", "unrecognized format statement FSLAX24\n"},
       {"%MOmm*%\n", "film_pass1: unsupported units MOmm\n"},

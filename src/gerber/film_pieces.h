@@ -21,6 +21,9 @@ class film_pieces {
   /// translated again on the thread that writes the panel.
   explicit film_pieces(std::size_t target = film_piece_bytes())
       : target_(target < 1 ? 1 : target), first_(std::min<std::size_t>(target_, 4096)) {}
+  /// Makes the first piece as long as the others: for a film whose head, which its first
+  /// piece must hold, may run long.
+  void long_first_piece() { first_ = target_; }
   /// Opens the film at `path`; false when it cannot be opened or is a directory.
   bool open(const std::string& path);
   /// The next piece, with a `*` behind its bytes that is not part of it; false at the end.

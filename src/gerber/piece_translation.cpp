@@ -32,13 +32,13 @@ class appending_buf : public std::streambuf {
 // Translates the piece's bytes into `text` with the arcs and modes given.
 void translate_bytes(const job& j, const layer& board_layer, const place& p,
                      const std::string& bytes, arc_collapse& arcs, mode_restore& modes,
-                     std::string* text, polarity_state* polarity) {
+                     std::string* text, polarity_state* polarity, int head_g71) {
   film_file in;
   in.open_memory(bytes.data(), bytes.size() - 1);
   reset_param_mode();  // every piece begins outside any parameter
   appending_buf buf(*text);
   std::ostream out(&buf);
-  j.translate_blocks(out, in, board_layer, p, *polarity, arcs, modes);
+  j.translate_blocks(out, in, board_layer, p, *polarity, arcs, modes, head_g71);
 }
 
 }  // namespace
@@ -51,8 +51,9 @@ translated_piece translate_piece(const job& j, const layer& board_layer, const p
   piece.arcs.emplace(board_layer.x_decimals, board_layer.y_decimals,
                      first ? arc_state() : arc_state::inherited());
   piece.modes = std::make_unique<piece_modes>(first ? draw_modes() : draw_modes::inherited());
+  piece.head_g71 = first ? board_layer.head_g71_blocks : 0;
   translate_bytes(j, board_layer, p, piece.bytes, *piece.arcs, piece.modes->restore,
-                  &piece.text, &piece.polarity);
+                  &piece.text, &piece.polarity, piece.head_g71);
   return piece;
 }
 
@@ -68,7 +69,8 @@ void hand_on_piece(const job& j, const layer& board_layer, const place& p,
     mode_restore modes(start.panel, start.film);
     piece.text.clear();
     piece.polarity.reset();
-    translate_bytes(j, board_layer, p, piece.bytes, arcs, modes, &piece.text, &piece.polarity);
+    translate_bytes(j, board_layer, p, piece.bytes, arcs, modes, &piece.text, &piece.polarity,
+                    piece.head_g71);
     start.arcs = arcs.after(start.arcs);
     start.film = modes.film();
   } else {

@@ -41,6 +41,8 @@ struct translated_piece {
   std::optional<arc_collapse> arcs;
   /// The draw modes followed through the piece (at a stable place: the restore refers to them).
   std::unique_ptr<piece_modes> modes;
+  /// How many "G71" blocks of the piece are the film's units statement.
+  int head_g71 = 0;
 };
 
 /// Translates `bytes` (a piece of a film, with a `*` behind them) for placement `p`; the first

@@ -2,6 +2,8 @@
 #include "gerber/translate.h"
 
 #include <charconv>
+#include <cstring>
+#include <optional>
 
 #include "driver/log.h"
 #include "driver/text_input.h"
@@ -9,6 +11,7 @@
 #include "gerber/arc_collapse.h"
 #include "gerber/block_reader.h"
 #include "gerber/draw_modes.h"
+#include "gerber/film_format.h"
 #include "job/model.h"
 
 const char* skip_number(const char* text) {
@@ -78,17 +81,18 @@ void job::do_translate(std::ostream& out, std::istream& in, const layer& board_l
   arc_collapse arcs(board_layer.x_decimals, board_layer.y_decimals);
   draw_modes panel_start;  // a film translated alone starts the panel
   mode_restore film_modes(modes ? *modes : panel_start);
-  translate_blocks(out, in, board_layer, p, polarity, arcs, film_modes);
+  translate_blocks(out, in, board_layer, p, polarity, arcs, film_modes,
+                   board_layer.head_g71_blocks);
 }
 
 void job::translate_blocks(std::ostream& out, std::istream& in, const layer& board_layer,
                            const place& p, polarity_state& polarity, arc_collapse& arcs,
-                           mode_restore& film_modes) const {
+                           mode_restore& film_modes, int head_g71) const {
   std::string block;
   batched_writer writer(out);
   int result;
   while ((result = read_block(in, block)) != BLOCK_EOF) {
-    const char* text = block.c_str();
+    const char* text = block_words(block.c_str());
     // Each word takes at least one character of the block and writes at most 22; the end of
     // the block, a draw code and a mode statement before it take 10 more.
     char* line = writer.room(22 * block.size() + 16);
@@ -105,7 +109,12 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
       }
       continue;
     }
+    text = data_words(text);
     if (starts_with(text, "G4") || starts_with(text, "G04")) continue;  // comments
+    if (head_g71 > 0 && std::strcmp(text, "G71") == 0) {
+      --head_g71;  // the film's units statement, already taken
+      continue;
+    }
 
     char* const block_start = line;
     block_motion motion;
@@ -141,6 +150,16 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
         case 'I':
         case 'J': {
           bool is_x = code == 'X' || code == 'I';
+          if (board_layer.trailing_zeros) {
+            std::optional<std::int64_t> padded = trailing_zeros_value(
+                value, digit_count(cp + 1, next), is_x ? board_layer.x_digits : board_layer.y_digits);
+            if (!padded) {
+              motion.failed = true;
+              log_error("do_translate: coordinate out of range %s", text);
+              break;
+            }
+            value = *padded;
+          }
           std::int64_t v = to_mils(value, is_x ? board_layer.x_decimals : board_layer.y_decimals,
                                    board_layer.unit);
           motion.note_word(code, value, v);

@@ -8,6 +8,13 @@
 /// First character at or after `text` that is not a digit, "+", "-" or ".".
 const char* skip_number(const char* text);
 
+/// How many decimal digits stand between `begin` and `end`.
+inline int digit_count(const char* begin, const char* end) {
+  int n = 0;
+  for (; begin != end; ++begin) n += *begin >= '0' && *begin <= '9';
+  return n;
+}
+
 /// Reads the number of a word (the text after its letter) as the standard string-to-integer
 /// conversion gives it; returns the end of its number token.
 inline const char* word_number(const char* text, std::int64_t* value) {

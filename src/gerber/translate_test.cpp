@@ -179,6 +179,43 @@ TEST_F(Translate, RefusesMillimetresStatedByG71) {
   }
 }
 
+// The film's head may state millimetres with G71: that many of its first G71 blocks are
+// dropped, and every later one is refused still.
+TEST_F(Translate, DropsTheG71OfTheFilmsHead) {
+  board_layer_.unit = length_unit::mm;
+  board_layer_.head_g71_blocks = 1;
+  translated t = run("G71*\nX25400Y0D02*\nG71*\n");
+  EXPECT_EQ(t.out, "X1100Y2000D02*\n*\n");
+  EXPECT_EQ(t.err, "do_translate: unsupported units G71\n");
+}
+
+// The data blocks of older CAD tools: blanks between blocks, sequence numbers at a block's
+// head, and coordinates whose trailing zeros are omitted; a blank inside a block is refused.
+TEST_F(Translate, ReadsTheDataBlocksOfOlderFilms) {
+  board_layer_.trailing_zeros = true;
+  board_layer_.x_digits = 6;
+  board_layer_.y_digits = 6;
+  struct row {
+    const char* block;
+    const char* line;
+    const char* err;
+  };
+  const row rows[] = {
+      {"X15Y-0025D02*", "X16000Y1750D02*\n", ""},  // 15.0000 and -0.2500 inch
+      {"X012345Y1I01J-2D01*", "X2234Y12000I1000J-20000D01*\n", ""},
+      {"N12X000001Y000001D02*", "X1000Y2000D02*\n", ""},
+      {"  \tN5G01*", "G01*\n", ""},
+      {"N7G04 a numbered comment*", "", ""},
+      {"X1234567Y0D02*", "Y2000D02*\n",
+       "do_translate: coordinate out of range X1234567Y0D02\n"},
+  };
+  for (const row& r : rows) {
+    translated t = run(r.block);
+    EXPECT_EQ(t.out, r.line) << r.block;
+    EXPECT_EQ(t.err, r.err) << r.block;
+  }
+}
+
 // Circular arcs whose end point the rounding puts on the current point draw nothing on the
 // panel: their blocks keep only their G codes. Every other block is written as before.
 TEST_F(Translate, WritesCollapsedArcsWithoutTheirWords) {
@@ -323,7 +360,7 @@ TEST_F(Translate, ReportsUnrecognizedCodes) {
   };
   const row rows[] = {
       {"G01 X100*", "G01X1010*\n", ' ', "G01 X100", 0},
-      {"N10G01X0*", "G01X1000*\n", 'N', "N10G01X0", 10},
+      {"G01N10X0*", "G01X1000*\n", 'N', "G01N10X0", 10},
       {"x100*", "*\n", 'x', "x100", 100},
       {"G01X100\tY100*", "G01X1010Y2010*\n", '\t', "G01X100\tY100", 0},
       {"T5*", "*\n", 'T', "T5", 5},

@@ -47,6 +47,12 @@ struct layer {
   /// Board layer: decimal digits of X and Y in the film's format statement; 0 when none.
   int x_decimals = 0;
   int y_decimals = 0;
+  /// Board layer: true when the film omits trailing zeros; then every digit of X and Y.
+  bool trailing_zeros = false;
+  int x_digits = 0;
+  int y_digits = 0;
+  /// Board layer: how many of the film's first `G71` blocks are its units statement.
+  int head_g71_blocks = 0;
   /// Board layer: the units of the film's coordinates and sizes.
   length_unit unit = length_unit::inch;
 
@@ -209,11 +215,11 @@ struct job {
   void do_translate(std::ostream& out, std::istream& in, const layer& board_layer,
                     const place& p, polarity_state& polarity, draw_modes* modes = nullptr);
   /// Copies the blocks read from `in` into the panel film, translated for the placement,
-  /// following the film's arcs with `arcs` and its draw modes with `modes`; safe on any
-  /// thread.
+  /// following the film's arcs with `arcs` and its draw modes with `modes`; the first
+  /// `head_g71` blocks "G71" are the film's units statement, dropped. Safe on any thread.
   void translate_blocks(std::ostream& out, std::istream& in, const layer& board_layer,
                         const place& p, polarity_state& polarity, arc_collapse& arcs,
-                        mode_restore& modes) const;
+                        mode_restore& modes, int head_g71 = 0) const;
 
   /// Merges one placed board's drill file into the panel tool table.
   void drill_pass(board& panel, board& b, const place& p);

@@ -262,7 +262,33 @@ G01X5009Y3000D01*
 M02*
 FILM
 
-for job in example/demo.job own/own.job metric/metric.job; do
+# A job of the older dialects' boards, each from its end-to-end case: trailing zeros omitted,
+# no zero mode, no zeros omitted, sequence numbers, blanks between blocks and inside
+# definitions, units stated by G70 and G71, macro names with blanks. gerbv reads neither the
+# blanks inside definitions nor macro names with blanks: those boards are drawn from a
+# reference film beside them (FILM.reference) that says the same without them.
+mkdir -p "$scratch/older" || exit 2
+{
+  echo "% The boards of the older film dialects side by side."
+  echo "output older_panel"
+  n=0
+  for pair in film_trailing_zeros_omitted/tz film_zero_modes_none_and_all/nz \
+              film_zero_modes_none_and_all/dz film_sequence_numbers/sn \
+              film_blanks_between_blocks/bl film_g70_g71_at_head/mm film_g70_g71_at_head/in \
+              film_macro_names_with_blanks/mb; do
+    name=$(basename "$pair")
+    cp -r "$repo/tests/cases/${pair%/*}/input/$name" "$scratch/older/$name" || exit 2
+    printf 'board %s\nlayer top top.art\nlayer drill %s.drl\n/board\n' "$name" "$name"
+    printf 'place %s %d %d 0\n' "$name" $((n % 3 * 2500)) $((n / 3 * 2500)) >&3
+    n=$((n + 1))
+  done 3>"$scratch/older/places"
+  cat "$scratch/older/places"
+} >"$scratch/older/older.job"
+grep -v '^G04' "$scratch/older/bl/top.art" | tr -d ' \t' >"$scratch/older/bl/top.art.reference"
+sed -e 's/VB_Custom_Fiducial Angle 1.5 Copper BotRight/FIDUCIAL/' -e 's/VB_Custom_Pad Copper/PAD/' \
+  "$scratch/older/mb/top.art" >"$scratch/older/mb/top.art.reference"
+
+for job in example/demo.job own/own.job metric/metric.job older/older.job; do
   (cd "$scratch/$(dirname "$job")" && "$bin" "$(basename "$job")" >run.out 2>run.err)
   status=$?
   if [ $status -ne 0 ] || [ -s "$scratch/$(dirname "$job")/run.err" ]; then
@@ -271,7 +297,8 @@ for job in example/demo.job own/own.job metric/metric.job; do
   fi
 done
 
-exec python3 - "$repo" "$scratch/example/demo.job" "$scratch/own/own.job" "$scratch/metric/metric.job" <<'PYTHON'
+exec python3 - "$repo" "$scratch/example/demo.job" "$scratch/own/own.job" "$scratch/metric/metric.job" \
+  "$scratch/older/older.job" <<'PYTHON'
 import os, re, subprocess, sys
 
 sys.path.insert(0, os.path.join(sys.argv[1], "tests", "support"))
@@ -340,6 +367,11 @@ def project(name, layers):
                       % (len(layers) - 1 - n, film, x, y))
 
 
+def reference(film):
+    """The film that gerbv draws for a board film: its reference film where there is one."""
+    return film + '.reference' if os.path.exists(os.path.join(scratch, film + '.reference')) else film
+
+
 def check_job(job_file):
     """Compares every panel film of one job; False when one differs or none was compared."""
     global scratch
@@ -350,7 +382,7 @@ def check_job(job_file):
     for layer, panel_file in (('top', 'top.gbr'), ('bottom', 'bottom.gbr')):
         tag = '%s %s' % (os.path.basename(job_file), layer)
         panel_film = os.path.join(output, panel_file)
-        layers = [(name + '/' + boards[name][layer], x / 1000, y / 1000)
+        layers = [(reference(name + '/' + boards[name][layer]), x / 1000, y / 1000)
                   for name, x, y in places if layer in boards[name]]
         fine = [name == fine_board for name, x, y in places if layer in boards[name]]
         if not layers:
