@@ -22,8 +22,11 @@ void job::take_drill_reading(layer& panel_layer, layer& board_layer,
         current = add_drill(panel_layer, &board_layer, s.number, s.dia);
         break;
       case drill_step::select:
-        current = board_layer.drill_map[s.number];
-        if (current != 0) break;
+        if (auto mapped = board_layer.drill_map.find(s.number);
+            mapped != board_layer.drill_map.end() && mapped->second != 0) {
+          current = mapped->second;
+          break;
+        }
         log_error("drill_pass: undefined drill %d", s.number);
         current = add_drill(panel_layer, &board_layer, s.number, 0.016f);
         break;

@@ -167,8 +167,8 @@ TEST_F(DrillPass, ToolLines) {
   run_cases("tool-lines", std::begin(cases), std::end(cases));
 }
 
-// Tool lines that end the pass: numbers outside 1..99 in a definition, numbers of three
-// digits, diameters not above 0, negative selections and lines that fit no pattern.
+// Tool lines that end the pass: tool 0 in a definition, diameters not above 0, negative
+// selections and lines that fit no pattern.
 TEST_F(DrillPass, BadToolLinesEndThePass) {
   struct bad_line {
     const char* line;
@@ -179,7 +179,7 @@ TEST_F(DrillPass, BadToolLinesEndThePass) {
       {"T01C-1", "1:0.8 1,1"},  {"T02C0", "1:0.8 1,1"},   {"T02C-0.5", "1:0.8 1,1"},
       {"T01Cnan", "1:0.8 1,1"}, {"T-1", "1:0.8 1,1"},     {"T-5", "1:0.8 1,1"},
       {"TX", "1:0.8 1,1"},      {"T", "1:0.8 1,1"},       {"T+", "1:0.8 1,1"},
-      {"T123C0.5", "1:0.8 1,1"}, {"T123", "1:0.8 1,1"},   {"T000", "1:0.8 1,1"},
+      {"T1000000C0.5", "1:0.8 1,1"},
       {"T00C0.5", "1:0.8 1,1"}, {"T02C", "1:0.8 1,1"},
   };
   int n = 0;
@@ -361,7 +361,7 @@ TEST_F(DrillPass, UnsupportedStatementsEndThePass) {
     const char* before;  // the file's lines before it
   };
   const row rows[] = {
-      {"FMAT,1", ""},       {"G91", ""},         {"G93X100Y0", ""},     {"R05X100", ""},
+      {"G91", ""},         {"G93X100Y0", ""},     {"R05X100", ""},
       {"ICI,ON", ""},       {"ICI", ""},         {"M25", ""},           {"M02X100Y0", ""},
       {"M70", ""},          {"M80", ""},         {"M90", ""},           {"M97,TEXT", ""},
       {"G81X5Y5", ""},      {"G85X5Y5", ""},     {"G02X1Y1I1J0", ""},   {"G84X1Y1X0.2", ""},
@@ -379,6 +379,29 @@ TEST_F(DrillPass, UnsupportedStatementsEndThePass) {
         << r.before << r.line;
     EXPECT_EQ(dj.table().find("2,2"), std::string::npos) << r.before << r.line;
   }
+}
+
+// FMAT,1 files are read as FMAT,2 while they hold only codes that mean the same in both;
+// any other G or M code ends the pass.
+TEST_F(DrillPass, OlderCommandSetReadWhereItAgrees) {
+  const line_case rows[] = {
+      {"FMAT,1 with shared codes", "M48\nFMAT,1\nM72\nT01C0.8\nM95\nG90\nT01\nX1Y1\nM30\n", 0, 0,
+       "", "1:0.8 1,1"},
+      {"FMAT,1 then G05", "FMAT,1\nT01C0.8\nG05\nX1Y1\n", 0, 0,
+       "drill_pass: unsupported statement G05\n\n", "1:0.8"},
+      {"FMAT,1 then G81", "FMAT,1\nT01C0.8\nG81\nX1Y1\n", 0, 0,
+       "drill_pass: unsupported statement G81\n\n", "1:0.8"},
+      {"FMAT,1 then M02", "FMAT,1\nT01C0.8\nX1Y1\nM02\n", 0, 0,
+       "drill_pass: unsupported statement M02\n\n", "1:0.8 1,1"},
+      {"FMAT,2 keeps M02 passed over", "FMAT,2\nT01C0.8\nX1Y1\nM02\n", 0, 0, "", "1:0.8 1,1"},
+      // tool numbers of any width, and units codes that name the zeros
+      {"three-digit tools", "T001C0.8\nT100C0.5\nT001\nX1Y1\nT100\nX2Y2\n", 0, 0, "",
+       "1:0.8 1,1 | 2:0.5 2,2"},
+      {"M71,TZ", "M71,TZ\nT01C0.8\nX254Y254\n", 0, 0, "", "1:0.0314961 10,10"},
+      {"M72,LZ", "M72,LZ\n;FILE_FORMAT=2:4\nT01C0.8\nX01Y01\n", 0, 0, "", "1:0.8 1000,1000"},
+      {"M72,TZ", "M72,TZ\n;FILE_FORMAT=2:4\nT01C0.8\nX01Y01\n", 0, 0, "", "1:0.8 0,0"},
+  };
+  run_cases("format-1", std::begin(rows), std::end(rows));
 }
 
 // A hit with one coordinate takes the other from the file's last position, which a slot's

@@ -68,6 +68,7 @@ class drill_reader {
   bool tool_defined_ = false;
   bool hit_read_ = false;
   bool selected_ = false;  // a tool line has selected a tool
+  bool format_1_ = false;  // FMAT,1 was read
   // The file's last position, for a hit that writes only one coordinate.
   bool have_last_ = false;
   std::int64_t last_x_ = 0;
@@ -80,8 +81,13 @@ class drill_reader {
 
 bool drill_reader::line(const char* text) {
   drill_statement kind = classify_drill_line(text);
+  // A code that the older command set reads otherwise would be read wrong.
+  if (format_1_ && !same_in_both_formats(text)) return unsupported(text);
   if (route_ != route_step::none) return route_line(kind, text);
   switch (kind) {
+    case drill_statement::format_1:
+      format_1_ = true;
+      return true;
     case drill_statement::passed_over:
     case drill_statement::drill_mode:
     case drill_statement::retract:

@@ -78,6 +78,13 @@ drill_statement classify_m_code(const char* text) {
 
 }  // namespace
 
+bool same_in_both_formats(const char* text) {
+  if (text[0] != 'G' && text[0] != 'M') return true;
+  if (starts_with(text, "METRIC")) return true;
+  int n = code_number(text);
+  return text[0] == 'M' ? n == 48 || n == 95 || n == 30 || n == 71 || n == 72 : n == 90;
+}
+
 const char* after_code(const char* text) {
   const char* p = text + 1;
   while (is_digit(*p)) ++p;
@@ -104,6 +111,7 @@ drill_statement classify_drill_line(const char* text) {
       return drill_statement::passed_over;
     case 'F':
       if (is_line(text, "FMAT,2")) return drill_statement::passed_over;
+      if (is_line(text, "FMAT,1")) return drill_statement::format_1;
       return starts_with(text, "FMAT") ? drill_statement::unsupported : drill_statement::unknown;
     case 'V': return is_line(text, "VER,1") ? drill_statement::passed_over : drill_statement::unknown;
     case 'D':

@@ -24,7 +24,9 @@ enum class drill_statement {
   retract,
   /// G05: back to drilling.
   drill_mode,
-  /// A statement the panel drill file cannot carry: FMAT,1, incremental coordinates, a zero
+  /// FMAT,1: the older command set, read as FMAT,2 where the two agree.
+  format_1,
+  /// A statement the panel drill file cannot carry: incremental coordinates, a zero
   /// set with an offset, repeats, routes and canned patterns, mirroring and canned text.
   unsupported,
   /// Any other first character.
@@ -33,6 +35,11 @@ enum class drill_statement {
 
 /// The kind of the line `text`.
 drill_statement classify_drill_line(const char* text);
+
+/// True when the G or M code at `text` means the same in the command sets of FMAT,1 and
+/// FMAT,2: M48, M95, M30, M71, M72 and G90; every other G and M code is read otherwise or
+/// has no match in the older set.
+bool same_in_both_formats(const char* text);
 
 /// The position after the number of a G or M code at `text` (its letter first).
 const char* after_code(const char* text);

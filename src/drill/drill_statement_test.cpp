@@ -38,7 +38,7 @@ TEST(DrillStatement, KindOfEachLine) {
       {"G1X3\n", st::route_cut},      {"M16\n", st::retract},
       {"M17\n", st::retract},         {"G05\n", st::drill_mode},
       // what the panel drill file cannot carry
-      {"FMAT,1\n", st::unsupported},  {"FMAT,3\n", st::unsupported},
+      {"FMAT,1\n", st::format_1},  {"FMAT,3\n", st::unsupported},
       {"ICI,ON\n", st::unsupported},  {"ICI\n", st::unsupported},
       {"G91\n", st::unsupported},     {"G93X100Y0\n", st::unsupported},
       {"G93X0Y0.5\n", st::unsupported}, {"R05X100\n", st::unsupported},

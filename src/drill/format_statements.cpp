@@ -84,14 +84,21 @@ declaration read_format_fields(const char* p, drill_format* format) {
 }  // namespace
 
 declaration read_unit_statement(const char* text, drill_format* format) {
-  if (starts_with(text, "M71") || starts_with(text, "M72")) {
-    if (!at_line_end(text + 3)) return declaration::malformed;
-    format->unit = text[2] == '1' ? length_unit::mm : length_unit::inch;
-    format->unit_declared = true;
-    return declaration::read;
-  }
   drill_format f = *format;
   const char* p = text;
+  if (starts_with(p, "M71") || starts_with(p, "M72")) {
+    // The codes may name the zeros as the words do: "M71,TZ".
+    f.unit = text[2] == '1' ? length_unit::mm : length_unit::inch;
+    f.unit_declared = true;
+    p += 3;
+    if (starts_with(p, ",LZ") || starts_with(p, ",TZ")) {
+      f.zeros = p[1] == 'L' ? omitted_zeros::trailing : omitted_zeros::leading;
+      p += 3;
+    }
+    if (!at_line_end(p)) return declaration::malformed;
+    *format = f;
+    return declaration::read;
+  }
   if (starts_with(p, "INCH")) {
     f.unit = length_unit::inch;
     p += 4;

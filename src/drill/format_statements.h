@@ -15,7 +15,8 @@ enum class declaration {
 };
 
 /// Reads a unit statement: "INCH" or "METRIC", optionally ",LZ" or ",TZ", optionally a digit
-/// pattern such as ",000.000"; or the codes "M72" (inch) and "M71" (millimetre).
+/// pattern such as ",000.000"; or the codes "M72" (inch) and "M71" (millimetre), optionally
+/// ",LZ" or ",TZ".
 declaration read_unit_statement(const char* text, drill_format* format);
 
 /// Reads the format comments ";FILE_FORMAT=I:D" and

@@ -17,11 +17,17 @@ tool_line read_tool_line(const char* text) {
   while (is_space(*p)) ++p;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
+  // The whole number, of any width: T001 is tool 1, T100 tool 100.
   int digits = 0;
+  bool too_large = false;
   for (; is_digit(*p); ++p, ++digits) {
-    if (digits < 2) t.number = t.number * 10 + (*p - '0');  // more digits are refused below
+    t.number = t.number * 10 + (*p - '0');
+    if (t.number > max_tool_number) {
+      too_large = true;
+      t.number = 0;
+    }
   }
-  if (digits == 0 || digits > 2 || (negative && t.number != 0)) return t;
+  if (digits == 0 || too_large || (negative && t.number != 0)) return t;
 
   t.what = tool_line::kind::selection;
   while (is_parameter_letter(*p)) {

@@ -1,6 +1,9 @@
 // The tool lines of a drill file: definitions with their parameters, selections, T0 and T00.
 #pragma once
 
+/// The largest tool number a drill file may give, far beyond any tool changer.
+constexpr int max_tool_number = 999999;
+
 /// What a line beginning with T says.
 struct tool_line {
   enum class kind {
@@ -10,12 +13,12 @@ struct tool_line {
     definition,
     /// A tool number without a C parameter.
     selection,
-    /// No tool number of one or two digits, a negative one, tool 0 with a diameter, or a C
-    /// parameter without a number.
+    /// No tool number, a negative one or one beyond `max_tool_number`, tool 0 with a
+    /// diameter, or a C parameter without a number.
     bad,
   };
   kind what = kind::bad;
-  /// The tool number, 0 to 99.
+  /// The tool number, 0 to `max_tool_number`.
   int number = 0;
   /// The C parameter as written, in the file's units, as the 32-bit float an inch diameter is.
   float dia = 0;

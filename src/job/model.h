@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <istream>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -56,8 +57,9 @@ struct layer {
   /// Board layer: the units of the film's coordinates and sizes.
   length_unit unit = length_unit::inch;
 
-  /// Board layer: panel slot of each of the drill file's tool numbers; 0 when not defined.
-  std::array<int, drill_slots> drill_map{};
+  /// Board layer: panel slot of each of the drill file's tool numbers, of any width; none or
+  /// 0 when not defined.
+  std::map<int, int> drill_map;
   /// Panel layer: drill table indexed by slot.
   std::array<drill, drill_slots> drills;
 

@@ -61,7 +61,7 @@ void expect_fresh_panel(const job& j, const std::string& name) {
     EXPECT_EQ(l.owner, &j.panel_board) << l.name;
     for (const aperture& a : l.apertures) EXPECT_EQ(a.shape, shape_free) << l.name;
     for (int m : l.dcode_map) EXPECT_EQ(m, 0) << l.name;
-    for (int m : l.drill_map) EXPECT_EQ(m, 0) << l.name;
+    EXPECT_TRUE(l.drill_map.empty()) << l.name;
     for (const drill& d : l.drills) {
       EXPECT_EQ(d.dia, 0) << l.name;
       EXPECT_TRUE(d.hits.empty()) << l.name;
