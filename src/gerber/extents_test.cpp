@@ -200,6 +200,13 @@ TEST_F(ExtentsScan, BoxHoldsEveryCoordinateInPanelUnits) {
       {"words in parameters do not count", "%AMX*1,1,X900000Y900000*%\nX1Y2D03*\n",
        {1, 2, 1, 2}},
       {"X words without any Y word make no box", "X1D03*\nX2D03*\n", film_box{}},
+      // the films of older CAD tools
+      {"trailing zeros omitted, sequence numbers, blanks between blocks",
+       "%FSTAX24Y24*% %MOIN*%\nN1X01Y-0005D03*\n  N2X2Y1D03*\n", {1000, -50, 20000, 10000}},
+      {"millimetres stated by G71 at the head", "%FSLAX33Y33*%\nG71*\nX25400Y2540D03*\n",
+       {1000, 100, 1000, 100}},
+      {"a G71 after the first coordinate states nothing", "%FSLAX33Y33*%\nX25400Y2540D03*\nG71*\n",
+       {25400, 2540, 25400, 2540}},
   };
   for (const row& r : rows) {
     std::string path = write_file("box.gbr", r.film);
