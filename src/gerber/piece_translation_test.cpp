@@ -192,6 +192,23 @@ TEST_F(PieceTranslation, RedoesAPieceThatFlashesByTheD03BeforeIt) {
   EXPECT_EQ(out.str(), want);
 }
 
+// A board that draws from its origin, placed after one that ended elsewhere: the panel moves
+// to the origin before its first draw, whether the draw stands in the film's first piece or
+// in a later one, which took the film's point for stated before it; both are redone.
+TEST_F(PieceTranslation, RedoesAPieceThatReliesOnTheBoardsOrigin) {
+  const std::string before = "X1000Y1000D02*\nX5000Y5000D01*\n";
+  const std::string film = "G04 a header*\nG01*\nD10*\nX10000D01*\nY5000*\nX0Y0D02*\n";
+  std::vector<std::string> paths = {write_file("before.gbr", before),
+                                    write_file("origin.gbr", film)};
+  polarity_state p1, p2;
+  std::string want = whole({before, film}, &p1);
+  ASSERT_NE(want.find("\nX500Y-300D02*\nX1500D01*\nY200*\n"), std::string::npos) << want;
+  for (std::size_t target : {1, 16, 1 << 20}) {
+    int pieces = 0;
+    EXPECT_EQ(in_pieces(paths, target, &p2, &pieces), want) << "pieces of " << target;
+  }
+}
+
 // Cuts: behind a `*` outside parameters, never before a `%` that closes a parameter.
 TEST(LastCut, FallsBehindABlockOutsideParameters) {
   struct row {
