@@ -196,7 +196,7 @@ TEST_F(PieceTranslation, RedoesAPieceThatFlashesByTheD03BeforeIt) {
 // to the origin before its first draw, whether the draw stands in the film's first piece or
 // in a later one, which took the film's point for stated before it; both are redone.
 TEST_F(PieceTranslation, RedoesAPieceThatReliesOnTheBoardsOrigin) {
-  const std::string before = "X1000Y1000D02*\nX5000Y5000D01*\n";
+  const std::string before = "X1000Y1000D01*\nX5000Y5000D02*\n";  // leaves the modes alike
   const std::string film = "G04 a header*\nG01*\nD10*\nX10000D01*\nY5000*\nX0Y0D02*\n";
   std::vector<std::string> paths = {write_file("before.gbr", before),
                                     write_file("origin.gbr", film)};
