@@ -81,8 +81,14 @@ class mode_restore {
     if (in_step_ && (block.interpolation | block.quadrant_mode) == 0 && !collapsed) {
       if (block.draw_code >= 1 && block.draw_code <= 3)
         film_.draw_code = panel_.draw_code = block.draw_code;
-      if (block.has_x) panel_.x = block.panel_x + x_shift_;
-      if (block.has_y) panel_.y = block.panel_y + y_shift_;
+      if (block.has_x) {
+        panel_.x = block.panel_x + x_shift_;
+        panel_.x_source = point_source::stated;
+      }
+      if (block.has_y) {
+        panel_.y = block.panel_y + y_shift_;
+        panel_.y_source = point_source::stated;
+      }
       return end;
     }
     return restore_any(begin, end, block, collapsed, text);

@@ -207,6 +207,26 @@ TEST_F(PieceTranslation, RedoesAPieceThatReliesOnTheBoardsOrigin) {
     int pieces = 0;
     EXPECT_EQ(in_pieces(paths, target, &p2, &pieces), want) << "pieces of " << target;
   }
+
+  // The point that a piece's later blocks leave is the panel's for the next film: here it is
+  // the next board's origin in Y, so no move stands before its move that leaves Y out.
+  const std::string ends_first = "X1000Y1000D01*";
+  const std::string ends_rest = "\nX2000D01*\nX3000Y4000D01*\nX5000Y0D02*";
+  const std::string leaves_y_out = "D10*\nX10000D02*\nX20000D01*";
+  want = whole({ends_first + ends_rest + "\n", leaves_y_out + "\n"}, &p1);
+  ASSERT_NE(want.find("D10*\nX1500D02*\n"), std::string::npos) << want;
+  std::ostringstream out;
+  piece_start start;
+  for (const std::string* bytes : {&ends_first, &ends_rest, &leaves_y_out}) {
+    if (bytes != &ends_rest) {
+      start.arcs = arc_state();
+      start.film = draw_modes();
+    }
+    translated_piece piece =
+        translate_piece(j_, board_layer_, place_, *bytes + "*", bytes != &ends_rest);
+    hand_on_piece(j_, board_layer_, place_, piece, out, start);
+  }
+  EXPECT_EQ(out.str(), want);
 }
 
 // Cuts: behind a `*` outside parameters, never before a `%` that closes a parameter.
