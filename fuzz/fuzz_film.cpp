@@ -1,5 +1,7 @@
 // Fuzz target: the block reader, the extents scan, film pass 1 and the coordinate
-// translation over one board film, placed at the origin, shifted, and near the range ends.
+// translation over one board film, placed at the origin, shifted, and near the range ends;
+// and the film cut into pieces translated apart, as the worker threads translate them,
+// against the film translated whole on one thread.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -11,6 +13,8 @@
 #include "fuzz_support.h"
 #include "gerber/draw_modes.h"
 #include "gerber/extents.h"
+#include "gerber/film_pieces.h"
+#include "gerber/piece_translation.h"
 #include "job/model.h"
 
 namespace {
@@ -88,10 +92,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<bool> clean;
   for (const place& p : j->places) {
     polarity_state polarity;
-    // The last placement follows boards that left G03, G75 and D01 in force, so that the
-    // film's modes are stated in and before its blocks.
+    // The shifted placement starts where the one at the origin does, at its own origin, so
+    // that the two differ by the offset alone. The last placement follows boards that left
+    // G03, G75 and D01 in force, and the panel's point elsewhere, so that the film's modes
+    // are stated in and before its blocks, and its origin before those that read it.
     draw_modes modes;
-    if (&p == &j->places.back()) modes = {3, true, 1};
+    if (&p == &j->places[1]) {
+      modes.x = p.x_shift();
+      modes.y = p.y_shift();
+    }
+    if (&p == &j->places.back()) modes = {3, 75, 1, 7, 9};
     std::ostringstream out;
     std::ifstream in;
     if (!open_input(in, path)) __builtin_trap();
@@ -158,6 +168,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (s[k].letter != a[k].letter || s[k].value != expected) __builtin_trap();
         if (a[k].letter == 'D' && a[k].value >= first_panel_dcode &&
             (a[k].value >= aperture_slots || panel.apertures[a[k].value].shape == shape_free))
+          __builtin_trap();
+      }
+    }
+  }
+  // Cut into pieces and translated apart, the film gives the bytes of the film translated
+  // whole, after boards that left other modes and point in force, and after none.
+  if (taken) {
+    const place& p = j->places[1];
+    const draw_modes befores[] = {draw_modes(), {3, 75, 1, 7, 9}, {2, 74, 3, 1000, -2000}};
+    for (const draw_modes& before : befores) {
+      draw_modes modes = before;
+      polarity_state polarity;
+      std::ostringstream whole;
+      std::ifstream in;
+      if (!open_input(in, path)) __builtin_trap();
+      reset_param_mode();
+      const int errors_before = error_count();
+      j->do_translate(whole, in, b.layers.front(), p, polarity, &modes);
+      if (error_count() != errors_before) break;
+      for (std::size_t target : {1, 64}) {
+        piece_start start;
+        start.panel = before;
+        std::ostringstream cut;
+        film_pieces pieces(target);
+        if (!pieces.open(path)) __builtin_trap();
+        std::string bytes;
+        for (bool first = true; pieces.next(&bytes); first = false) {
+          translated_piece piece = translate_piece(*j, b.layers.front(), p, bytes, first);
+          hand_on_piece(*j, b.layers.front(), p, piece, cut, start);
+        }
+        // The panel's modes and point that the next board would start from.
+        const draw_modes& left = start.panel;
+        auto code = [](std::int64_t c) { return c == 0 ? 2 : c; };
+        if (cut.str() != whole.str() || start.polarity != polarity ||
+            left.interpolation != modes.interpolation || left.quadrant != modes.quadrant ||
+            code(left.draw_code) != code(modes.draw_code) || left.x != modes.x ||
+            left.y != modes.y)
           __builtin_trap();
       }
     }

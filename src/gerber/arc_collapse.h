@@ -50,7 +50,7 @@ struct block_motion {
 
 /// How much of the current point a film's reading knows, for X and for Y.
 enum class point_knowledge {
-  unknown,    ///< no coordinate yet, or one that could not be read
+  unknown,    ///< a coordinate that could not be read
   known,      ///< the last coordinate, in the film's units and in the panel's
   inherited,  ///< whatever the film before a piece of it left: read without that part
 };
@@ -63,8 +63,9 @@ struct arc_state {
   int quadrant = 74;
   /// The draw code D01, D02 or D03 in force; 0 before the first; -1 while inherited.
   std::int64_t draw_code = 0;
-  point_knowledge x = point_knowledge::unknown;
-  point_knowledge y = point_knowledge::unknown;
+  /// A film starts at its origin.
+  point_knowledge x = point_knowledge::known;
+  point_knowledge y = point_knowledge::known;
   std::int64_t film_x = 0;
   std::int64_t film_y = 0;
   std::int64_t panel_x = 0;

@@ -22,6 +22,13 @@ bool inherited(const draw_modes& m, int field) {
   return field == 2 ? m.draw_code < 0 : value_of(m, field) == 0;
 }
 
+// A field's value as a block reads it: a film moves by a block with coordinates before it
+// states a draw code, as by D02.
+std::int64_t as_read(const draw_modes& m, int field) {
+  std::int64_t v = value_of(m, field);
+  return field == 2 && v == 0 ? 2 : v;
+}
+
 }  // namespace
 
 bool mode_restore::same(assumption::field field) {
@@ -45,16 +52,20 @@ bool mode_restore::same(assumption::field field) {
     set_field(film_, field, v);
     return true;
   }
-  return value_of(film_, field) == value_of(panel_, field);
+  return as_read(film_, field) == as_read(panel_, field);
 }
 
 void mode_restore::step() {
-  in_step_ = same(assumption::interpolation) && same(assumption::quadrant) &&
+  in_step_ = film_.x_source == point_source::stated && film_.y_source == point_source::stated &&
+             same(assumption::interpolation) && same(assumption::quadrant) &&
              same(assumption::draw_code);
 }
 
 char* mode_restore::restore_any(char* begin, char* end, const block_motion& block,
-                                bool collapsed) {
+                                bool collapsed, const char* text) {
+  // The move, where there is one, leaves D02 in force; the block's draw code is compared
+  // with that.
+  bool move = moves_to_origin(block, text);
   if (block.interpolation) film_.interpolation = panel_.interpolation = block.interpolation;
   if (block.quadrant_mode) film_.quadrant = panel_.quadrant = block.quadrant_mode;
   bool states_draw_code = block.draw_code >= 1 && block.draw_code <= 3;
@@ -67,7 +78,15 @@ char* mode_restore::restore_any(char* begin, char* end, const block_motion& bloc
       end = write_draw_code(end);
     if (!same(assumption::interpolation) || !same(assumption::quadrant))
       end = write_mode_before(begin, end, block);
+    if (block.has_x) panel_.x = block.panel_x + x_shift_;
+    if (block.has_y) panel_.y = block.panel_y + y_shift_;
   }
+  // A collapsed block leaves the panel's point where the film's is, in the panel's units.
+  if (block.has_x) film_.x_source = point_source::stated;
+  if (block.has_y) film_.y_source = point_source::stated;
+  if (block.has_x && !collapsed) panel_.x_source = point_source::stated;
+  if (block.has_y && !collapsed) panel_.y_source = point_source::stated;
+  if (move) end = write_move_before(begin, end);
   step();
   return end;
 }
@@ -85,7 +104,7 @@ bool mode_restore::collapse_is_neutral(const block_motion& block) {
     panel_.draw_code = block.draw_code;
     draw_code_ok = true;
   } else {
-    draw_code_ok = panel_.draw_code == block.draw_code;
+    draw_code_ok = as_read(panel_, assumption::draw_code) == block.draw_code;
   }
   return interpolation_ok && quadrant_ok && draw_code_ok;
 }
@@ -126,10 +145,20 @@ char* mode_restore::write_mode_before(char* begin, char* end, const block_motion
 bool mode_restore::holds_for(const draw_modes& film, const draw_modes& panel) const {
   if (broken_) return false;
   for (const assumption& a : assumptions_) {
-    std::int64_t f = value_of(film, a.what);
-    std::int64_t p = value_of(panel, a.what);
-    bool holds = a.how == assumption::same ? f == p : a.how == assumption::panel_is ? p == a.value
-                                                                                     : f == a.value;
+    bool holds;
+    if (a.what == assumption::x || a.what == assumption::y) {
+      bool x = a.what == assumption::x;
+      point_source film_source = x ? film.x_source : film.y_source;
+      point_source panel_source = x ? panel.x_source : panel.y_source;
+      holds = a.how == assumption::film_stated
+                  ? film_source == point_source::stated
+                  : panel_source != point_source::inherited && (x ? panel.x : panel.y) == a.value;
+    } else {
+      std::int64_t f = as_read(film, a.what);
+      std::int64_t p = as_read(panel, a.what);
+      std::int64_t v = a.what == assumption::draw_code && a.value == 0 ? 2 : a.value;
+      holds = a.how == assumption::same ? f == p : a.how == assumption::panel_is ? p == v : f == v;
+    }
     if (!holds) return false;
   }
   return true;
@@ -139,6 +168,14 @@ draw_modes mode_restore::after(const draw_modes& read, const draw_modes& incomin
   draw_modes out = read;
   for (int field = 0; field < 3; ++field) {
     if (inherited(read, field)) set_field(out, field, value_of(incoming, field));
+  }
+  if (read.x_source == point_source::inherited) {
+    out.x_source = incoming.x_source;
+    out.x = incoming.x;
+  }
+  if (read.y_source == point_source::inherited) {
+    out.y_source = incoming.y_source;
+    out.y = incoming.y;
   }
   return out;
 }

@@ -117,6 +117,7 @@ film_definitions read_film_definitions(std::istream& in) {
         }
         body = *inches;
       }
+      body = macro_body_read_as_decimal(body);
       film_definition& d = list.add(film_definition::macro_body, text);
       d.name = name;
       d.value = body;

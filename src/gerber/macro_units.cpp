@@ -59,6 +59,10 @@ std::string expression_in_inches(std::string_view expression);
 // `$1+$2x2`), and the panel's body must read there as the board's does. Any other term
 // takes the factor at its end.
 std::string term_in_inches(std::string_view term) {
+  // A zero is zero in any unit; "0x0.039..." would be read for a hexadecimal number.
+  std::string_view number = trimmed(term);
+  if (is_plain_number(number) && std::strtod(std::string(number).c_str(), nullptr) == 0)
+    return std::string(term);
   int depth = 0;
   for (size_t open = 0; open < term.size(); ++open) {
     if (term[open] == ')' && depth > 0) --depth;
@@ -159,12 +163,17 @@ bool mark_lengths(long code, const std::vector<std::string_view>& fields,
   }
 }
 
+// True for a comment block of a macro body: code 0 and text.
+bool is_comment(std::string_view block) {
+  std::string_view start = trimmed(block);
+  return !start.empty() && start[0] == '0' &&
+         (start.size() == 1 || (!is_digit(start[1]) && start[1] != '.'));
+}
+
 // One block of a macro body in inches; false when it is a primitive that cannot be read.
 bool block_in_inches(std::string_view block, std::string* out) {
   std::string_view start = trimmed(block);
-  bool comment = !start.empty() && start[0] == '0' &&
-                 (start.size() == 1 || (!is_digit(start[1]) && start[1] != '.'));
-  if (start.empty() || start[0] == '$' || comment) {
+  if (start.empty() || start[0] == '$' || is_comment(block)) {
     *out += block;  // blank, variable definition or comment
     return true;
   }
@@ -200,6 +209,29 @@ std::optional<std::string> macro_body_in_inches(const std::string& body) {
     if (star == std::string_view::npos) break;
     out += '*';
     rest.remove_prefix(star + 1);
+  }
+  return out;
+}
+
+std::string macro_body_read_as_decimal(const std::string& body) {
+  std::string out;
+  out.reserve(body.size());
+  std::size_t block_start = 0;
+  bool comment = is_comment(std::string_view(body).substr(0, body.find('*')));
+  for (std::size_t n = 0; n < body.size(); ++n) {
+    char c = body[n];
+    out += c;
+    if (c == '*') {
+      block_start = n + 1;
+      std::string_view rest = std::string_view(body).substr(block_start);
+      comment = is_comment(rest.substr(0, rest.find('*')));
+      continue;
+    }
+    if (comment || c != '0' || n + 1 == body.size() || (body[n + 1] != 'x' && body[n + 1] != 'X'))
+      continue;
+    // A zero that begins a number, not one inside it or inside a variable's name.
+    char before = n > block_start ? body[n - 1] : ',';
+    if (!is_digit(before) && before != '.' && before != '$') out += ".0";
   }
   return out;
 }

@@ -59,6 +59,9 @@ TEST(MacroUnits, BringsEveryLengthToInches) {
        "$6x0.03937007874,$7x0.03937007874,$8x0.03937007874,$9x0.03937007874,"
        "$2x0.03937007874,$3x0.03937007874,0*"
        "1,1,$1x0.03937007874+$1x0.03937007874,$2x0.03937007874,$3x0.03937007874*"},
+      // a reader in C would take "0x0.039" for a hexadecimal number
+      {"a term whose number is zero takes no factor", "21,1,0-$1,$2+0.0,-0+$3,0*",
+       "21,1,0-$1x0.03937007874,$2x0.03937007874+0.0,-0+$3x0.03937007874,0*"},
       {"an outline cut short: the fields it has", "4,1,3,2.54,2.54*", "4,1,3,0.1,0.1*"},
       {"an empty parameter stays empty", "1,1,,0*", "1,1,,0*"},
       {"an empty body", "", ""},
@@ -87,4 +90,23 @@ TEST(MacroUnits, RefusesWhatItCannotRead) {
   for (const char* body : bodies) {
     EXPECT_FALSE(macro_body_in_inches(body).has_value()) << body;
   }
+}
+
+// No number that begins "0x" or "0X": a zero before a multiplication is written 0.0, wherever
+// it stands; zeros inside numbers and variables' names, and comments, stay.
+TEST(MacroUnits, WritesNoNumberThatReadsAsHexadecimal) {
+  struct row {
+    const char* body;
+    const char* decimal;
+  };
+  const row rows[] = {
+      {"1,1,0x$1,0,0*", "1,1,0.0x$1,0,0*"},
+      {"1,1,$1x0x0.03937007874,-0X$2,0*", "1,1,$1x0.0x0.03937007874,-0.0X$2,0*"},
+      {"1,1,(0x$1),0,0*$3=0x$1*", "1,1,(0.0x$1),0,0*$3=0.0x$1*"},
+      {"1,1,10x2,1.0x$1,$10x2,0*", "1,1,10x2,1.0x$1,$10x2,0*"},
+      {"0 a comment 0x1*1,1,0x1,0,0*", "0 a comment 0x1*1,1,0.0x1,0,0*"},
+      {"0x1,1,0.5,0,0*", "0x1,1,0.5,0,0*"},  // code 0 and text: a comment, as converted
+      {"", ""},
+  };
+  for (const row& r : rows) EXPECT_EQ(macro_body_read_as_decimal(r.body), r.decimal) << r.body;
 }

@@ -61,18 +61,24 @@ void hand_on_piece(const job& j, const layer& board_layer, const place& p,
                    translated_piece& piece, std::ostream& out, piece_start& start) {
   if (piece.arcs->depends_on(start.arcs) ||
       !piece.modes->restore.holds_for(start.film, start.panel)) {
-    // A piece that begins inside a run of arcs, or where the modes of film and panel part.
-    // Its messages were reported already.
-    std::vector<log_record> again;
-    log_capture capture(&again);
-    arc_collapse arcs(board_layer.x_decimals, board_layer.y_decimals, start.arcs);
-    mode_restore modes(start.panel, start.film);
-    piece.text.clear();
-    piece.polarity.reset();
-    translate_bytes(j, board_layer, p, piece.bytes, arcs, modes, &piece.text, &piece.polarity,
-                    piece.head_g71);
-    start.arcs = arcs.after(start.arcs);
-    start.film = modes.film();
+    // A piece that begins inside a run of arcs, or where the modes or points of film and
+    // panel part. Its messages were reported already, but one: the piece alone took the
+    // board's origin for stated before it.
+    std::string origin_failure;
+    {
+      std::vector<log_record> again;
+      log_capture capture(&again);
+      arc_collapse arcs(board_layer.x_decimals, board_layer.y_decimals, start.arcs);
+      mode_restore modes(start.panel, start.film);
+      piece.text.clear();
+      piece.polarity.reset();
+      translate_bytes(j, board_layer, p, piece.bytes, arcs, modes, &piece.text,
+                      &piece.polarity, piece.head_g71);
+      if (piece.modes->restore.origin_failure().empty()) origin_failure = modes.origin_failure();
+      start.arcs = arcs.after(start.arcs);
+      start.film = modes.film();
+    }
+    if (!origin_failure.empty()) log_error("%s", origin_failure.c_str());
   } else {
     piece.arcs->settle_choices(start.arcs, &piece.text);
     start.arcs = piece.arcs->after(start.arcs);

@@ -192,6 +192,43 @@ TEST_F(PieceTranslation, RedoesAPieceThatFlashesByTheD03BeforeIt) {
   EXPECT_EQ(out.str(), want);
 }
 
+// A board that draws from its origin, placed after one that ended elsewhere: the panel moves
+// to the origin before its first draw, whether the draw stands in the film's first piece or
+// in a later one, which took the film's point for stated before it; both are redone.
+TEST_F(PieceTranslation, RedoesAPieceThatReliesOnTheBoardsOrigin) {
+  const std::string before = "X1000Y1000D01*\nX5000Y5000D02*\n";  // leaves the modes alike
+  const std::string film = "G04 a header*\nG01*\nD10*\nX10000D01*\nY5000*\nX0Y0D02*\n";
+  std::vector<std::string> paths = {write_file("before.gbr", before),
+                                    write_file("origin.gbr", film)};
+  polarity_state p1, p2;
+  std::string want = whole({before, film}, &p1);
+  ASSERT_NE(want.find("\nX500Y-300D02*\nX1500D01*\nY200*\n"), std::string::npos) << want;
+  for (std::size_t target : {1, 16, 1 << 20}) {
+    int pieces = 0;
+    EXPECT_EQ(in_pieces(paths, target, &p2, &pieces), want) << "pieces of " << target;
+  }
+
+  // The point that a piece's later blocks leave is the panel's for the next film: here it is
+  // the next board's origin in Y, so no move stands before its move that leaves Y out.
+  const std::string ends_first = "X1000Y1000D01*";
+  const std::string ends_rest = "\nX2000D01*\nX3000Y4000D01*\nX5000Y0D02*";
+  const std::string leaves_y_out = "D10*\nX10000D02*\nX20000D01*";
+  want = whole({ends_first + ends_rest + "\n", leaves_y_out + "\n"}, &p1);
+  ASSERT_NE(want.find("D10*\nX1500D02*\n"), std::string::npos) << want;
+  std::ostringstream out;
+  piece_start start;
+  for (const std::string* bytes : {&ends_first, &ends_rest, &leaves_y_out}) {
+    if (bytes != &ends_rest) {
+      start.arcs = arc_state();
+      start.film = draw_modes();
+    }
+    translated_piece piece =
+        translate_piece(j_, board_layer_, place_, *bytes + "*", bytes != &ends_rest);
+    hand_on_piece(j_, board_layer_, place_, piece, out, start);
+  }
+  EXPECT_EQ(out.str(), want);
+}
+
 // Cuts: behind a `*` outside parameters, never before a `%` that closes a parameter.
 TEST(LastCut, FallsBehindABlockOutsideParameters) {
   struct row {

@@ -90,12 +90,13 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
                            mode_restore& film_modes, int head_g71) const {
   std::string block;
   batched_writer writer(out);
+  film_modes.place_at(p.x_shift(), p.y_shift());
   int result;
   while ((result = read_block(in, block)) != BLOCK_EOF) {
     const char* text = block_words(block.c_str());
     // Each word takes at least one character of the block and writes at most 22; the end of
-    // the block, a draw code and a mode statement before it take 10 more.
-    char* line = writer.room(22 * block.size() + 16);
+    // the block, a draw code, a mode statement and a move before it take 39 more.
+    char* line = writer.room(22 * block.size() + 48);
     if (is_param_block(result)) {
       // Layer polarity is the only parameter the panel film takes over.
       if (starts_with(text, "LP")) {
@@ -187,19 +188,23 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
     // A tiny arc that the rounding made end where it starts is written without its words, so
     // that no reader takes it for a full circle, or gives up on it; its G codes stay in force.
     arc_outcome arc = arcs.collapses(motion);
+    std::optional<quadrant_choice> choice;
     if (arc == arc_outcome::collapsed_unless_multi_quadrant) {
-      quadrant_choice choice;
-      choice.neutral = film_modes.collapse_is_neutral(motion);
-      choice.kept.assign(block_start, line);
-      choice.kept += "*\n";
-      choice.offset = writer.position(block_start);
+      choice.emplace();
+      choice->neutral = film_modes.collapse_is_neutral(motion);
+      choice->kept.assign(block_start, line);
+      choice->kept += "*\n";
       line = write_g_codes(block_start, text);
-      choice.length = static_cast<size_t>(line - block_start) + 2;
-      arcs.note_choice(std::move(choice));
+      choice->length = static_cast<size_t>(line - block_start) + 2;
     } else if (arc == arc_outcome::collapsed) {
       line = write_g_codes(block_start, text);
     }
-    line = film_modes.restore(block_start, line, motion, arc != arc_outcome::drawn);
+    line = film_modes.restore(block_start, line, motion, arc != arc_outcome::drawn, text);
+    if (choice) {
+      // The collapsed block ends the text; a move may stand before it.
+      choice->offset = writer.position(line) - (choice->length - 2);
+      arcs.note_choice(std::move(*choice));
+    }
     *line++ = '*';
     *line++ = '\n';
     writer.done(line);

@@ -36,11 +36,17 @@ class Translate : public testing::Test {
   }
   void TearDown() override { reset_param_mode(); }
 
+  // Translates `film` for the placement; the panel's modes are `modes`, or those a film
+  // starts in with the current point at the board's origin on the panel, so that no move
+  // to it stands before the blocks.
   translated run(const std::string& film, draw_modes* modes = nullptr) {
     std::istringstream in(film);
     std::ostringstream out;
+    draw_modes at_origin;
+    at_origin.x = place_.x_shift();
+    at_origin.y = place_.y_shift();
     testing::internal::CaptureStderr();
-    j_.do_translate(out, in, board_layer_, place_, polarity_, modes);
+    j_.do_translate(out, in, board_layer_, place_, polarity_, modes ? modes : &at_origin);
     std::string err = testing::internal::GetCapturedStderr();
     return {out.str(), err};
   }
@@ -319,10 +325,15 @@ TEST_F(Translate, StatesTheModesAFilmStartsInWhereTheBoardsBeforeLeftOthers) {
        "X0Y10000*\nX10000Y10000D01*\nX20000Y10000*\n",
        "X1000Y3000D02*\nX2000Y3000D01*\nX3000Y3000*\n"},
       {"the same after a flash", "X0Y0D03*\n", "X0Y10000*\n", "X1000Y3000D02*\n"},
+      {"D02 on the first move only: the panel has D02 in force after it",
+       "X0Y0D02*\nX5000Y0D01*\n", "X10000Y0*\nX20000Y0*\n",
+       "X2000Y2000D02*\nX3000Y2000*\n"},
       // nothing to state
       {"the film states its own modes", "G75*\nG02*\n",
        "G01*\nX0Y0D01*\nG75*\nG02X10000Y0I5000J0D01*\n",
        "G01*\nX1000Y2000D01*\nG75*\nG02X2000Y2000I500J0D01*\n"},
+      {"the board before left D02 in force", "X0Y0D01*\nX5000Y0D02*\n",
+       "X10000Y0*\nX20000Y0*\n", "X2000Y2000*\nX3000Y2000*\n"},
       {"moves and flashes read no mode", "G02*\n", "X0Y0D02*\nX10000Y0D03*\nG01X0D01*\n",
        "X1000Y2000D02*\nX2000Y2000D03*\nG01X1000D01*\n"},
       {"a film that states its first draw code", "X0Y0D01*\n", "X0Y10000D02*\nX10000Y10000*\n",
@@ -332,7 +343,10 @@ TEST_F(Translate, StatesTheModesAFilmStartsInWhereTheBoardsBeforeLeftOthers) {
        "X1000Y2000D01*\nG02X2000Y1000I0J1000D01*\n"},
   };
   for (const row& r : rows) {
+    // The panel's point starts at the board's origin: the rows are about the modes.
     draw_modes modes;
+    modes.x = place_.x_shift();
+    modes.y = place_.y_shift();
     run(r.before, &modes);
     translated t = run(r.film, &modes);
     EXPECT_EQ(t.out, r.panel) << r.why;
@@ -347,6 +361,60 @@ TEST_F(Translate, StatesTheModesAFilmStartsInWhereTheBoardsBeforeLeftOthers) {
   EXPECT_EQ(run("G02X10000Y-10000I0J10000D01*\n", &modes).out, "G74*\nG02X2000Y1000I0J1000D01*\n");
   EXPECT_EQ(modes.quadrant, 74);
   EXPECT_EQ(modes.draw_code, 1);
+}
+
+// A film starts at its origin: where a block reads a coordinate of it before the film states
+// that coordinate, and the panel's current point is not the board's origin on the panel
+// (1000,2000 here), a move there stands just before the block.
+TEST_F(Translate, MovesToTheBoardsOriginWhereABlockReadsIt) {
+  struct row {
+    const char* why;
+    const char* before;  // the film of the board placed before
+    const char* film;
+    const char* panel;
+  };
+  const char* elsewhere = "X0Y0D02*\nX5000Y5000D01*\n";  // leaves the panel at 1500,2500
+  const row rows[] = {
+      {"a draw from the origin with Y left out, then one with X left out", elsewhere,
+       "D10*\nX10000D01*\nY5000*\n", "D12*\nX1000Y2000D02*\nX2000D01*\nY2500*\n"},
+      {"a flash with Y left out", elsewhere, "X10000D03*\nY10000*\n",
+       "X1000Y2000D02*\nX2000D03*\nY3000*\n"},
+      {"a flash at the current point", elsewhere, "D03*\n", "X1000Y2000D02*\nD03*\n"},
+      {"an arc from the origin", elsewhere, "G75*\nG03X10000Y0I5000J0D01*\n",
+       "G75*\nX1000Y2000D02*\nG03X2000Y2000I500J0D01*\n"},
+      {"a move with Y left out", elsewhere, "X10000D02*\nX20000Y10000D01*\n",
+       "X1000Y2000D02*\nX2000D02*\nX3000Y3000D01*\n"},
+      {"the move leaves D02 in force, as the board expects: no D02 on the block",
+       "X0Y0D02*\nX5000Y5000D01*\n", "X10000*\nX20000D01*\n",
+       "X1000Y2000D02*\nX2000*\nX3000D01*\n"},
+      {"the modes a film starts in, stated after the move", "G03*\nX0Y0D02*\nX5000Y5000D01*\n",
+       "X10000D01*\n", "X1000Y2000D02*\nG01*\nX2000D01*\n"},
+      // nothing to state
+      {"a board that moves first", elsewhere, "X10000Y10000D02*\nX20000D01*\n",
+       "X2000Y3000D02*\nX3000D01*\n"},
+      {"a flash with both coordinates", elsewhere, "X10000Y10000D03*\nX0D01*\n",
+       "X2000Y3000D03*\nX1000D01*\n"},
+      {"the panel at the board's origin already", "X0Y0D02*\n", "X10000D01*\n", "X2000D01*\n"},
+      {"the coordinate read is the panel's already", "X5000Y0D02*\n",
+       "X10000D02*\nX20000D01*\n", "X2000D02*\nX3000D01*\n"},
+      {"blocks that read no point", elsewhere, "G01*\nD10*\nD02*\nX0Y0D02*\n",
+       "G01*\nD12*\nD02*\nX1000Y2000D02*\n"},
+  };
+  for (const row& r : rows) {
+    draw_modes modes;
+    run(r.before, &modes);
+    translated t = run(r.film, &modes);
+    EXPECT_EQ(t.out, r.panel) << r.why;
+    EXPECT_EQ(t.err, "") << r.why;
+  }
+  // The first placement on the panel starts at the panel's origin.
+  draw_modes modes;
+  EXPECT_EQ(run("X10000D01*\n", &modes).out, "X1000Y2000D02*\nX2000D01*\n");
+  EXPECT_EQ(modes.x, 2000);
+  EXPECT_EQ(modes.y, 2000);
+  place_.xofs = place_.yofs = 0;
+  draw_modes at_zero;
+  EXPECT_EQ(run("X10000D01*\n", &at_zero).out, "X1000D01*\n");
 }
 
 // Unrecognized codes: two messages each, nothing written for the word, the walk goes on.

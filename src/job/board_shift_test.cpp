@@ -116,7 +116,11 @@ TEST_F(BoardShift, FilmsAndHolesTakeTheShiftBeforeTheRangeCheck) {
   };
   const row rows[] = {
       {"X3000000500Y5D02*", "X1500Y2015D02*\n", ""},
-      {"G03X3000000000Y0I-5J7D01*", "G03X1000Y2010I-5J7D01*\n", ""},
+      {"X3000000005Y0D02*\nG03X3000000000Y0I-5J7D01*",
+       "X1005Y2010D02*\nG03X1000Y2010I-5J7D01*\n", ""},
+      // the arc starts at the board's origin, which lies beyond the range
+      {"G03X3000000000Y0I-5J7D01*", "G03X1000Y2010I-5J7D01*\n",
+       "do_translate: coordinate out of range G03X3000000000Y0I-5J7D01\n"},
       {"X500Y0D02*", "Y2010D02*\n", "do_translate: coordinate out of range X500Y0D02\n"},
   };
   for (const row& r : rows) {

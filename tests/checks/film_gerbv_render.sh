@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Renders the panel films of the example job and of two small jobs of its own (inch films of
-# fine and coarse formats; millimetre boards beside an inch board) with gerbv and compares
+# Renders the panel films of the example job and of three small jobs of its own (inch films of
+# fine and coarse formats; millimetre boards beside an inch board; boards that rely on the
+# point a film starts at) with gerbv and compares
 # them, pixel by pixel, with the placed board films rendered by gerbv, each moved by its
 # placement's offset through a gerbv project file. The panel must show the same copper as the
 # boards side by side; only pixels that the rounding to thousandths of an inch may move are
@@ -288,7 +289,104 @@ grep -v '^G04' "$scratch/older/bl/top.art" | tr -d ' \t' >"$scratch/older/bl/top
 sed -e 's/VB_Custom_Fiducial Angle 1.5 Copper BotRight/FIDUCIAL/' -e 's/VB_Custom_Pad Copper/PAD/' \
   "$scratch/older/mb/top.art" >"$scratch/older/mb/top.art.reference"
 
-for job in example/demo.job own/own.job metric/metric.job older/older.job; do
+# A job of boards that rely on the point a film starts at (a draw, an arc and a flash from it
+# with coordinates left out, as a common commercial CAD tool writes them), beside one that
+# moves first and a millimetre board whose macro has a term 0-$1.
+mkdir -p "$scratch/origin/edge" "$scratch/origin/arc" "$scratch/origin/pad" "$scratch/origin/box" \
+  "$scratch/origin/pads" || exit 2
+cat >"$scratch/origin/origin.job" <<'JOB'
+% Edge is placed twice, the second time after a board that ends far from its origin.
+output origin_panel
+board edge
+layer top top.art
+layer drill edge.drl
+/board
+board arc
+layer top top.art
+layer drill arc.drl
+/board
+board pad
+layer top top.art
+layer drill pad.drl
+/board
+board box
+layer top top.art
+layer drill box.drl
+/board
+board pads
+layer top top.gbr
+layer drill pads.drl
+/board
+place edge 0 0 0
+place box 1200 0 0
+place edge 2500 0 0
+place arc 0 800 0
+place pad 1500 800 0
+place pads 2500 800 0
+JOB
+for b in edge arc pad box pads; do
+  printf '; %s has no holes\nM48\nINCH\n%%\nM30\n' "$b" >"$scratch/origin/$b/$b.drl"
+done
+cat >"$scratch/origin/edge/top.art" <<'FILM'
+G04 2.4 film in the style of a common commercial CAD tool: it draws from the starting point*
+%FSLAX24Y24*%
+%MOIN*%
+%ADD10C,0.010*%
+G01*
+D10*
+X10000D01*
+Y5000*
+X0*
+Y0*
+M02*
+FILM
+cat >"$scratch/origin/arc/top.art" <<'FILM'
+G04 a multi-quadrant arc from the starting point, then a line*
+%FSLAX24Y24*%
+%MOIN*%
+%ADD10C,0.010*%
+G75*
+D10*
+G03X10000Y0I5000J0D01*
+G01X10000Y5000D01*
+M02*
+FILM
+cat >"$scratch/origin/pad/top.art" <<'FILM'
+G04 pads flashed with Y left out, on the starting point's Y*
+%FSLAX24Y24*%
+%MOIN*%
+%ADD11R,0.060X0.040*%
+D11*
+X5000D03*
+Y3000*
+M02*
+FILM
+cat >"$scratch/origin/box/top.art" <<'FILM'
+G04 a film that moves before it draws, leaving coordinates out of later draws*
+%FSLAX24Y24*%
+%MOIN*%
+%ADD10C,0.010*%
+D10*
+X1000Y1000D02*
+X9000D01*
+Y4000*
+M02*
+FILM
+cat >"$scratch/origin/pads/top.gbr" <<'FILM'
+G04 millimetre film in the style of today's open-source CAD tools, a macro term 0-$1*
+%FSLAX46Y46*%
+%MOMM*%
+%AMLEFTPAD*
+0 a round pad of diameter $2, its centre $1 to the left*
+1,1,$2,0-$1,0*%
+%ADD10LEFTPAD,1.27X1.524*%
+D10*
+X5080000Y2540000D03*
+X10160000Y2540000D03*
+M02*
+FILM
+
+for job in example/demo.job own/own.job metric/metric.job older/older.job origin/origin.job; do
   (cd "$scratch/$(dirname "$job")" && "$bin" "$(basename "$job")" >run.out 2>run.err)
   status=$?
   if [ $status -ne 0 ] || [ -s "$scratch/$(dirname "$job")/run.err" ]; then
@@ -298,7 +396,7 @@ for job in example/demo.job own/own.job metric/metric.job older/older.job; do
 done
 
 exec python3 - "$repo" "$scratch/example/demo.job" "$scratch/own/own.job" "$scratch/metric/metric.job" \
-  "$scratch/older/older.job" <<'PYTHON'
+  "$scratch/older/older.job" "$scratch/origin/origin.job" <<'PYTHON'
 import os, re, subprocess, sys
 
 sys.path.insert(0, os.path.join(sys.argv[1], "tests", "support"))
