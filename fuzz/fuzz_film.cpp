@@ -193,6 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ostringstream cut;
         film_pieces pieces(target);
         if (!pieces.open(path)) __builtin_trap();
+        // As the panel pass does: a head G71 is read in the first piece, with the film's head.
+        if (b.layers.front().head_g71_blocks > 0) pieces.long_first_piece(b.layers.front().head_g71_end);
         std::string bytes;
         for (bool first = true; pieces.next(&bytes); first = false) {
           translated_piece piece = translate_piece(*j, b.layers.front(), p, bytes, first);

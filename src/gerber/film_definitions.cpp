@@ -55,7 +55,13 @@ film_definitions read_film_definitions(std::istream& in) {
          BLOCK_EOF) {
     if (!is_param_block(result)) {
       const char* words = data_words(block.c_str());
+      const int g71_before = head.g71_blocks();
       if (std::optional<length_unit> g = head.data(words, stated)) {
+        if (head.g71_blocks() != g71_before) {
+          // The first piece of the panel pass must hold this block.
+          std::streamoff at = in.tellg();
+          if (at > 0) defs.head_g71_end = static_cast<std::size_t>(at);
+        }
         unit = *g;
         stated = unit;
         list.add(film_definition::units, words).unit = unit;

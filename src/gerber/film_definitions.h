@@ -43,6 +43,8 @@ struct film_definitions {
   std::vector<film_definition> statements;
   /// How many of the film's first `G71` blocks its head takes as its units statement.
   int head_g71_blocks = 0;
+  /// The bytes of the film up to the end of the last of them.
+  std::size_t head_g71_end = 0;
 };
 
 /// Reads the definitions of the film open in `in`, from outside any parameter. Messages of

@@ -9,6 +9,7 @@ bool film_buf::open(const std::string& path) {
   setg(window_, window_, window_);
   window_[0] = '*';
   percent_ = g_ = lf_ = cr_ = nullptr;
+  passed_ = 0;
   return file_.open(path, std::ios::in | std::ios::binary) != nullptr;
 }
 
@@ -16,11 +17,20 @@ void film_buf::open_memory(const char* data, std::size_t size) {
   char* begin = const_cast<char*>(data);  // the reader never writes through it
   setg(begin, begin, begin + size);
   percent_ = g_ = lf_ = cr_ = nullptr;
+  passed_ = 0;
+}
+
+film_buf::pos_type film_buf::seekoff(off_type off, std::ios_base::seekdir dir,
+                                     std::ios_base::openmode which) {
+  if (off != 0 || dir != std::ios_base::cur || !(which & std::ios_base::in))
+    return pos_type(off_type(-1));
+  return pos_type(static_cast<off_type>(position()));
 }
 
 film_buf::int_type film_buf::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   percent_ = g_ = lf_ = cr_ = nullptr;
+  passed_ += static_cast<std::size_t>(egptr() - eback());
   std::streamsize n = file_.is_open() ? file_.sgetn(window_, sizeof window_ - 1) : 0;
   if (n <= 0) {
     setg(window_, window_, window_);

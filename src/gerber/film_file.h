@@ -28,9 +28,14 @@ class film_buf : public std::streambuf {
   const char* next_g() { return next_of('G', g_); }
   /// The first line break at or after the read position in the current window, or `end()`.
   const char* next_line_break() { return std::min(next_of('\n', lf_), next_of('\r', cr_)); }
+  /// How many bytes of the input lie before the read position.
+  std::size_t position() const { return passed_ + static_cast<std::size_t>(gptr() - eback()); }
 
  protected:
   int_type underflow() override;
+  /// Tells the read position (`tellg`); the film cannot be repositioned.
+  pos_type seekoff(off_type off, std::ios_base::seekdir dir,
+                   std::ios_base::openmode which) override;
 
  private:
   // The first `c` at or after the read position, found once per stretch of the window.
@@ -43,6 +48,8 @@ class film_buf : public std::streambuf {
   }
 
   std::filebuf file_;
+  // The bytes of the windows before the current one.
+  std::size_t passed_ = 0;
   // Cached answers of the `next_` functions; null once the window changes.
   const char* percent_ = nullptr;
   const char* g_ = nullptr;

@@ -46,6 +46,7 @@ void job::take_film_definitions(layer& panel_layer, layer& board_layer, const st
   // Inches until a units statement says otherwise.
   board_layer.unit = length_unit::inch;
   board_layer.head_g71_blocks = defs.head_g71_blocks;
+  board_layer.head_g71_end = defs.head_g71_end;
   for (const film_definition& d : defs.statements) {
     replay_log(d.logs);
     const char* text = d.text.c_str();

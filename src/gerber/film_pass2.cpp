@@ -164,7 +164,7 @@ void job::film_pass2(const std::string& layer_name) {
     }
     step.path = layer_path(*p.board, *step.board_layer);
     film_pieces pieces;
-    if (step.board_layer->head_g71_blocks > 0) pieces.long_first_piece();
+    if (step.board_layer->head_g71_blocks > 0) pieces.long_first_piece(step.board_layer->head_g71_end);
     if (!pieces.open(step.path)) {
       step.what = pass2_step::unopened;
       pass.submit(std::move(step));

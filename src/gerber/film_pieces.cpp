@@ -56,12 +56,13 @@ bool film_pieces::next(std::string* piece) {
   piece->swap(carry_);
   carry_.clear();
   std::size_t want = started_ ? target_ : first_;
+  const std::size_t least = started_ ? 0 : head_bytes_;
   started_ = true;
   for (;;) {
     if (piece->size() < want) read_more(piece, want - piece->size());
     if (at_end_) break;  // the rest of the film is the last piece
     std::size_t cut = last_cut(*piece);
-    if (cut != 0) {
+    if (cut != 0 && cut >= least) {
       carry_.assign(*piece, cut, std::string::npos);
       piece->resize(cut);
       break;

@@ -21,9 +21,12 @@ class film_pieces {
   /// translated again on the thread that writes the panel.
   explicit film_pieces(std::size_t target = film_piece_bytes())
       : target_(target < 1 ? 1 : target), first_(std::min<std::size_t>(target_, 4096)) {}
-  /// Makes the first piece as long as the others: for a film whose head, which its first
-  /// piece must hold, may run long.
-  void long_first_piece() { first_ = target_; }
+  /// Makes the first piece as long as the others, and at least `head_bytes` long: for a film
+  /// whose head, which its first piece must hold, may run long.
+  void long_first_piece(std::size_t head_bytes = 0) {
+    first_ = std::max(target_, head_bytes);
+    head_bytes_ = head_bytes;
+  }
   /// Opens the film at `path`; false when it cannot be opened or is a directory.
   bool open(const std::string& path);
   /// The next piece, with a `*` behind its bytes that is not part of it; false at the end.
@@ -35,6 +38,7 @@ class film_pieces {
 
   std::size_t target_;
   std::size_t first_;
+  std::size_t head_bytes_ = 0;  // the first piece ends at or behind this many bytes
   bool started_ = false;
   std::ifstream in_;
   std::string carry_;  // bytes read behind the last cut

@@ -10,6 +10,7 @@
 #include "driver/log.h"
 #include "gerber/block_reader.h"
 #include "gerber/draw_modes.h"
+#include "gerber/film_definitions.h"
 #include "gerber/film_pieces.h"
 #include "scratch_test.h"
 
@@ -245,4 +246,25 @@ TEST(LastCut, FallsBehindABlockOutsideParameters) {
       {"D01*X1*%AMX*1*%X", 4},          // not before a `%`, not inside the parameter
   };
   for (const row& r : rows) EXPECT_EQ(last_cut(r.text), r.cut) << r.text;
+}
+
+// A film whose units statement is a G71 in its head: the first piece holds the head however
+// small the pieces are, so the G71 is taken as the units, not refused in a later piece.
+TEST_F(PieceTranslation, FirstPieceHoldsAHeadG71) {
+  const std::string film =
+      "G04 a long comment before the units, as an older CAD tool writes it*\n"
+      "%FSLAX24Y24*%\nG71*\n%ADD10C,0.254*%\nD10*\nX0Y0D02*\nX1000Y0D01*\nM02*\n";
+  std::string path = write_file("head.gbr", film);
+  std::istringstream in(film);
+  film_definitions defs = read_film_definitions(in);
+  ASSERT_EQ(defs.head_g71_blocks, 1);
+  EXPECT_EQ(defs.head_g71_end, film.find("G71*") + 4);
+  for (std::size_t target : {1, 16, 100}) {
+    film_pieces pieces(target);
+    ASSERT_TRUE(pieces.open(path));
+    pieces.long_first_piece(defs.head_g71_end);
+    std::string first;
+    ASSERT_TRUE(pieces.next(&first));
+    EXPECT_NE(first.find("G71*"), std::string::npos) << target;
+  }
 }

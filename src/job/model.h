@@ -54,6 +54,8 @@ struct layer {
   int y_digits = 0;
   /// Board layer: how many of the film's first `G71` blocks are its units statement.
   int head_g71_blocks = 0;
+  /// Board layer: the bytes of the film up to the end of its last such block.
+  std::size_t head_g71_end = 0;
   /// Board layer: the units of the film's coordinates and sizes.
   length_unit unit = length_unit::inch;
 
