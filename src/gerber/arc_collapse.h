@@ -139,10 +139,19 @@ class arc_collapse {
   /// piece left: the blocks that a multi-quadrant mode keeps are written kept.
   void settle_choices(const arc_state& incoming, std::string* text) const;
 
+  /// The quadrant mode in force for the block about to be taken, which sets `block_mode` (74
+  /// or 75; 0 for none): 74, 75, or 0 while inherited, in which case what is written from it
+  /// depends on the film before the piece.
+  int quadrant_mode_for(int block_mode) {
+    if (block_mode != 0) return block_mode;
+    if (s_.quadrant == 0) needs_quadrant_ = true;
+    return s_.quadrant;
+  }
+
   /// True when a block read from an inherited start could have been decided otherwise had
   /// the state `incoming` been known.
   bool depends_on(const arc_state& incoming) const {
-    return needs_point_ || (needs_interpolation_ && incoming.interpolation != 1) ||
+    return needs_point_ || needs_quadrant_ || (needs_interpolation_ && incoming.interpolation != 1) ||
            (needs_draw_code_ && incoming.draw_code == 3) ||
            (incoming.quadrant == 75 && !choices_neutral_);
   }
@@ -181,6 +190,8 @@ class arc_collapse {
   // An arc without a D code taken for a draw while the draw code was inherited: a D03
   // would have made it a flash.
   bool needs_draw_code_ = false;
+  // A block written for a quadrant mode that was inherited.
+  bool needs_quadrant_ = false;
   // Arc draws written collapsed that a multi-quadrant mode, if inherited, would keep.
   std::vector<quadrant_choice> choices_;
   // False once a choice would change the draw modes: then only the translation again decides.

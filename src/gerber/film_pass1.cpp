@@ -7,6 +7,7 @@
 #include "driver/units.h"
 #include "gerber/film_file.h"
 #include "gerber/film_definitions.h"
+#include "gerber/turned_definitions.h"
 #include "job/model.h"
 
 namespace {
@@ -17,10 +18,31 @@ struct pass1_reading {
   std::string path;
   bool opened = false;
   film_definitions defs;
+  int quarter_turns = 0;  // of the placement, whose D-code map the definitions fill
 };
 
-pass1_reading read_pass1(const job& j, board& b, const std::string& layer_name) {
+// The D-code map of a turned placement in the board layer's own map's place while its
+// definitions are taken, so that the merge fills it.
+class turned_map_in_place {
+ public:
+  turned_map_in_place(layer& l, int quarter_turns) : layer_(l), turns_(quarter_turns) {
+    if (turns_ != 0) std::swap(layer_.dcode_map, layer_.turned_dcode_maps[turns_ - 1]);
+  }
+  ~turned_map_in_place() {
+    if (turns_ != 0) std::swap(layer_.dcode_map, layer_.turned_dcode_maps[turns_ - 1]);
+  }
+  turned_map_in_place(const turned_map_in_place&) = delete;
+  turned_map_in_place& operator=(const turned_map_in_place&) = delete;
+
+ private:
+  layer& layer_;
+  int turns_;
+};
+
+pass1_reading read_pass1(const job& j, board& b, const std::string& layer_name,
+                         int quarter_turns = 0) {
   pass1_reading r;
+  r.quarter_turns = quarter_turns;
   log_debug("film_pass1 in_board=%s", b.name.c_str());
   r.board_layer = b.find_layer(layer_name);
   if (!r.board_layer) {
@@ -35,7 +57,7 @@ pass1_reading read_pass1(const job& j, board& b, const std::string& layer_name) 
     return r;
   }
   r.opened = true;
-  r.defs = read_film_definitions(in);
+  r.defs = turned_definitions(read_film_definitions(in), quarter_turns);
   return r;
 }
 
@@ -119,10 +141,12 @@ void job::film_pass1_placements(const std::string& layer_name) {
       [&](place*& p) {
         log_debug("placing board %s at %d,%d (%d) on layer %s", p->board->name.c_str(), p->xofs,
                   p->yofs, p->extra, layer_name.c_str());
-        return read_pass1(*this, *p->board, layer_name);
+        return read_pass1(*this, *p->board, layer_name, p->quarter_turns);
       },
       [&](pass1_reading& r) {
-        if (r.opened) take_film_definitions(*panel_layer, *r.board_layer, r.path, r.defs);
+        if (!r.opened) return;
+        turned_map_in_place map(*r.board_layer, r.quarter_turns);
+        take_film_definitions(*panel_layer, *r.board_layer, r.path, r.defs);
       });
   for (place& p : places) pass.submit(&p);
   pass.finish();

@@ -140,6 +140,30 @@ TEST_F(PieceTranslation, GivesTheBytesOfTheWholeFilm) {
   }
 }
 
+// A turned placement writes the offsets of single-quadrant arcs without a sign: a piece that
+// begins where the quadrant mode is inherited is decided again from the film before it.
+TEST_F(PieceTranslation, GivesTheBytesOfTheWholeFilmTurned) {
+  std::mt19937 rng(20261226);
+  for (int turns = 1; turns <= 3; ++turns) {
+    place_.quarter_turns = turns;
+    board_layer_.turned_dcode_maps[turns - 1] = board_layer_.dcode_map;
+    for (int round = 0; round < 15; ++round) {
+      std::string film = random_film(rng, 400);
+      std::string path = write_file("film.gbr", film);
+      polarity_state whole_polarity;
+      std::string want = whole(film, &whole_polarity);
+      ASSERT_TRUE(want.find("I-") != std::string::npos || want.find("J-") != std::string::npos)
+          << "a signed offset, of G75 arcs";
+      for (std::size_t target : {1, 16, 1000}) {
+        polarity_state polarity;
+        int pieces = 0;
+        ASSERT_EQ(in_pieces(path, target, &polarity, &pieces), want)
+            << "turned " << turns << ", round " << round << ", pieces of " << target;
+      }
+    }
+  }
+}
+
 // Films one after another, as the placements of a panel: the draw modes that one leaves are
 // the panel's when the next begins, and its pieces give the same bytes as the films whole.
 TEST_F(PieceTranslation, CarriesThePanelsModesFromFilmToFilm) {

@@ -12,6 +12,7 @@
 #include "gerber/block_reader.h"
 #include "gerber/draw_modes.h"
 #include "gerber/film_format.h"
+#include "gerber/turned_words.h"
 #include "job/model.h"
 
 const char* skip_number(const char* text) {
@@ -91,6 +92,8 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
   std::string block;
   batched_writer writer(out);
   film_modes.place_at(p.x_shift(), p.y_shift());
+  const std::array<int, aperture_slots>& dcode_map = board_layer.dcode_map_for(p.quarter_turns);
+  turned_words turned(p.quarter_turns);  // a turned placement's X, Y, I and J words
   int result;
   while ((result = read_block(in, block)) != BLOCK_EOF) {
     const char* text = block_words(block.c_str());
@@ -119,21 +122,32 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
 
     char* const block_start = line;
     block_motion motion;
+    auto write_turned = [&] {
+      char* end = turned.write(line, p.x_shift(), p.y_shift(),
+                               arcs.quadrant_mode_for(motion.quadrant_mode) == 74);
+      if (end) {
+        line = end;
+        return;
+      }
+      motion.failed = true;
+      log_error("do_translate: coordinate out of range %s", text);
+    };
     for (const char* cp = text; *cp;) {
       char code = *cp;
       std::int64_t value;
       const char* next = word_number(cp + 1, &value);
+      if (!turned.empty() && !turned_words::is_coordinate(code)) write_turned();
       switch (code) {
         case 'D':
           if (value < first_panel_dcode) {
             motion.draw_code = value;
           } else {
             motion.selects_aperture = true;
-            if (value >= aperture_slots || board_layer.dcode_map[value] == 0) {
+            if (value >= aperture_slots || dcode_map[value] == 0) {
               log_error("do_translate: undefined aperture D%lld", static_cast<long long>(value));
               break;
             }
-            value = board_layer.dcode_map[value];
+            value = dcode_map[value];
           }
           line = put_code(line, 'D', value);
           break;
@@ -164,6 +178,10 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
           std::int64_t v = to_mils(value, is_x ? board_layer.x_decimals : board_layer.y_decimals,
                                    board_layer.unit);
           motion.note_word(code, value, v);
+          if (p.quarter_turns != 0) {
+            turned.add(code, v);
+            break;
+          }
           if (code == 'X') v += p.x_shift();
           if (code == 'Y') v += p.y_shift();
           if (!fits_int32(v)) {
@@ -185,6 +203,7 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
       }
       cp = next;
     }
+    if (!turned.empty()) write_turned();
     // A tiny arc that the rounding made end where it starts is written without its words, so
     // that no reader takes it for a full circle, or gives up on it; its G codes stay in force.
     arc_outcome arc = arcs.collapses(motion);

@@ -528,3 +528,52 @@ TEST(SkipNumber, StopsAtTheFirstOtherCharacter) {
   const row rows[] = {{"123X", 3}, {"-1.5+2Y", 6}, {"X12", 0}, {"", 0}, {"12 3", 2}, {"007", 3}};
   for (const row& r : rows) EXPECT_EQ(skip_number(r.text) - r.text, r.length) << r.text;
 }
+
+namespace {
+
+// A turned placement: 4 decimals, offsets 1000 and 2000, the D-code map of its own turn.
+TEST_F(Translate, TurnsTheWordsOfATurnedPlacement) {
+  board_layer_.turned_dcode_maps[0][10] = 31;  // D10 of a placement turned by 90
+  struct row {
+    int turns;
+    const char* block;
+    const char* line;
+  };
+  const row rows[] = {
+      // X onto Y and Y onto -X, offsets added after the turn; written X, Y, I, J
+      {1, "G01X12345Y-6780D01*", "G01X1678Y3234D01*\n"},
+      {2, "G01X12345Y-6780D01*", "G01X-234Y2678D01*\n"},
+      {3, "G01X12345Y-6780D01*", "G01X322Y766D01*\n"},
+      {0, "G01X12345Y-6780D01*", "G01X2234Y1322D01*\n"},
+      // a lone word lands on the other axis at 90 and 270 degrees
+      {1, "X5000D02*", "Y2500D02*\n"},
+      {1, "Y5000D02*", "X500D02*\n"},
+      {2, "Y5000D02*", "Y1500D02*\n"},
+      // multi-quadrant arcs: offsets turned with their signs, the direction kept
+      {1, "G75*G03X100Y200I-150J250D01*", "G75*\nG03X980Y2010I-25J-15D01*\n"},
+      {3, "G75*G02X100Y200I-150J250D01*", "G75*\nG02X1020Y1990I25J15D01*\n"},
+      // single-quadrant arcs, as a film starts in: offsets turned without a sign
+      {1, "G02X100Y200I1500J2500D01*", "G02X980Y2010I250J150D01*\n"},
+      {2, "G74G03X100Y200I1500J2500D01*", "G74G03X990Y1980I150J250D01*\n"},
+      // the turned placement's own D-codes
+      {1, "D10*", "D31*\n"},
+      // the words stay beside the codes they stood between
+      {1, "G54D10X10000Y20000D03*", "G54D31X-1000Y3000D03*\n"},
+  };
+  for (const row& r : rows) {
+    place_.quarter_turns = r.turns;
+    translated t = run(r.block);
+    EXPECT_EQ(t.out, r.line) << r.block << " by " << r.turns;
+    EXPECT_EQ(t.err, "") << r.block << " by " << r.turns;
+  }
+}
+
+TEST_F(Translate, RefusesATurnedCoordinateOutOfRange) {
+  place_.quarter_turns = 1;
+  place_.xofs = 2147483000;
+  translated t = run("X10Y-10000000D01*");
+  EXPECT_EQ(t.err, "do_translate: coordinate out of range X10Y-10000000D01\n");
+  EXPECT_EQ(t.out.find("X-"), std::string::npos) << t.out;
+}
+
+}  // namespace

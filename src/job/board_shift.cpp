@@ -4,6 +4,7 @@
 #include "driver/log.h"
 #include "job/board_box.h"
 #include "job/model.h"
+#include "job/turned_box.h"
 
 bool job::shift_boards() {
   for (board& b : boards) {
@@ -22,6 +23,14 @@ bool job::shift_boards() {
     b.shift = {-box.xmin, -box.ymin};
     log_debug("board %s placed by its corner: shift %lld,%lld", b.name.c_str(),
               static_cast<long long>(b.shift.x), static_cast<long long>(b.shift.y));
+  }
+  // A turned placement by the corner brings the corner of the turned box to its offsets; one
+  // by the film origin turns the board about it and adds nothing.
+  for (place& p : places) {
+    p.turned_shift = board_shift{};
+    if (p.quarter_turns == 0 || !p.board || p.board->origin != board_origin::corner) continue;
+    film_box box = turned_box(p.board->box, p.quarter_turns);
+    p.turned_shift = {-box.xmin, -box.ymin};
   }
   return true;
 }

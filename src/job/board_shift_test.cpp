@@ -6,6 +6,7 @@
 
 #include "driver/log.h"
 #include "gerber/block_reader.h"
+#include "drill/hole_placement.h"
 #include "job/model.h"
 #include "scratch_test.h"
 
@@ -153,6 +154,52 @@ TEST_F(BoardShift, FilmsAndHolesTakeTheShiftBeforeTheRangeCheck) {
   j_.drill_pass(j_.panel_board, holes, add_place(holes, 0, 0));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "drill_pass: bad coordinate format X1000Y0\n\n");
+}
+
+// A turned placement by the corner brings the turned box's lower-left corner to its offsets;
+// one by the film origin turns about it and adds its offsets alone. Unturned placements of
+// the same board keep the board's shift.
+TEST_F(BoardShift, TurnedPlacementsShiftByTheTurnedBox) {
+  board& far = add_board("far", board_origin::corner, {3937, -4724, 5118, -3543});
+  board& file = add_board("file", board_origin::file, {100, 200, 700, 500});
+  place& plain = add_place(far, 0, 0);
+  place& quarter = add_place(far, 2000, 500);
+  quarter.quarter_turns = 1;
+  place& half = add_place(far, 0, 0);
+  half.quarter_turns = 2;
+  place& three = add_place(far, 10, 20);
+  three.quarter_turns = 3;
+  place& by_file = add_place(file, 900, 0);
+  by_file.quarter_turns = 1;
+  EXPECT_EQ(shift(), std::make_pair(true, std::string()));
+
+  EXPECT_EQ(plain.x_shift(), -3937);
+  EXPECT_EQ(plain.y_shift(), 4724);
+  // Turned by 90 the box is [3543, 4724] x [3937, 5118].
+  EXPECT_EQ(quarter.x_shift(), 2000 - 3543);
+  EXPECT_EQ(quarter.y_shift(), 500 - 3937);
+  // By 180 it is [-5118, -3937] x [3543, 4724]; by 270 [-4724, -3543] x [-5118, -3937].
+  EXPECT_EQ(half.x_shift(), 5118);
+  EXPECT_EQ(half.y_shift(), -3543);
+  EXPECT_EQ(three.x_shift(), 10 + 4724);
+  EXPECT_EQ(three.y_shift(), 20 + 5118);
+  EXPECT_EQ(by_file.x_shift(), 900);
+  EXPECT_EQ(by_file.y_shift(), 0);
+
+  // The holes of the turned placement take the turn, then its shift: the box's corners land
+  // on the offsets' corner and the opposite one.
+  hit h;
+  ASSERT_TRUE(place_hole(3937, -3543, quarter, &h));
+  EXPECT_EQ(h.x, 2000);
+  EXPECT_EQ(h.y, 500);
+  ASSERT_TRUE(place_hole(5118, -4724, quarter, &h));
+  EXPECT_EQ(h.x, 2000 + 1181);
+  EXPECT_EQ(h.y, 500 + 1181);
+  // Out of the 32-bit range after the turn, where it was inside before.
+  place& edge = add_place(file, 0, 0);
+  edge.quarter_turns = 1;
+  edge.xofs = 1;
+  EXPECT_FALSE(place_hole(0, -2147483647, edge, &h));
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ struct layer {
   std::array<aperture, aperture_slots> apertures;
   /// Board layer: panel D-code of each of the film's D-codes; 0 when not defined.
   std::array<int, aperture_slots> dcode_map{};
+  /// Board layer: the D-code maps of the board's placements turned by 1, 2 and 3 quarter
+  /// turns, whose apertures may differ from the film's own.
+  std::array<std::array<int, aperture_slots>, 3> turned_dcode_maps{};
   /// Board layer: decimal digits of X and Y in the film's format statement; 0 when none.
   int x_decimals = 0;
   int y_decimals = 0;
@@ -67,6 +70,10 @@ struct layer {
 
   /// A layer called `name` with empty tables.
   explicit layer(std::string layer_name) : name(std::move(layer_name)) {}
+  /// Board layer: the D-code map of a placement turned by `quarter_turns`.
+  const std::array<int, aperture_slots>& dcode_map_for(int quarter_turns) const {
+    return quarter_turns == 0 ? dcode_map : turned_dcode_maps[quarter_turns - 1];
+  }
 };
 
 /// Where a board's placements put it: its film coordinates as they stand, or its corner.
@@ -124,13 +131,25 @@ struct place {
   const grid_line* grid = nullptr;
   int column = 0;
   int row = 0;
+  /// Quarter turns counter-clockwise of the board about its film origin, 0 to 3.
+  int quarter_turns = 0;
+  /// The place line gave a rotation, which the job writer writes back.
+  bool rotation_given = false;
+  /// Set by the assembly for a turned placement: the shift of the turned board, as
+  /// `board::shift` is for an unturned one.
+  board_shift turned_shift;
 
   /// A placement numbered `place_seq`.
   explicit place(int place_seq) : seq(place_seq) {}
-  /// What the placement adds to the board's X coordinates: the offset and the board's shift.
-  std::int64_t x_shift() const { return xofs + (board ? board->shift.x : 0); }
-  /// What the placement adds to the board's Y coordinates: the offset and the board's shift.
-  std::int64_t y_shift() const { return yofs + (board ? board->shift.y : 0); }
+  /// What the placement adds to the board's (turned) X coordinates: the offset and the shift.
+  std::int64_t x_shift() const { return xofs + shift().x; }
+  /// What the placement adds to the board's (turned) Y coordinates: the offset and the shift.
+  std::int64_t y_shift() const { return yofs + shift().y; }
+  /// The shift of the board as this placement turns it.
+  board_shift shift() const {
+    if (quarter_turns != 0) return turned_shift;
+    return board ? board->shift : board_shift{};
+  }
 };
 
 /// An X, Y pair of offsets.
@@ -185,6 +204,9 @@ struct job {
   /// Gives the copies of every grid their offsets from their board's box; false (after the
   /// error) when a copy's offsets leave the signed 32-bit range.
   bool place_grid_copies();
+  /// The same, the board turned by the word `degrees` after "rotate" when it is given.
+  void add_place(int seq, const std::string& name, const std::string& x, const std::string& y,
+                 const std::string& extra, const std::string* degrees);
   /// Writes the job in job-file form to "saved.txt".
   void save(const std::string& filename);
   /// Saves the job and traces the saved file.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "job/model.h"
+#include "job/turned_box.h"
 
 bool boxes_overlap(const film_box& a, const film_box& b) {
   if (a.empty() || b.empty()) return false;
@@ -16,7 +17,7 @@ panel_layout lay_out_panel(const std::deque<place>& places) {
   for (const place& p : places) {
     placed_box entry;
     entry.where = &p;
-    const film_box& box = p.board->box;
+    const film_box box = turned_box(p.board->box, p.quarter_turns);
     if (!box.empty()) {
       entry.box = {box.xmin + p.x_shift(), box.ymin + p.y_shift(), box.xmax + p.x_shift(),
                    box.ymax + p.y_shift()};

@@ -79,4 +79,37 @@ TEST(LayOutPanel, MovesTheBoxesAndFindsTheOverlappingPairs) {
   EXPECT_EQ(text(layout.outline), "0,0 1800,800");
 }
 
+// A turned placement covers its board's box turned about the film origin, then moved; an empty
+// box stays empty whatever the turn.
+TEST(LayOutPanel, TurnsTheBoxesOfTurnedPlacements) {
+  std::deque<board> boards;
+  boards.emplace_back("long");
+  boards.back().box = {100, 100, 1100, 300};
+  boards.emplace_back("blank");
+  std::deque<place> places;
+  auto add = [&](board& b, int x, int y, int turns) {
+    places.emplace_back(static_cast<int>(places.size()) + 1);
+    places.back().board = &b;
+    places.back().xofs = x;
+    places.back().yofs = y;
+    places.back().quarter_turns = turns;
+  };
+  add(boards[0], 0, 0, 1);       // -300..-100 x 100..1100
+  add(boards[0], 2000, 0, 2);    // 900..1900 x -300..-100
+  add(boards[0], 0, 2000, 3);    // 100..300 x 900..1900
+  add(boards[1], 500, 500, 1);
+  panel_layout layout = lay_out_panel(places);
+  ASSERT_EQ(layout.boxes.size(), 4u);
+  const film_box expected[] = {{-300, 100, -100, 1100}, {900, -300, 1900, -100},
+                               {100, 900, 300, 1900}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(layout.boxes[i].box.xmin, expected[i].xmin) << i;
+    EXPECT_EQ(layout.boxes[i].box.ymin, expected[i].ymin) << i;
+    EXPECT_EQ(layout.boxes[i].box.xmax, expected[i].xmax) << i;
+    EXPECT_EQ(layout.boxes[i].box.ymax, expected[i].ymax) << i;
+  }
+  EXPECT_TRUE(layout.boxes[3].box.empty());
+  EXPECT_TRUE(layout.overlaps.empty());
+}
+
 }  // namespace

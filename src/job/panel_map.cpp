@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/log.h"
+#include "driver/quarter_turn.h"
 #include "driver/units.h"
 #include "job/model.h"
 #include "job/panel_holes.h"
@@ -264,16 +265,22 @@ void write_panel_map(std::ostream& out, const job& j) {
   for (const placed_box& b : layout.boxes) {
     if (b.box.empty()) continue;
     const place& p = *b.where;
-    std::string lines[] = {placement_name(p),
-                           "at " + inches(p.xofs) + ", " + inches(p.yofs) + " in",
-                           "(" + millimetres(p.xofs) + ", " + millimetres(p.yofs) + " mm)"};
+    std::vector<std::string> lines = {placement_name(p),
+                                      "at " + inches(p.xofs) + ", " + inches(p.yofs) + " in",
+                                      "(" + millimetres(p.xofs) + ", " + millimetres(p.yofs) +
+                                          " mm)"};
+    if (p.quarter_turns != 0)
+      lines.push_back("turned " + std::to_string(turn_degrees(p.quarter_turns)) + " degrees");
     std::size_t longest = 0;
     for (const std::string& l : lines) longest = std::max(longest, l.size());
     double w = static_cast<double>(b.box.xmax - b.box.xmin);
     double h = static_cast<double>(b.box.ymax - b.box.ymin);
-    double size = std::min({font, h / 4.5, w / (0.6 * static_cast<double>(longest))});
+    // Three lines, a fourth for a turned placement, centred in the box.
+    double more = static_cast<double>(lines.size()) - 3;
+    double size = std::min(
+        {font, h / (1.5 * static_cast<double>(lines.size())), w / (0.6 * static_cast<double>(longest))});
     double cx = static_cast<double>(b.box.xmin) + w / 2;
-    double cy = static_cast<double>(b.box.ymin) + h / 2 + size * 1.2;
+    double cy = static_cast<double>(b.box.ymin) + h / 2 + size * 1.2 + more * size * 0.6;
     // A white halo keeps the label readable over holes.
     std::string style = " text-anchor=\"middle\" stroke=\"#ffffff\" stroke-width=\"" +
                         number(size / 5) + "\" paint-order=\"stroke\"";

@@ -6,6 +6,7 @@
 
 #include "driver/commands.h"
 #include "driver/log.h"
+#include "driver/quarter_turn.h"
 #include "driver/text_input.h"
 #include "job/model.h"
 #include "job/offset_number.h"
@@ -92,7 +93,17 @@ void job::read(std::istream& in) {
     if (keyword == "board") {
       if (!missing(1)) add_board(in, words[1], args >= 2 ? &words[2] : nullptr);
     } else if (keyword == "place") {
-      if (!missing(4)) add_place(seq++, words[1], words[2], words[3], words[4]);
+      if (missing(4)) continue;
+      // A rotation follows the third number; other words after it are passed over.
+      if (args >= 5 && words[5] == "rotate") {
+        if (args < 6) {
+          log_error("load job: missing argument for %s", words[5].c_str());
+          continue;
+        }
+        add_place(seq++, words[1], words[2], words[3], words[4], &words[6]);
+      } else {
+        add_place(seq++, words[1], words[2], words[3], words[4]);
+      }
     } else if (keyword == "grid") {
       if (!missing(3)) seq += add_grid(seq, words, std::string(text, std::strcspn(text, "\n")));
     } else if (keyword == "output") {
@@ -159,10 +170,20 @@ board& job::placed_board(const std::string& name) {
 
 void job::add_place(int seq, const std::string& name, const std::string& x, const std::string& y,
                     const std::string& extra) {
+  add_place(seq, name, x, y, extra, nullptr);
+}
+
+void job::add_place(int seq, const std::string& name, const std::string& x, const std::string& y,
+                    const std::string& extra, const std::string* degrees) {
   log_debug("place: boardname=%s xofs=%s", name.c_str(), x.c_str());
   board* b = &placed_board(name);
   int xv, yv, ev;
   if (!job_number(x, &xv) || !job_number(y, &yv) || !job_number(extra, &ev)) return;
+  std::optional<int> turns = degrees ? quarter_turns_of(*degrees) : 0;
+  if (!turns) {
+    log_error("load job: bad rotation %s", degrees->c_str());
+    return;
+  }
   places.emplace_back(seq);
   place& p = places.back();
   p.owner = this;
@@ -170,4 +191,6 @@ void job::add_place(int seq, const std::string& name, const std::string& x, cons
   p.xofs = xv;
   p.yofs = yv;
   p.extra = ev;
+  p.quarter_turns = *turns;
+  p.rotation_given = degrees != nullptr;
 }

@@ -185,6 +185,16 @@ TEST_F(Reader, ReportsEachMalformedLine) {
   const std::string none = "output panel in /panel\noffsets 0,0 0,0\n";
   const std::string board_a = "output panel in /panel\nboard a unknown:\noffsets 0,0 0,0\n";
   const row rows[] = {
+      {"a rotation that is no quarter turn", "board a\n/board\nplace a 1 2 3 rotate 45\n"
+       "place a 1 2 3 rotate -90\nplace a 1 2 3 rotate 90.0\nplace a 1 2 3 rotate 360\n",
+       "load job: bad rotation 45\nload job: bad rotation -90\nload job: bad rotation 90.0\n"
+       "load job: bad rotation 360\n",
+       board_a},
+      {"rotate without its angle", "board a\n/board\nplace a 1 2 3 rotate\n",
+       "load job: missing argument for rotate\n", board_a},
+      {"a number error comes before the rotation", "board a\n/board\n"
+       "place a 99999999999 2 3 rotate 45\n",
+       "load job: number out of range 99999999999\n", board_a},
       {"unknown keyword", "frobnicate 1 2\nboard a\n/board\n",
        "load job: unrecognized command frobnicate\n\n", board_a},
       {"comment after a blank", " % note\nboard a\n/board\n",
@@ -355,6 +365,24 @@ TEST_F(Reader, PlaceOfAnUndefinedBoardThrowsOutOfTheRead) {
     EXPECT_EQ(o.errors, r.errors) << r.why;
     EXPECT_TRUE(j.places.empty()) << r.why;
     EXPECT_LE(j.boards.size(), 1u) << r.why << ": lines after the place line were read";
+  }
+}
+
+// The word after "rotate" turns the placement; without it, or with other words after the
+// third number, the placement is unturned as before.
+TEST_F(Reader, ReadsRotations) {
+  job j;
+  outcome o = read_text(j, "board a\n/board\nplace a 1 2 3\nplace a 1 2 3 rotate 90\n"
+                           "place a 1 2 3 rotate 180 x\nplace a 1 2 3 rotate 270\n"
+                           "place a 1 2 3 rotate 0\nplace a 1 2 3 turn 90\n");
+  EXPECT_EQ(o.errors, "");
+  ASSERT_EQ(j.places.size(), 6u);
+  const int turns[] = {0, 1, 2, 3, 0, 0};
+  const bool given[] = {false, true, true, true, true, false};
+  for (size_t k = 0; k < 6; ++k) {
+    EXPECT_EQ(j.places[k].quarter_turns, turns[k]) << k;
+    EXPECT_EQ(j.places[k].rotation_given, given[k]) << k;
+    EXPECT_EQ(j.places[k].extra, 3) << k;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "driver/commands.h"
 #include "driver/log.h"
+#include "driver/quarter_turn.h"
 #include "driver/text_input.h"
 #include "job/model.h"
 
@@ -39,7 +40,9 @@ void job::save(const std::string& filename) {
       if (p.column == 0 && p.row == 0) out << p.grid->text << "\n";
       continue;
     }
-    out << "place " << p.board->name << " " << p.xofs << " " << p.yofs << " " << p.extra << "\n";
+    out << "place " << p.board->name << " " << p.xofs << " " << p.yofs << " " << p.extra;
+    if (p.rotation_given) out << " rotate " << turn_degrees(p.quarter_turns);
+    out << "\n";
   }
   out.flush();
   bool ok = out.good();

@@ -84,6 +84,11 @@ TEST_F(Writer, SavesTheJobInJobFileForm) {
        "output panel\ndrill_header\nboard a unknown\nlayer drill a.drl\n"
        "drill_format 2.4 inch leading\n/board\nboard b unknown\ndrill_format 3.3 mm trailing\n"
        "/board\n"},
+      {"a rotation comes back after the third number, other words after it do not",
+       "board a\n/board\nplace a 1 2 3 rotate 90 extra\nplace a 4 5 6 rotate 0\n"
+       "place a 7 8 9 more words\n",
+       "output panel\nboard a unknown\n/board\nplace a 1 2 3 rotate 90\nplace a 4 5 6 rotate 0\n"
+       "place a 7 8 9\n"},
   };
   for (const row& r : rows) {
     job j;
@@ -101,6 +106,7 @@ TEST_F(Writer, SavedFileReadsBackIntoTheSameJob) {
                         "layer top beta.top\norigin corner\n/board\nboard alpha again\n"
                         "origin file\n/board\nmap\n"
                         "place alpha 0 0 0\nplace beta 900 -5 7\nplace alpha 1 2 3\n"
+                        "place alpha 5 6 7 rotate 270\nplace beta 8 9 1 rotate 0\n"
                         "hole_offset 10 10\npanel_offset 3 4\ndrill_header\n"
                         "board gamma\ndrill_format 2.5 mm trailing\n/board\n"
                         "grid beta 2 3 at 5 -5 space 1 2\nplace beta 8 9 10\n"),
@@ -144,10 +150,14 @@ TEST_F(Writer, SavedFileReadsBackIntoTheSameJob) {
     EXPECT_EQ(b.grid == nullptr, a.grid == nullptr);
     EXPECT_EQ(b.column, a.column);
     EXPECT_EQ(b.row, a.row);
+    EXPECT_EQ(b.quarter_turns, a.quarter_turns);
+    EXPECT_EQ(b.rotation_given, a.rotation_given);
   }
   ASSERT_EQ(second.grids.size(), 1u);
   EXPECT_EQ(second.grids[0].text, first.grids[0].text);
-  EXPECT_EQ(second.places.size(), 10u) << "three place lines, six copies, one place line";
+  EXPECT_EQ(second.places.size(), 12u) << "five place lines, six copies, one place line";
+  EXPECT_EQ(second.places[3].quarter_turns, 3);
+  EXPECT_TRUE(second.places[4].rotation_given);
   EXPECT_EQ(second.hole_offset.x, 0);
   EXPECT_EQ(second.hole_offset.y, 0);
   EXPECT_EQ(second.panel_offset.x, 0);

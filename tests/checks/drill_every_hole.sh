@@ -9,7 +9,8 @@
 # an M72 file whose format only the job gives, and a file whose inch header the job's
 # drill_format overrides. Hits leave out a coordinate they share with the previous one; T0,
 # T00 and re-selections stand between them; one board has CR LF line ends; one is placed
-# twice; the job has a hole offset and asks for the header. Two millimetre diameters are the
+# twice; three placements turn their boards by 90, 180 and 270 degrees; the job has a hole
+# offset and asks for the header. Two millimetre diameters are the
 # same lengths as inch diameters of other boards (0.508 mm and 0.020 in, 1.016 mm and 0.040 in)
 # and must share their tool.
 # A reader independent of the tool's code (tests/support/drill_reader.py) reads each board's
@@ -210,9 +211,13 @@ b.after_tools = ["%"]
 fill(b, F(1, 1000), 100000, ["0.8", "1.2"], slots="g85")
 boards.append(b)
 
-placements = [("alpha", 0, 0), ("beta", 25000, 0), ("gamma", 0, 30000), ("alpha", 25000, 30000),
-              ("delta", -1000, 70000), ("epsilon", 60000, 0), ("zeta", 60000, 30000),
-              ("eta", 0, -30000), ("theta", 60000, -30000)]
+# Name, offsets and the degrees the placement turns the board by, counter-clockwise about the
+# board's origin.
+placements = [("alpha", 0, 0, 0), ("beta", 25000, 0, 0), ("gamma", 0, 30000, 0),
+              ("alpha", 25000, 30000, 0), ("delta", -1000, 70000, 0), ("epsilon", 60000, 0, 0),
+              ("zeta", 60000, 30000, 0), ("eta", 0, -30000, 0), ("theta", 60000, -30000, 0),
+              ("alpha", 120000, 0, 90), ("epsilon", 120000, 60000, 180),
+              ("theta", 180000, 0, 270), ("beta", 180000, 60000, 0)]
 hole_offset = (13, -7)
 
 for board in boards:
@@ -229,8 +234,9 @@ def write_job(name, header):
             if board.job_format:
                 out.write("drill_format %s\n" % " ".join(board.job_format))
             out.write("/board\n")
-        for name_, x, y in placements:
-            out.write("place %s %d %d 0\n" % (name_, x, y))
+        for name_, x, y, turn in placements:
+            rotate = " rotate %d" % turn if turn else ""
+            out.write("place %s %d %d 0%s\n" % (name_, x, y, rotate))
         out.write("hole_offset %d %d\n" % hole_offset)
         if header:
             out.write("output headed\ndrill_header\n")
@@ -254,16 +260,24 @@ for board in boards:
              % (board.name, len(items), len(meant)))
     read[board.name] = items
 
+def turned(pts, degrees):
+    """X, Y pairs turned counter-clockwise by a quarter-turn multiple of degrees."""
+    out = list(pts)
+    for _ in range(degrees // 90):
+        out = [v for x, y in zip(out[0::2], out[1::2]) for v in (-y, x)]
+    return out
+
+
 # Expected: per tool (ascending diameter), every placement's items in file order, in
-# thousandths of an inch with the placement and the hole offset added, exact. A tool that is
-# defined but drills nothing is still a tool of the panel.
+# thousandths of an inch, turned by the placement, with its offsets and the hole offset added,
+# exact. A tool that is defined but drills nothing is still a tool of the panel.
 expected = {}
-for name, xofs, yofs in placements:
+for name, xofs, yofs, turn in placements:
     for dia, unit in defined[name]:
         expected.setdefault(tool_key(dia, unit), [])
     for (dia, unit), kind, pts in read[name]:
         shifted = [p * 1000 + (xofs + hole_offset[0] if k % 2 == 0 else yofs + hole_offset[1])
-                   for k, p in enumerate(pts)]
+                   for k, p in enumerate(turned(pts, turn))]
         expected.setdefault(tool_key(dia, unit), []).append((kind, shifted, unit))
 holes = sum(len(v) for v in expected.values())
 if holes < 200:

@@ -386,7 +386,16 @@ X10160000Y2540000D03*
 M02*
 FILM
 
-for job in example/demo.job own/own.job metric/metric.job older/older.job origin/origin.job; do
+
+# The end-to-end case of a board with every kind of aperture, both arc modes, a region and a
+# macro of each primitive code, placed at 0, 90, 180 and 270 degrees beside itself: gerbv
+# turns each placement of the board through the project file's rotation.
+mkdir -p "$scratch/turned" || exit 2
+cp -r "$repo/tests/cases/film_turned_placements/input/." "$scratch/turned/" || exit 2
+mv "$scratch/turned/job.txt" "$scratch/turned/turned.job" || exit 2
+
+for job in example/demo.job own/own.job metric/metric.job older/older.job origin/origin.job \
+           turned/turned.job; do
   (cd "$scratch/$(dirname "$job")" && "$bin" "$(basename "$job")" >run.out 2>run.err)
   status=$?
   if [ $status -ne 0 ] || [ -s "$scratch/$(dirname "$job")/run.err" ]; then
@@ -396,8 +405,8 @@ for job in example/demo.job own/own.job metric/metric.job older/older.job origin
 done
 
 exec python3 - "$repo" "$scratch/example/demo.job" "$scratch/own/own.job" "$scratch/metric/metric.job" \
-  "$scratch/older/older.job" "$scratch/origin/origin.job" <<'PYTHON'
-import os, re, subprocess, sys
+  "$scratch/older/older.job" "$scratch/origin/origin.job" "$scratch/turned/turned.job" <<'PYTHON'
+import math, os, re, subprocess, sys
 
 sys.path.insert(0, os.path.join(sys.argv[1], "tests", "support"))
 from png_pixels import compare, lit_rows, verdict
@@ -412,8 +421,9 @@ MAX_MOVED = 0.1       # share of edge pixels that may sit one pixel off
 
 
 def read_job(path):
-    """Boards (name -> {layer: file}), placements and the output name, read from the job."""
-    boards, places, output, current = {}, [], None, None
+    """Boards (name -> {layer: file}), placements (name, X, Y, degrees turned) and the output
+    name, read from the job."""
+    boards, places, output, current = {}, [], "panel", None
     for line in open(path):
         words = line.split()
         if not words or line.startswith('%'):
@@ -425,7 +435,8 @@ def read_job(path):
         elif words[0] == '/board':
             current = None
         elif words[0] == 'place':
-            places.append((words[1], int(words[2]), int(words[3])))
+            turn = int(words[6]) if len(words) > 6 and words[5] == 'rotate' else 0
+            places.append((words[1], int(words[2]), int(words[3]), turn))
         elif words[0] == 'output':
             output = words[1]
     return boards, places, output
@@ -456,13 +467,15 @@ def render(out, args, origin, dpi):
 
 
 def project(name, layers):
-    """A gerbv project: one layer per (film, X inch, Y inch), all drawn white."""
+    """A gerbv project: one layer per (film, X inch, Y inch, degrees), all drawn white, each
+    turned counter-clockwise about its own origin by its degrees, then moved."""
     with open(os.path.join(scratch, name), 'w') as out:
         out.write('(gerbv-file-version! "2.0A")\n')
-        for n, (film, x, y) in enumerate(layers):
+        for n, (film, x, y, turn) in enumerate(layers):
             out.write('(define-layer! %d (cons \'filename "%s")(cons \'visible #t)'
-                      '(cons \'color #(65535 65535 65535))(cons \'translate #(%.4f %.4f)))\n'
-                      % (len(layers) - 1 - n, film, x, y))
+                      '(cons \'color #(65535 65535 65535))(cons \'translate #(%.4f %.4f))'
+                      '(cons \'rotation #(%.17g)))\n'
+                      % (len(layers) - 1 - n, film, x, y, math.radians(turn)))
 
 
 def reference(film):
@@ -480,9 +493,9 @@ def check_job(job_file):
     for layer, panel_file in (('top', 'top.gbr'), ('bottom', 'bottom.gbr')):
         tag = '%s %s' % (os.path.basename(job_file), layer)
         panel_film = os.path.join(output, panel_file)
-        layers = [(reference(name + '/' + boards[name][layer]), x / 1000, y / 1000)
-                  for name, x, y in places if layer in boards[name]]
-        fine = [name == fine_board for name, x, y in places if layer in boards[name]]
+        layers = [(reference(name + '/' + boards[name][layer]), x / 1000, y / 1000, turn)
+                  for name, x, y, turn in places if layer in boards[name]]
+        fine = [name == fine_board for name, x, y, turn in places if layer in boards[name]]
         if not layers:
             continue
         compared += 1
@@ -501,13 +514,20 @@ def check_job(job_file):
         # The comparison itself must see the last board moved by 0.01 inch (4 pixels),
         # and every board moved by 0.0025 inch (one pixel) in X or in Y.
         moves = [('the last board by 0.01 inch in X',
-                  layers[:-1] + [(layers[-1][0], layers[-1][1] + 0.01, layers[-1][2])]),
-                 ('every board by 0.0025 inch in X', [(f, x + 0.0025, y) for f, x, y in layers]),
-                 ('every board by 0.0025 inch in Y', [(f, x, y + 0.0025) for f, x, y in layers])]
+                  layers[:-1] + [(layers[-1][0], layers[-1][1] + 0.01) + layers[-1][2:]]),
+                 ('every board by 0.0025 inch in X',
+                  [(f, x + 0.0025, y, t) for f, x, y, t in layers]),
+                 ('every board by 0.0025 inch in Y',
+                  [(f, x, y + 0.0025, t) for f, x, y, t in layers])]
         if any(fine):
             moves += [('board %s by 0.001 inch in %s' % (fine_board, axis),
-                       [(f, x + dx * m, y + dy * m) for (f, x, y), m in zip(layers, fine)])
+                       [(f, x + dx * m, y + dy * m, t) for (f, x, y, t), m in zip(layers, fine)])
                       for axis, dx, dy in (('X', 0.001, 0), ('Y', 0, 0.001))]
+        # A board turned by a quarter turn must be told from one turned the other way.
+        for k, (f, x, y, t) in enumerate(layers):
+            if t in (90, 270):
+                moves.append(('placement %d turned by %d instead of %d' % (k + 1, 360 - t, t),
+                              layers[:k] + [(f, x, y, 360 - t)] + layers[k + 1:]))
         for what, moved_layers in moves:
             project(layer + '-moved.gvp', moved_layers)
             moved = render(layer + '-moved.png', ['-p', layer + '-moved.gvp'], origin, dpi)
