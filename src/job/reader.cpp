@@ -7,27 +7,16 @@
 #include "driver/commands.h"
 #include "driver/log.h"
 #include "driver/text_input.h"
+#include "job/length_word.h"
 #include "job/model.h"
-#include "job/offset_number.h"
 #include "job/tokenizer.h"
 
 namespace {
 
-// Converts a number word of the job file; reports one outside the 32-bit range.
-bool job_number(const std::string& word, int* value) {
-  std::int64_t v = read_offset_number(word).value;
-  if (!fits_int32(v)) {
-    log_error("load job: number out of range %s", word.c_str());
-    return false;
-  }
-  *value = static_cast<int>(v);
-  return true;
-}
-
 // The offset pair of a "panel_offset" or "hole_offset" line, unchanged on an error.
 void read_offsets(const std::vector<std::string>& words, offset_pair* offsets) {
   int x, y;
-  if (job_number(words[1], &x) && job_number(words[2], &y)) *offsets = {x, y};
+  if (read_length_word(words[1], &x) && read_length_word(words[2], &y)) *offsets = {x, y};
 }
 
 // The word of an "origin" line; none (after the error) when it names no origin.
@@ -92,7 +81,9 @@ void job::read(std::istream& in) {
     if (keyword == "board") {
       if (!missing(1)) add_board(in, words[1], args >= 2 ? &words[2] : nullptr);
     } else if (keyword == "place") {
-      if (!missing(4)) add_place(seq++, words[1], words[2], words[3], words[4]);
+      // The fourth number, carried along only, may be left out.
+      static const std::string no_extra = "0";
+      if (!missing(3)) add_place(seq++, words[1], words[2], words[3], args >= 4 ? words[4] : no_extra);
     } else if (keyword == "grid") {
       if (!missing(3)) seq += add_grid(seq, words, std::string(text, std::strcspn(text, "\n")));
     } else if (keyword == "output") {
@@ -162,7 +153,8 @@ void job::add_place(int seq, const std::string& name, const std::string& x, cons
   log_debug("place: boardname=%s xofs=%s", name.c_str(), x.c_str());
   board* b = &placed_board(name);
   int xv, yv, ev;
-  if (!job_number(x, &xv) || !job_number(y, &yv) || !job_number(extra, &ev)) return;
+  if (!read_length_word(x, &xv) || !read_length_word(y, &yv) || !read_length_word(extra, &ev))
+    return;
   places.emplace_back(seq);
   place& p = places.back();
   p.owner = this;

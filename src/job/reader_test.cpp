@@ -144,11 +144,12 @@ TEST_F(Reader, ReadsValidJobTexts) {
        "output panel in /panel\nboard a unknown: top=t\rx\noffsets 0,0 0,0\n"},
       {"a last line without line feed", "board a\n/board\nplace a 1 2 3",
        "output panel in /panel\nboard a unknown:\nplace#1 a 1 2 3\noffsets 0,0 0,0\n"},
-      {"numbers read as leading decimal integers",
-       "board a\n/board\nplace a 12.9 -3 x\nplace a +7 12abc -\nplace a 0x10 abc12 +-3\n"
-       "place a 000000000000000000000000000042 -0000000000000000000000000000001 \"5\"\n",
-       "output panel in /panel\nboard a unknown:\nplace#1 a 12 -3 0\nplace#2 a 7 12 0\n"
-       "place#3 a 0 0 0\nplace#4 a 42 -1 5\noffsets 0,0 0,0\n"},
+      {"thousandths, lengths with units, a left-out fourth number",
+       "board a\n/board\nplace a 25.4mm -3 0\nplace a +7 1.5in\nplace a 1 2\n"
+       "place a 000000000000000000000000000042 -0000000000000000000000000000001 \"5\"\n"
+       "panel_offset -3.2mm .5in\nhole_offset 1in -0.0005in\n",
+       "output panel in /panel\nboard a unknown:\nplace#1 a 1000 -3 0\nplace#2 a 7 1500 0\n"
+       "place#3 a 1 2 0\nplace#4 a 42 -1 5\noffsets -126,500 1000,-1\n"},
       {"origin lines: corner, file, the last of a block wins, words after it passed over",
        "board a\norigin corner\nlayer top t\n/board\nboard b\norigin file extra\n/board\n"
        "board c\norigin corner\norigin file\n/board\nboard d\n/board\n",
@@ -160,7 +161,7 @@ TEST_F(Reader, ReadsValidJobTexts) {
        "output panel in /panel\nboard a unknown:\nplace#1 a 1 2 3\noffsets 0,0 0,0\nmap\n"},
       {"the ends of the 32-bit range",
        "board a\n/board\nplace a 2147483647 -2147483648 2147483647\n"
-       "hole_offset -2147483648 2147483647\npanel_offset 2147483647.9 -2147483648x\n",
+       "hole_offset -2147483648 2147483647\npanel_offset 2147483647 -2147483648\n",
        "output panel in /panel\nboard a unknown:\nplace#1 a 2147483647 -2147483648 2147483647\n"
        "offsets 2147483647,-2147483648 -2147483648,2147483647\n"},
   };
@@ -236,10 +237,10 @@ TEST_F(Reader, ReportsEachMalformedLine) {
        none},
       {"layer without its file", "board a\nlayer top\nlayer\n/board\n",
        "add_board: missing argument for layer\nadd_board: missing argument for layer\n", board_a},
-      {"place with three words after it", "board a\n/board\nplace a 1 2\n",
+      {"place with two words after it", "board a\n/board\nplace a 1\n",
        "load job: missing argument for place\n", board_a},
       {"place alone", "place\n", "load job: missing argument for place\n", none},
-      {"missing argument goes before an undefined board", "place ghost 1 2\n",
+      {"missing argument goes before an undefined board", "place ghost 1\n",
        "load job: missing argument for place\n", none},
       {"output without a name", "output\noutput   \n",
        "load job: missing argument for output\nload job: missing argument for output\n", none},
@@ -254,8 +255,22 @@ TEST_F(Reader, ReportsEachMalformedLine) {
        "load job: number out of range -2147483649\n", board_a},
       {"Y is checked before the third", "board a\n/board\nplace a 1 -99999999999 77777777777\n",
        "load job: number out of range -99999999999\n", board_a},
-      {"third number out of range", "board a\n/board\nplace a 1 2 3000000000x\n",
-       "load job: number out of range 3000000000x\n", board_a},
+      {"third number out of range", "board a\n/board\nplace a 1 2 3000000000\n",
+       "load job: number out of range 3000000000\n", board_a},
+      {"inches typed without a unit", "board a\n/board\nplace a 0.5 0.3 3\n",
+       "load job: bad number 0.5\n", board_a},
+      {"a letter O for a zero, in Y", "board a\n/board\nplace a 1 7O0\n",
+       "load job: bad number 7O0\n", board_a},
+      {"a comma for the point, in the fourth number", "board a\n/board\nplace a 1 2 1,5mm\n",
+       "load job: bad number 1,5mm\n", board_a},
+      {"an empty quoted word", "board a\n/board\nplace a \"\" 0\n", "load job: bad number \n",
+       board_a},
+      {"a bad number is checked before a later one out of range",
+       "board a\n/board\nplace a 12abc 99999999999\n", "load job: bad number 12abc\n", board_a},
+      {"offsets keep their values after a bad number",
+       "panel_offset 1 2\npanel_offset 3 0x10\nhole_offset 12.9 4\n",
+       "load job: bad number 0x10\nload job: bad number 12.9\n",
+       "output panel in /panel\noffsets 1,2 0,0\n"},
       {"a huge digit run", "board a\n/board\nplace a 1 2 123456789012345678901234567890\n",
        "load job: number out of range 123456789012345678901234567890\n", board_a},
       {"leading zeros do not hide a large value",
