@@ -96,6 +96,8 @@ void job::read(std::istream& in) {
       want_map = true;
     } else if (keyword == "drill_header") {
       drill_header = true;
+    } else if (keyword == "allow_overlap") {
+      allow_overlap = true;
     } else {
       log_error("load job: unrecognized command %s\n", keyword.c_str());
     }

@@ -9,6 +9,7 @@
 #include "driver/ordered_work.h"
 #include "gerber/extents.h"
 #include "job/model.h"
+#include "job/overlap_check.h"
 #include "job/panel_map.h"
 #include "paths/build_path.h"
 #include "paths/output_file.h"
@@ -130,7 +131,7 @@ void job::assemble() {
       }
     }
   }
-  if (!shift_boards()) return;
+  if (!shift_boards() || !placements_apart(*this)) return;
   if (build_path(marker) != 0) {
     log_error("Can't create %s", marker.c_str());
     return;

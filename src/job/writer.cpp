@@ -24,6 +24,7 @@ void job::save(const std::string& filename) {
   if (!output_dir.empty()) out << "output " << output_name << "\n";
   if (want_map) out << "map\n";
   if (drill_header) out << "drill_header\n";
+  if (allow_overlap) out << "allow_overlap\n";
   for (const board& b : boards) {
     out << "board " << b.name << " " << b.source << "\n";
     for (const layer& l : b.layers) out << "layer " << l.name << " " << l.file << "\n";

@@ -14,7 +14,8 @@ outputs=(file.txt top.gbr bottom.gbr holes.drl)
 
 python3 "$repo/bench/make_panel.py" boards 40 20000 4 || { echo "make_panel.py failed"; exit 2; }
 {
-  echo "% four generated boards, each placed twice; the panel goes to panel/"
+  echo "% four generated boards, each placed twice, one over another; the panel goes to panel/"
+  echo "allow_overlap"
   for b in b01 b02 b03 b04; do
     printf 'board %s\nlayer top top.gbr\nlayer bottom bottom.gbr\nlayer drill holes.drl\n/board\n' "$b"
   done
