@@ -101,11 +101,13 @@ void note_linear_draw(const char* text, extents_record& extents) {
   }
 }
 
-void scan_film(std::istream& in, extents_record& extents, raw_words* words) {
+bool scan_film(std::istream& in, extents_record& extents, raw_words* words) {
   std::string block;
   int result;
+  bool any_block = false;
   block_text wanted = words ? block_text::all : block_text::params_and_g;
   while ((result = read_block(in, block, wanted)) != BLOCK_EOF) {
+    any_block = true;
     const char* text = block_words(block.c_str());
     if (is_param_block(result)) {
       if (words) words->add_param(text);
@@ -116,6 +118,7 @@ void scan_film(std::istream& in, extents_record& extents, raw_words* words) {
     if (text[0] != 'G') continue;  // modal draws without a G word count for nothing
     note_linear_draw(text, extents);
   }
+  return any_block;
 }
 
 }  // namespace
@@ -138,11 +141,14 @@ bool read_gerber_into(const std::string& path, extents_record& extents, film_box
   }
   reset_param_mode();
   raw_words words;
-  scan_film(in, extents, box ? &words : nullptr);
+  bool any_block = scan_film(in, extents, box ? &words : nullptr);
   if (box) {
     box->add(words.in_panel_units());
+    // An empty or cut-off film would merge as nothing, as if the board had no such layer.
+    if (!any_block)
+      log_error("read_gerber: %s holds no Gerber blocks", path.c_str());
     // The film passes would read the rest of the film, and nothing after it, as one parameter.
-    if (param_mode == PARAM_INSIDE)
+    else if (param_mode == PARAM_INSIDE)
       log_error("read_gerber: %s ends inside a parameter", path.c_str());
   }
   extents.ymid = static_cast<int>((static_cast<std::int64_t>(extents.ymin) + extents.ymax) / 2);

@@ -8,6 +8,7 @@
 #include "driver/log.h"
 #include "driver/ordered_work.h"
 #include "gerber/extents.h"
+#include "job/drill_files_check.h"
 #include "job/model.h"
 #include "job/overlap_check.h"
 #include "job/panel_map.h"
@@ -132,6 +133,8 @@ void job::assemble() {
     }
   }
   if (!shift_boards() || !placements_apart(*this)) return;
+  // A missing drill file is found before the output directory is made, as a missing film is.
+  if (!drill_files_readable(*this)) return;
   if (build_path(marker) != 0) {
     log_error("Can't create %s", marker.c_str());
     return;
