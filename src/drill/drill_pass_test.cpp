@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "where_lines.h"
 #include "driver/log.h"
 #include "job/model.h"
 #include "scratch_test.h"
@@ -46,7 +47,7 @@ class drill_job {
     p.yofs = yofs;
     testing::internal::CaptureStderr();
     j_->drill_pass(j_->panel_board, b, p);
-    return testing::internal::GetCapturedStderr();
+    return without_where_lines(testing::internal::GetCapturedStderr());
   }
 
   layer& panel() { return *j_->panel_board.find_layer("drill"); }
@@ -312,10 +313,12 @@ TEST_F(DrillPass, MissingFile) {
   drill_job dj(dir_ / "missing");
   board& b = dj.add_board("b", "");
   fs::remove(dj.dir() / "b" / "b.drl");
-  EXPECT_EQ(dj.pass(b), "drill_pass: can't open " + (dj.dir() / "b" / "b.drl").string() + "\n");
+  EXPECT_EQ(dj.pass(b), "drill_pass: can't open " + (dj.dir() / "b" / "b.drl").string() +
+                          "\nreason: No such file or directory\n");
   EXPECT_EQ(dj.table(), "");
   fs::create_directory(dj.dir() / "b" / "b.drl");
-  EXPECT_EQ(dj.pass(b), "drill_pass: can't open " + (dj.dir() / "b" / "b.drl").string() + "\n");
+  EXPECT_EQ(dj.pass(b), "drill_pass: can't open " + (dj.dir() / "b" / "b.drl").string() +
+                          "\nreason: Is a directory\n");
 }
 
 // Small files in the dialects of today's CAD tools, each read by its own declarations and

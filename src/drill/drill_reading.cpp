@@ -11,6 +11,7 @@
 #include "drill/hole_fit.h"
 #include "drill/hole_placement.h"
 #include "drill/tool_line.h"
+#include "driver/message_place.h"
 #include "driver/text_input.h"
 #include "job/model.h"
 
@@ -87,6 +88,7 @@ class drill_reader {
   route_step route_ = route_step::none;
   hit route_start_;
   std::string route_text_;  // the route's last line, for a route the file leaves unfinished
+  long route_line_ = 0;
   long line_ = 0;
   long default_outside_ = 0;
   long declared_outside_ = 0;
@@ -187,6 +189,7 @@ drill_step& drill_reader::step(drill_step::kind what, const char* text) {
   drill_step& s = out_->steps.back();
   s.what = what;
   s.text = text;
+  if (what == drill_step::define || what == drill_step::select) s.line = line_;
   s.logs.swap(pending_);
   return s;
 }
@@ -247,6 +250,7 @@ bool drill_reader::route_move(const char* text) {
     return false;
   route_ = route_step::at_start;
   route_text_ = text;
+  route_line_ = line_;
   return true;
 }
 
@@ -275,12 +279,16 @@ bool drill_reader::route_line(drill_statement kind, const char* text) {
     return unsupported(text);
   }
   route_text_ = text;
+  route_line_ = line_;
   return true;
 }
 
 bool drill_reader::finish() {
-  if (route_ == route_step::plunged || route_ == route_step::cut)
+  if (route_ == route_step::plunged || route_ == route_step::cut) {
+    // The message quotes the route's last line and points at it.
+    message_place where(out_->path, out_->board, [this] { return route_line_; });
     return unsupported(route_text_.c_str());
+  }
   return true;
 }
 
@@ -289,7 +297,10 @@ bool drill_reader::finish() {
 drill_reading read_drill_file(std::istream& in, const board& b, const place& p,
                               const std::string& path) {
   drill_reading reading;
+  reading.path = path;
+  reading.board = b.name;
   drill_reader reader(b, p, &reading);
+  message_place where(path, b.name, [&reader] { return reader.current_line(); });
   std::string line;
   bool whole = true;
   while (whole && read_text_line(in, line)) {
@@ -298,6 +309,8 @@ drill_reading read_drill_file(std::istream& in, const board& b, const place& p,
   }
   // One literal each, so that the messages can be found whole in the sources.
   if (whole && reader.finish()) {
+    long outside = reader.default_outside() ? reader.default_outside() : reader.declared_outside();
+    message_place first_outside(path, b.name, [outside] { return outside; });
     if (reader.default_outside() != 0) {
       log_error("drill_pass: holes of %s lie outside the board's films; declare the file's format with drill_format",
                 path.c_str());

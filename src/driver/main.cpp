@@ -1,4 +1,5 @@
 // panelize: merges the films and drill files of the boards a job file places.
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
   // Help and version come before everything else: nothing is opened or loaded for them.
   if (answer_help_or_version(argc, argv)) {
     std::cout.flush();
-    if (!std::cout) log_error("can't write %s", "standard output");
+    if (!std::cout) log_system_error(errno, "can't write %s", "standard output");
     end_process(0);
   }
   const char* job_path = nullptr;

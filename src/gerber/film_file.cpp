@@ -1,13 +1,18 @@
 #include "gerber/film_file.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 bool film_buf::open(const std::string& path) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
+  if (std::filesystem::is_directory(path, ec)) {
+    errno = EISDIR;  // the reason that the messages give
+    return false;
+  }
   setg(window_, window_, window_);
   window_[0] = '*';
+  window_start_ = 0;
   percent_ = g_ = lf_ = cr_ = nullptr;
   return file_.open(path, std::ios::in | std::ios::binary) != nullptr;
 }
@@ -15,12 +20,14 @@ bool film_buf::open(const std::string& path) {
 void film_buf::open_memory(const char* data, std::size_t size) {
   char* begin = const_cast<char*>(data);  // the reader never writes through it
   setg(begin, begin, begin + size);
+  window_start_ = 0;
   percent_ = g_ = lf_ = cr_ = nullptr;
 }
 
 film_buf::int_type film_buf::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   percent_ = g_ = lf_ = cr_ = nullptr;
+  window_start_ += static_cast<std::uint64_t>(egptr() - eback());
   std::streamsize n = file_.is_open() ? file_.sgetn(window_, sizeof window_ - 1) : 0;
   if (n <= 0) {
     setg(window_, window_, window_);

@@ -1,5 +1,6 @@
 #include "job/drill_files_check.h"
 
+#include <cerrno>
 #include <fstream>
 #include <set>
 #include <string>
@@ -31,7 +32,7 @@ bool drill_files_readable(const job& j) {
     if (!drill_layer) continue;
     std::string path = j.layer_path(b, *drill_layer);
     if (reads_through(path)) continue;
-    log_error("drill_pass: can't open %s", path.c_str());
+    log_system_error(errno, "drill_pass: can't open %s", path.c_str());
     return false;
   }
   return true;

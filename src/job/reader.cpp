@@ -1,4 +1,5 @@
 // The job file reader.
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -6,12 +7,23 @@
 
 #include "driver/commands.h"
 #include "driver/log.h"
+#include "driver/message_place.h"
 #include "driver/text_input.h"
 #include "job/length_word.h"
 #include "job/model.h"
 #include "job/tokenizer.h"
 
 namespace {
+
+// The lines of the job file read so far, for the messages about them.
+thread_local long lines_read = 0;
+
+// Reads the next line of the job file and counts it.
+bool next_job_line(std::istream& in, std::string& line) {
+  if (!read_text_line(in, line)) return false;
+  ++lines_read;
+  return true;
+}
 
 // The offset pair of a "panel_offset" or "hole_offset" line, unchanged on an error.
 void read_offsets(const std::vector<std::string>& words, offset_pair* offsets) {
@@ -49,7 +61,7 @@ void job::load(const std::string& path) {
   jobdir = job_directory(path);
   std::ifstream in;
   if (!open_input(in, path)) {
-    log_error("load job: can't open %s", path.c_str());
+    log_system_error(errno, "load job: can't open %s", path.c_str());
     return;
   }
   read(in);
@@ -60,9 +72,13 @@ void job::load(const std::string& path) {
 void job::read(std::istream& in) {
   set_output("panel");
   clear_boards_ui();
+  lines_read = 0;
+  // The messages about the lines point at them, in a job read from a file.
+  std::optional<message_place> where;
+  if (!jobfile.empty()) where.emplace(jobfile, "", [] { return lines_read; });
   int seq = 1;
   std::string line;
-  while (read_text_line(in, line)) {
+  while (next_job_line(in, line)) {
     const char* text = line.c_str();
     log_debug("load job: line=%s", text);
     if (text[0] == '%') continue;  // only the very first character makes a comment
@@ -115,7 +131,7 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
   b.source = tag;
 
   std::string line;
-  while (read_text_line(in, line)) {
+  while (next_job_line(in, line)) {
     if (line[0] == '%') continue;
     // No blank-line rule inside a block: a blank line gives the empty keyword.
     std::vector<std::string> words = split_words(line.c_str());

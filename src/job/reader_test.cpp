@@ -427,11 +427,15 @@ TEST_F(Reader, CarriageReturnLineFeedReadsLikeLineFeed) {
   }
   job a, b;
   testing::internal::CaptureStderr();
-  a.load(write_file("lf.job", lf));
-  b.load(write_file("crlf.job", crlf));
-  // The blank line in block c reads as an empty keyword in both files, not as a lone CR.
+  const std::string lf_path = write_file("lf.job", lf);
+  const std::string crlf_path = write_file("crlf.job", crlf);
+  a.load(lf_path);
+  b.load(crlf_path);
+  // The blank line in block c reads as an empty keyword in both files, not as a lone CR, on
+  // the same line.
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "add_board: unrecognized command \n\nadd_board: unrecognized command \n\n");
+            "add_board: unrecognized command \n\nwhere: " + lf_path +
+                ":19\nadd_board: unrecognized command \n\nwhere: " + crlf_path + ":19\n");
   EXPECT_EQ(describe(a), describe(b));
   ASSERT_EQ(b.boards.size(), 3u);
   EXPECT_EQ(b.boards[2].layers[0].file, "c.gbr");
@@ -441,11 +445,14 @@ TEST_F(Reader, LoadReportsAFileThatCannotBeOpened) {
   fs::create_directories(dir_ / "ajob.dir");
   const std::string paths[] = {(dir_ / "sub" / "missing.job").string(),
                                (dir_ / "ajob.dir").string()};
-  for (const std::string& path : paths) {
+  const char* const reasons[] = {"No such file or directory", "Is a directory"};
+  for (int i = 0; i < 2; ++i) {
+    const std::string& path = paths[i];
     job j;
     testing::internal::CaptureStderr();
     j.load(path);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "load job: can't open " + path + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "load job: can't open " + path + "\nreason: " + reasons[i] + "\n");
     EXPECT_EQ(j.jobfile, path);
     EXPECT_EQ(j.jobdir, job_directory(path));
     EXPECT_EQ(j.output_name, "") << "nothing else is set";

@@ -1,4 +1,5 @@
 // The job file writer and the job dump.
+#include <cerrno>
 #include <fstream>
 
 #include "driver/commands.h"
@@ -18,7 +19,7 @@ void job::save(const std::string& filename) {
   log_debug("\tjobfile=%s", jobfile.c_str());
   std::ofstream out(saved_file, std::ios::out | std::ios::binary | std::ios::trunc);
   if (!out.is_open()) {
-    log_error("save job: can't create %s", filename.c_str());
+    log_system_error(errno, "save job: can't create %s", filename.c_str());
     return;
   }
   if (!output_dir.empty()) out << "output " << output_name << "\n";
@@ -45,7 +46,7 @@ void job::save(const std::string& filename) {
   out.flush();
   bool ok = out.good();
   out.close();
-  if (!ok || out.fail()) log_error("can't write %s", saved_file);
+  if (!ok || out.fail()) log_system_error(errno, "can't write %s", saved_file);
 }
 
 void job::dump() {

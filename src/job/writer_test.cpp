@@ -190,7 +190,8 @@ TEST_F(Writer, ReportsASavedFileThatCannotBeCreated) {
   load(j, "output q\n");
   testing::internal::CaptureStderr();
   j.save("named.job");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "save job: can't create named.job\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "save job: can't create named.job\nreason: Is a directory\n");
   EXPECT_TRUE(fs::is_directory("saved.txt"));
 
   // The dump then has no saved file to read back and traces nothing of it.
@@ -199,7 +200,7 @@ TEST_F(Writer, ReportsASavedFileThatCannotBeCreated) {
   j.dump();
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "job::save: filename=saved.txt\n\tjobdir=jobs\n\tjobfile=jobs/in.job\n"
-            "save job: can't create saved.txt\n");
+            "save job: can't create saved.txt\nreason: Is a directory\n");
 }
 
 // The dump traces the save and then every saved line without its line feed.

@@ -68,7 +68,8 @@ panel_is_previous "after the kill"
 status=0
 timeout 300 "$bin" boards/broken.txt 2>broken.err || status=$?
 [ "$status" = 1 ] || { echo "the broken job exited with $status"; fail=1; }
-printf 'unrecognized apperture definition ADD11\n' | cmp -s - broken.err ||
+printf 'unrecognized apperture definition ADD11\nwhere: boards/bad/top.gbr:3 (board bad)\n' |
+  cmp -s - broken.err ||
   { echo "the broken job printed:"; cat broken.err; fail=1; }
 panel_is_previous "after a run that failed"
 no_temporaries "after a run that failed"
