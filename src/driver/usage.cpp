@@ -1,13 +1,14 @@
 #include "driver/usage.h"
 
 void print_usage(std::ostream& out) {
-  out << "usage: panelize [-d] [jobfile]\n"
+  out << "usage: panelize [-d] [-v] [jobfile]\n"
          "       panelize -h | --help | --version\n"
          "\n"
          "Merges the top and bottom films and the drill files of the boards that the job file\n"
          "places into one panel, written to the output directory beside the job file.\n"
          "\n"
          "  -d          create the debug log db_log.txt in the current directory\n"
+         "  -v          on success, print one line on the panel made\n"
          "  -h, --help  print this help and exit\n"
          "  --version   print the version and exit\n"
          "\n"
