@@ -1,11 +1,13 @@
 // The drill pass: one placed board's drill file merged into the panel tool table, every hole
 // brought to thousandths of an inch and every diameter to inches.
+#include <cerrno>
 #include <fstream>
 #include <optional>
 #include <string>
 
 #include "drill/drill_reading.h"
 #include "driver/log.h"
+#include "driver/message_place.h"
 #include "driver/text_input.h"
 #include "job/model.h"
 
@@ -15,6 +17,8 @@ void job::take_drill_reading(layer& panel_layer, layer& board_layer,
   for (const drill_step& s : reading.steps) {
     replay_log(s.logs);
     const char* text = s.text.c_str();
+    // What the merge refuses points at the tool line.
+    message_place where(reading.path, reading.board, [&s] { return s.line; });
     switch (s.what) {
       case drill_step::nothing:
         break;
@@ -52,7 +56,7 @@ std::optional<drill_reading> job::read_drill_pass(const board& b, const place& p
   log_debug("filename=%s", path.c_str());
   std::ifstream in;
   if (!open_input(in, path)) {
-    log_error("drill_pass: can't open %s", path.c_str());
+    log_system_error(errno, "drill_pass: can't open %s", path.c_str());
     return std::nullopt;
   }
   return read_drill_file(in, b, p, path);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "where_lines.h"
 #include "driver/log.h"
 #include "job/model.h"
 #include "scratch_test.h"
@@ -46,7 +47,7 @@ class drill_job {
     p.yofs = yofs;
     testing::internal::CaptureStderr();
     j_->drill_pass(j_->panel_board, b, p);
-    return testing::internal::GetCapturedStderr();
+    return without_where_lines(testing::internal::GetCapturedStderr());
   }
 
   layer& panel() { return *j_->panel_board.find_layer("drill"); }
@@ -312,10 +313,12 @@ TEST_F(DrillPass, MissingFile) {
   drill_job dj(dir_ / "missing");
   board& b = dj.add_board("b", "");
   fs::remove(dj.dir() / "b" / "b.drl");
-  EXPECT_EQ(dj.pass(b), "drill_pass: can't open " + (dj.dir() / "b" / "b.drl").string() + "\n");
+  EXPECT_EQ(dj.pass(b), "drill_pass: can't open " + (dj.dir() / "b" / "b.drl").string() +
+                          "\nreason: No such file or directory\n");
   EXPECT_EQ(dj.table(), "");
   fs::create_directory(dj.dir() / "b" / "b.drl");
-  EXPECT_EQ(dj.pass(b), "drill_pass: can't open " + (dj.dir() / "b" / "b.drl").string() + "\n");
+  EXPECT_EQ(dj.pass(b), "drill_pass: can't open " + (dj.dir() / "b" / "b.drl").string() +
+                          "\nreason: Is a directory\n");
 }
 
 // Small files in the dialects of today's CAD tools, each read by its own declarations and
@@ -507,31 +510,38 @@ TEST_F(DrillPass, FormatDeclaredByTheJob) {
   }
 }
 
-// Holes read by the default rule for undeclared digits must lie within the board's film box
-// grown by half its longer side (here 1000 by 500, so -500..1500 by -500..1000); the holes
-// stay in the table, the message ends the run.
+// Holes must lie within the board's film box grown by half its longer side (here 1000 by 500,
+// so -500..1500 by -500..1000), whether read by the default rule for undeclared digits or in a
+// declared format; the message names the one to blame. The holes stay in the table, the
+// message ends the run.
 TEST_F(DrillPass, HolesMustFitTheBoardsFilms) {
   struct fit_case {
     const char* what;
     const char* file;
     bool films;  // the board's films hold coordinates
-    bool fits;
+    enum { fits, undeclared, declared } fit;
   };
   const fit_case cases[] = {
-      {"thousandths on the board", "T01C0.035\nX0Y0\nX1000Y500\n", true, true},
-      {"at the grown box's corners", "T01C0.035\nX-500Y-500\nX1500Y1000\n", true, true},
+      {"thousandths on the board", "T01C0.035\nX0Y0\nX1000Y500\n", true, fit_case::fits},
+      {"at the grown box's corners", "T01C0.035\nX-500Y-500\nX1500Y1000\n", true, fit_case::fits},
       {"ten-thousandths read as thousandths", "M48\nINCH,TZ\nT01C0.035\n%\nX1000Y1000\nX10000Y5000\n",
-       true, false},
-      {"one beyond in Y", "T01C0.035\nX0Y1001\n", true, false},
-      {"a slot's far end beyond", "T01C0.035\nX0Y0G85X1501Y0\n", true, false},
+       true, fit_case::undeclared},
+      {"one beyond in Y", "T01C0.035\nX0Y1001\n", true, fit_case::undeclared},
+      {"a slot's far end beyond", "T01C0.035\nX0Y0G85X1501Y0\n", true, fit_case::undeclared},
       {"a routed slot's start beyond", "T01C0.035\nG00X-501Y0\nM15\nG01X0Y0\nM16\nG05\n", true,
-       false},
-      {"millimetres without declared digits", "METRIC\nT01C0.9\nX254000Y0\n", true, false},
-      {"digits declared: not checked", ";FILE_FORMAT=2:4\nT01C0.035\nX100000Y0\n", true, true},
-      {"decimal points: not checked", "INCH\nT01C0.035\nX9.5Y0.0\n", true, true},
+       fit_case::undeclared},
+      {"millimetres without declared digits", "METRIC\nT01C0.9\nX254000Y0\n", true,
+       fit_case::undeclared},
+      {"declared digits, ten-thousandths as declared", ";FILE_FORMAT=2:4\nT01C0.035\nX10000Y5000\n",
+       true, fit_case::fits},
+      {"declared digits that put the holes off the board", ";FILE_FORMAT=2:4\nT01C0.035\nX100000Y0\n",
+       true, fit_case::declared},
+      {"decimal points on the board", "INCH\nT01C0.035\nX1.5Y0.0\n", true, fit_case::fits},
+      {"decimal points off the board", "INCH\nT01C0.035\nX9.5Y0.0\n", true, fit_case::declared},
       {"an undeclared integer beside decimal values", "INCH\nT01C0.035\nX9.5Y0.0\nX5000Y0\n",
-       true, false},
-      {"films without coordinates: not checked", "T01C0.035\nX90000Y90000\n", false, true},
+       true, fit_case::undeclared},
+      {"films without coordinates: not checked", "T01C0.035\nX90000Y90000\n", false,
+       fit_case::fits},
   };
   int n = 0;
   for (const fit_case& c : cases) {
@@ -543,10 +553,11 @@ TEST_F(DrillPass, HolesMustFitTheBoardsFilms) {
       b.box.xmax = 1000;
       b.box.ymax = 500;
     }
-    std::string expected =
-        c.fits ? "" : "drill_pass: holes of " + (dj.dir() / "b" / "b.drl").string() +
-                          " lie outside the board's films; declare the file's format with "
-                          "drill_format\n";
+    const std::string holes = "drill_pass: holes of " + (dj.dir() / "b" / "b.drl").string() +
+                              " lie outside the board's films; ";
+    std::string expected = c.fit == fit_case::fits         ? ""
+                           : c.fit == fit_case::undeclared ? holes + "declare the file's format with drill_format\n"
+                                                           : holes + "check its format\n";
     EXPECT_EQ(dj.pass(b, 7000, 7000), expected) << c.what;
     EXPECT_NE(dj.table().find(','), std::string::npos) << c.what << ": the holes are gone";
   }

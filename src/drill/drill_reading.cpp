@@ -11,6 +11,7 @@
 #include "drill/hole_fit.h"
 #include "drill/hole_placement.h"
 #include "drill/tool_line.h"
+#include "driver/message_place.h"
 #include "driver/text_input.h"
 #include "job/model.h"
 
@@ -23,7 +24,7 @@ enum class route_step { none, at_start, plunged, cut, retracted };
 class drill_reader {
  public:
   drill_reader(const board& b, const place& p, drill_reading* out)
-      : place_(p), out_(out), capture_(&pending_) {
+      : films_(b.box), place_(p), out_(out), capture_(&pending_) {
     if (b.drill_declared) {
       format_ = *b.drill_declared;
       declared_by_job_ = true;
@@ -34,8 +35,16 @@ class drill_reader {
   bool line(const char* text);
   // Reads the end of the file; false when it leaves a route unfinished.
   bool finish();
-  // The coordinates that the fit to the board's films has to confirm.
-  const default_read_points& default_points() const { return default_points_; }
+  // Counts the line about to be read.
+  void next_line() { ++line_; }
+  // The line that the reader reads, 1 for the first.
+  long current_line() const { return line_; }
+  // The first line with a coordinate read by the default rule for undeclared digits that lies
+  // outside the board's films; 0 when there is none.
+  long default_outside() const { return default_outside_; }
+  // The first line with a coordinate read in a declared format that lies outside the board's
+  // films; 0 when there is none.
+  long declared_outside() const { return declared_outside_; }
   // Keeps the messages reported after the last step.
   void close() {
     if (!pending_.empty()) step(drill_step::nothing, "");
@@ -58,7 +67,10 @@ class drill_reader {
   drill_step& step(drill_step::kind what, const char* text);
   // The run of holes and slots of the tool selected last.
   drill& holes();
+  // Notes the line of a coordinate that lies outside the board's films.
+  void check_fit(std::int64_t value, bool is_x, bool by_default);
 
+  const film_box& films_;
   const place& place_;
   drill_reading* out_;
   std::vector<log_record> pending_;
@@ -76,7 +88,10 @@ class drill_reader {
   route_step route_ = route_step::none;
   hit route_start_;
   std::string route_text_;  // the route's last line, for a route the file leaves unfinished
-  default_read_points default_points_;
+  long route_line_ = 0;
+  long line_ = 0;
+  long default_outside_ = 0;
+  long declared_outside_ = 0;
 };
 
 bool drill_reader::line(const char* text) {
@@ -174,6 +189,7 @@ drill_step& drill_reader::step(drill_step::kind what, const char* text) {
   drill_step& s = out_->steps.back();
   s.what = what;
   s.text = text;
+  if (what == drill_step::define || what == drill_step::select) s.line = line_;
   s.logs.swap(pending_);
   return s;
 }
@@ -191,9 +207,14 @@ bool drill_reader::resolve(const point_words& w, hit* h) {
   if (w.has_x) last_x_ = w.x;
   if (w.has_y) last_y_ = w.y;
   have_last_ = true;
-  if (w.x_by_default) default_points_.x.add(w.x);
-  if (w.y_by_default) default_points_.y.add(w.y);
+  if (w.has_x) check_fit(w.x, true, w.x_by_default);
+  if (w.has_y) check_fit(w.y, false, w.y_by_default);
   return place_hole(last_x_, last_y_, place_, h);
+}
+
+void drill_reader::check_fit(std::int64_t value, bool is_x, bool by_default) {
+  long& first = by_default ? default_outside_ : declared_outside_;
+  if (first == 0 && !coordinate_fits_board_films(value, is_x, films_)) first = line_;
 }
 
 bool drill_reader::placed(bool read, const char* text) {
@@ -229,6 +250,7 @@ bool drill_reader::route_move(const char* text) {
     return false;
   route_ = route_step::at_start;
   route_text_ = text;
+  route_line_ = line_;
   return true;
 }
 
@@ -257,12 +279,16 @@ bool drill_reader::route_line(drill_statement kind, const char* text) {
     return unsupported(text);
   }
   route_text_ = text;
+  route_line_ = line_;
   return true;
 }
 
 bool drill_reader::finish() {
-  if (route_ == route_step::plunged || route_ == route_step::cut)
+  if (route_ == route_step::plunged || route_ == route_step::cut) {
+    // The message quotes the route's last line and points at it.
+    message_place where(out_->path, out_->board, [this] { return route_line_; });
     return unsupported(route_text_.c_str());
+  }
   return true;
 }
 
@@ -271,14 +297,27 @@ bool drill_reader::finish() {
 drill_reading read_drill_file(std::istream& in, const board& b, const place& p,
                               const std::string& path) {
   drill_reading reading;
+  reading.path = path;
+  reading.board = b.name;
   drill_reader reader(b, p, &reading);
+  message_place where(path, b.name, [&reader] { return reader.current_line(); });
   std::string line;
   bool whole = true;
-  while (whole && read_text_line(in, line)) whole = reader.line(line.c_str());
-  if (whole && reader.finish() && !fits_board_films(reader.default_points(), b.box)) {
-    // One literal, so that the message can be found whole in the sources.
-    log_error("drill_pass: holes of %s lie outside the board's films; declare the file's format with drill_format",
-              path.c_str());
+  while (whole && read_text_line(in, line)) {
+    reader.next_line();
+    whole = reader.line(line.c_str());
+  }
+  // One literal each, so that the messages can be found whole in the sources.
+  if (whole && reader.finish()) {
+    long outside = reader.default_outside() ? reader.default_outside() : reader.declared_outside();
+    message_place first_outside(path, b.name, [outside] { return outside; });
+    if (reader.default_outside() != 0) {
+      log_error("drill_pass: holes of %s lie outside the board's films; declare the file's format with drill_format",
+                path.c_str());
+    } else if (reader.declared_outside() != 0) {
+      log_error("drill_pass: holes of %s lie outside the board's films; check its format",
+                path.c_str());
+    }
   }
   reader.close();
   return reading;

@@ -21,6 +21,8 @@ struct drill_step {
   std::vector<log_record> logs;
   /// The tool line, for its messages.
   std::string text;
+  /// The line of the file on which the step's tool line stands; 0 for the others.
+  long line = 0;
   /// The tool number of a definition or selection.
   int number = 0;
   /// The diameter of a definition, in inches.
@@ -32,6 +34,9 @@ struct drill_step {
 /// Every step of one drill file, in file order; the last may carry only messages.
 struct drill_reading {
   std::vector<drill_step> steps;
+  /// The file's path and its board's name, for the messages about its lines.
+  std::string path;
+  std::string board;
 };
 
 /// Reads the drill file at `path`, open in `in`, for placement `p` of board `b`: in the

@@ -1,4 +1,5 @@
 // The panel drill writer: every placement's holes, tools ordered by diameter.
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -113,7 +114,7 @@ void job::do_drills() {
   log_debug("do_drills: output filename=%s", path.c_str());
   output_file file;
   if (!file.open(path)) {
-    log_error("do_drills: can't create %s", path.c_str());
+    log_system_error(errno, "do_drills: can't create %s", path.c_str());
     return;
   }
   std::ostream& out = file.stream();

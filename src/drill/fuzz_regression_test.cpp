@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "where_lines.h"
 #include "driver/log.h"
 #include "job/model.h"
 #include "scratch_test.h"
@@ -44,7 +45,7 @@ drill_run DrillFuzzRegression::pass(const std::string& text) {
   testing::internal::CaptureStderr();
   j.drill_pass(j.panel_board, b, p);
   drill_run r;
-  r.err = testing::internal::GetCapturedStderr();
+  r.err = without_where_lines(testing::internal::GetCapturedStderr());
   for (const drill& d : j.panel_board.find_layer("drill")->drills) {
     if (d.dia == 0) continue;
     ++r.tools;

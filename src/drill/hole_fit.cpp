@@ -21,3 +21,9 @@ bool fits_board_films(const default_read_points& points, const film_box& films) 
   return within(points.x, films.xmin, films.xmax, longer) &&
          within(points.y, films.ymin, films.ymax, longer);
 }
+
+bool coordinate_fits_board_films(std::int64_t value, bool is_x, const film_box& films) {
+  default_read_points point;
+  (is_x ? point.x : point.y).add(value);
+  return fits_board_films(point, films);
+}

@@ -1,4 +1,5 @@
-// The check that a drill file read by the default rule for undeclared digits fits its board.
+// The check that a drill file's holes fit its board: a file read by the default rule for
+// undeclared digits, or in a format declared wrongly, puts them far from the board's films.
 #pragma once
 
 #include <cstdint>
@@ -27,3 +28,5 @@ struct default_read_points {
 /// True when every coordinate lies inside the board's film box grown on each side by half the
 /// box's longer side; a board whose films hold no coordinate is not checked.
 bool fits_board_films(const default_read_points& points, const film_box& films);
+/// True when one X (`is_x`) or Y coordinate lies where `fits_board_films` accepts it.
+bool coordinate_fits_board_films(std::int64_t value, bool is_x, const film_box& films);

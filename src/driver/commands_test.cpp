@@ -47,7 +47,7 @@ TEST_F(Commands, LoadJobOfAMissingFileReportsIt) {
   load_job(path);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "load_job called\njob::load: filename=" + path + "\nload job: can't open " + path +
-                "\n");
+                "\nreason: No such file or directory\n");
 }
 
 TEST_F(Commands, HooksOnlyTrace) {

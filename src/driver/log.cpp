@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "driver/message_place.h"
 #include "driver/ordered_work.h"
 #include "driver/write_all.h"
 #include "paths/output_file.h"
@@ -84,6 +87,20 @@ void log_error(const char* format, ...) {
   va_start(args, format);
   std::string text = format_text(format, args);
   va_end(args);
+  // The line that says where follows the message as it stands, its empty line included.
+  std::string where = message_place::where_line();
+  if (!where.empty()) text += "\n" + where;
+  report(log_record::error, std::move(text));
+}
+
+void log_system_error(int error_number, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = format_text(format, args);
+  va_end(args);
+  text += "\nreason: ";
+  // A failure that left no reason behind is still an input/output error.
+  text += std::strerror(error_number != 0 ? error_number : EIO);
   report(log_record::error, std::move(text));
 }
 

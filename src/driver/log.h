@@ -16,7 +16,12 @@ extern int verbose;
 extern int fatal_errors;
 
 /// Prints an error and a newline on standard error; ends the process when errors are fatal.
+/// While a `message_place` stands on the thread, the line "where: PATH:LINE" follows it.
 void log_error(const char* format, ...) PRINTF_LIKE(1, 2);
+/// Prints an error about a file that cannot be opened, created, locked, renamed or written as
+/// `log_error` does, followed by the line "reason: TEXT", the system's text for
+/// `error_number` (an errno value).
+void log_system_error(int error_number, const char* format, ...) PRINTF_LIKE(2, 3);
 /// Prints a warning on standard error.
 void log_warning(const char* format, ...) PRINTF_LIKE(1, 2);
 /// Prints a line when `level` is at most `log_threshold`, with a copy to the debug log.

@@ -1,10 +1,12 @@
 // panelize: merges the films and drill files of the boards a job file places.
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 
 #include "driver/commands.h"
 #include "driver/log.h"
 #include "driver/usage.h"
+#include "job/run_summary.h"
 
 namespace {
 
@@ -32,13 +34,15 @@ int main(int argc, char** argv) {
   // Help and version come before everything else: nothing is opened or loaded for them.
   if (answer_help_or_version(argc, argv)) {
     std::cout.flush();
-    if (!std::cout) log_error("can't write %s", "standard output");
+    if (!std::cout) log_system_error(errno, "can't write %s", "standard output");
     end_process(0);
   }
   const char* job_path = nullptr;
+  bool summary = false;
   for (int i = 1; i < argc; ++i) {
     if (argv[i][0] == '-') {
       if (argv[i][1] == 'd') open_debug_log("db_log.txt");
+      if (std::strcmp(argv[i], "-v") == 0) summary = true;
     } else {
       job_path = argv[i];
     }
@@ -46,6 +50,12 @@ int main(int argc, char** argv) {
   if (job_path) {
     load_job(job_path);
     run_job();
+    // Errors end the process, so a run that gets here made its panel.
+    if (summary && error_count() == 0) {
+      std::cout << run_summary(process_job());
+      std::cout.flush();
+      if (!std::cout) log_system_error(errno, "can't write %s", "standard output");
+    }
   }
   end_process(0);
 }

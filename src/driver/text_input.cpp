@@ -1,11 +1,15 @@
 #include "driver/text_input.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
 bool open_input(std::ifstream& in, const std::string& path) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
+  if (std::filesystem::is_directory(path, ec)) {
+    errno = EISDIR;  // the reason that the messages give
+    return false;
+  }
   in.open(path, std::ios::in | std::ios::binary);
   return in.is_open();
 }

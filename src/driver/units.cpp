@@ -69,6 +69,26 @@ std::int64_t mm_to_mils(std::int64_t value, int decimals) {
   }
 }
 
+std::int64_t length_to_mils(std::int64_t value, int decimals, length_unit unit) {
+  if (unit == length_unit::mm) {
+    // The millimetre rule reads 0 decimals as 3; a whole number gets one zero decimal.
+    if (decimals == 0) return mm_to_mils(scale_up(value, 10), 1);
+    return mm_to_mils(value, decimals);
+  }
+  if (decimals <= 3) {
+    std::int64_t factor = 1;
+    for (int i = decimals; i < 3; ++i) factor *= 10;
+    return scale_up(value, factor);
+  }
+  std::int64_t divisor = 1;
+  for (int i = 3; i < decimals; ++i) divisor *= 10;
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                      : static_cast<std::uint64_t>(value);
+  std::uint64_t d = static_cast<std::uint64_t>(divisor);
+  std::uint64_t rounded = magnitude / d + (magnitude % d >= (d + 1) / 2 ? 1 : 0);  // halves away
+  return value < 0 ? -static_cast<std::int64_t>(rounded) : static_cast<std::int64_t>(rounded);
+}
+
 std::int64_t mils_to_mm_e4(std::int64_t mils) {
   constexpr std::int64_t e4_per_mil = 254;
   if (mils > INT64_MAX / e4_per_mil) return INT64_MAX;

@@ -22,6 +22,11 @@ inline std::int64_t to_mils(std::int64_t value, int decimals, length_unit unit) 
   return unit == length_unit::mm ? mm_to_mils(value, decimals) : scale_decimals(value, decimals);
 }
 
+/// Brings a length written in `unit` with `decimals` decimal digits (0 to 9; 0 meaning a whole
+/// number, for millimetres too) to the nearest thousandth of an inch, halves away from zero,
+/// computed exactly; values beyond int64 are held at its limits.
+std::int64_t length_to_mils(std::int64_t value, int decimals, length_unit unit);
+
 /// A length in thousandths of an inch as ten-thousandths of a millimetre, exact (one
 /// thousandth is 0.0254 mm); lengths beyond any panel are held at the int64 limits.
 std::int64_t mils_to_mm_e4(std::int64_t mils);

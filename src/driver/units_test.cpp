@@ -87,3 +87,25 @@ TEST(MilsToMm, IsExactInTenThousandthsOfAMillimetre) {
   EXPECT_EQ(mils_to_mm_e4(INT64_MAX / 254 + 1), INT64_MAX);
   EXPECT_EQ(mils_to_mm_e4(INT64_MIN), INT64_MIN);
 }
+
+// A length of a job word: whole millimetres are millimetres (not the films' 0-as-3 rule), inch
+// decimals beyond the third round to the nearest thousandth, halves away from zero.
+TEST(LengthToMils, RoundsEitherUnitToTheNearestThousandth) {
+  struct row {
+    std::int64_t value;
+    int decimals;
+    length_unit unit;
+    std::int64_t mils;
+  } rows[] = {
+      {254, 1, length_unit::mm, 1000},       {25, 0, length_unit::mm, 984},
+      {-32, 1, length_unit::mm, -126},       {127, 4, length_unit::mm, 1},
+      {-127, 4, length_unit::mm, -1},        {15, 1, length_unit::inch, 1500},
+      {2, 0, length_unit::inch, 2000},       {12345, 4, length_unit::inch, 1235},
+      {-12345, 4, length_unit::inch, -1235}, {12344, 4, length_unit::inch, 1234},
+      {5, 4, length_unit::inch, 1},          {4, 4, length_unit::inch, 0},
+      {999999999, 9, length_unit::inch, 1000},
+  };
+  for (const row& r : rows)
+    EXPECT_EQ(length_to_mils(r.value, r.decimals, r.unit), r.mils) << r.value << " " << r.decimals;
+  EXPECT_EQ(length_to_mils(INT64_MAX / 10, 0, length_unit::inch), INT64_MAX);
+}

@@ -10,6 +10,8 @@ constinit thread_local int param_mode = PARAM_OUTSIDE;
 
 namespace {
 
+constinit thread_local std::uint64_t last_block_start = 0;
+
 using traits = std::char_traits<char>;
 
 inline int next_byte(std::streambuf* buf) {
@@ -81,6 +83,7 @@ bool read_plain_data_block(film_buf& buf, std::string& text) {
 
 // The block reader over a film file: runs of ordinary bytes are copied in bulk.
 int read_film_block(std::istream& in, film_buf& buf, std::string& text, block_text wanted) {
+  last_block_start = buf.offset_of(buf.cur());
   if (param_mode == PARAM_OUTSIDE) {
     if (wanted != block_text::all && skip_data_blocks(buf, wanted)) return BLOCK_DATA;
     if (wanted == block_text::all && read_plain_data_block(buf, text)) return BLOCK_DATA;
@@ -131,6 +134,8 @@ int read_block(std::istream& in, std::string& text, block_text wanted) {
   if (!buf) return BLOCK_EOF;
   if (typeid(*buf) == typeid(film_buf))
     return read_film_block(in, static_cast<film_buf&>(*buf), text, wanted);
+  std::streamoff at = buf->pubseekoff(0, std::ios::cur, std::ios::in);
+  last_block_start = at < 0 ? 0 : static_cast<std::uint64_t>(at);
   int flags = 0;
   for (;;) {
     int c = next_byte(buf);
@@ -143,5 +148,9 @@ int read_block(std::istream& in, std::string& text, block_text wanted) {
     text.push_back(static_cast<char>(c));
   }
 }
+
+std::uint64_t block_start() { return last_block_start; }
+
+void set_block_start(std::uint64_t offset) { last_block_start = offset; }
 
 void reset_param_mode() { param_mode = PARAM_OUTSIDE; }

@@ -1,6 +1,7 @@
 // Reading a Gerber film block by block: the text of each statement up to its `*`.
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <string>
 
@@ -33,6 +34,12 @@ enum class block_text {
 
 /// Reads one block into `text` (without `*`, `%`, CR and LF); returns the block's flags.
 int read_block(std::istream& in, std::string& text, block_text wanted = block_text::all);
+/// How many bytes of the film (of the piece, for a film read from memory) stand before the
+/// place where this thread's last `read_block` began; the block itself begins at the first
+/// byte there other than CR and LF.
+std::uint64_t block_start();
+/// Makes `block_start` give `offset` again, for a message about a statement of several blocks.
+void set_block_start(std::uint64_t offset);
 /// Puts the reader outside any parameter.
 void reset_param_mode();
 /// The text of a block after the blanks and tabs that stand before its first word, which a

@@ -1,10 +1,12 @@
 #include "gerber/extents.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 
 #include "driver/log.h"
+#include "driver/message_place.h"
 #include "driver/text_input.h"
 #include "gerber/block_reader.h"
 #include "gerber/film_file.h"
@@ -101,11 +103,17 @@ void note_linear_draw(const char* text, extents_record& extents) {
   }
 }
 
-void scan_film(std::istream& in, extents_record& extents, raw_words* words) {
+bool scan_film(std::istream& in, extents_record& extents, raw_words* words,
+               std::uint64_t* opened_at) {
   std::string block;
   int result;
+  bool any_block = false;
+  bool left_open = false;  // the last block read leaves a parameter open
   block_text wanted = words ? block_text::all : block_text::params_and_g;
   while ((result = read_block(in, block, wanted)) != BLOCK_EOF) {
+    any_block = true;
+    if (result & BLOCK_OPENS) *opened_at = block_start();
+    left_open = is_param_block(result) && !(result & BLOCK_CLOSES);
     const char* text = block_words(block.c_str());
     if (is_param_block(result)) {
       if (words) words->add_param(text);
@@ -116,6 +124,9 @@ void scan_film(std::istream& in, extents_record& extents, raw_words* words) {
     if (text[0] != 'G') continue;  // modal draws without a G word count for nothing
     note_linear_draw(text, extents);
   }
+  // A `%` after the last block opened the parameter that the film ends inside.
+  if (param_mode == PARAM_INSIDE && !left_open) *opened_at = block_start();
+  return any_block;
 }
 
 }  // namespace
@@ -130,20 +141,29 @@ void film_box::add(const film_box& other) {
 namespace {
 
 // Mode 1 of `read_gerber` into the record given; false when the film cannot be opened.
-bool read_gerber_into(const std::string& path, extents_record& extents, film_box* box) {
+bool read_gerber_into(const std::string& path, const std::string& board,
+                      extents_record& extents, film_box* box) {
   film_file in;
   if (!in.open(path)) {
-    log_error("read_gerber: can't open %s\n", path.c_str());
+    log_system_error(errno, "read_gerber: can't open %s\n", path.c_str());
     return false;
   }
   reset_param_mode();
   raw_words words;
-  scan_film(in, extents, box ? &words : nullptr);
+  std::uint64_t opened_at = 0;  // where the last parameter opened
+  bool any_block = scan_film(in, extents, box ? &words : nullptr, &opened_at);
   if (box) {
     box->add(words.in_panel_units());
-    // The film passes would read the rest of the film, and nothing after it, as one parameter.
-    if (param_mode == PARAM_INSIDE)
+    if (!any_block) {
+      // An empty film would merge as nothing, as if the board had no such layer.
+      message_place where(path, board, [] { return 1L; });
+      log_error("read_gerber: %s holds no Gerber blocks", path.c_str());
+    } else if (param_mode == PARAM_INSIDE) {
+      // The film passes would read the rest of the film, and nothing after it, as one
+      // parameter.
+      message_place where(path, board, [&] { return line_at_offset(path, opened_at); });
       log_error("read_gerber: %s ends inside a parameter", path.c_str());
+    }
   }
   extents.ymid = static_cast<int>((static_cast<std::int64_t>(extents.ymin) + extents.ymax) / 2);
   log_verbose("xmin=%d ymin=%d xmax=%d ymax=%d ymid=%d\n", extents.xmin, extents.ymin, extents.xmax,
@@ -163,14 +183,14 @@ int read_gerber(const std::string& path, int mode) {
   if (mode == 0)
     reset_bounds(extents);
   else
-    read_gerber_into(path, extents, nullptr);
+    read_gerber_into(path, "", extents, nullptr);
   return 0;
 }
 
-film_scan scan_film_file(const std::string& path, bool merged) {
+film_scan scan_film_file(const std::string& path, bool merged, const std::string& board) {
   film_scan scan;
   reset_bounds(scan.extents);
-  scan.opened = read_gerber_into(path, scan.extents, merged ? &scan.box : nullptr);
+  scan.opened = read_gerber_into(path, board, scan.extents, merged ? &scan.box : nullptr);
   log_debug("xmin=%d ymin=%d xmax=%d ymax=%d", scan.extents.xmin, scan.extents.ymin,
             scan.extents.xmax, scan.extents.ymax);
   return scan;

@@ -49,7 +49,7 @@ struct film_scan {
 };
 
 /// Scans the film at `path` as `scan_extents` does, into a record of its own; `merged` for a
-/// film that the panel takes. Safe on any thread.
-film_scan scan_film_file(const std::string& path, bool merged);
+/// film that the panel takes, of board `board` (for the messages). Safe on any thread.
+film_scan scan_film_file(const std::string& path, bool merged, const std::string& board = "");
 /// Mode 0 resets the record; mode 1 scans the film at `path` into it. Always 0.
 int read_gerber(const std::string& path, int mode);

@@ -159,14 +159,16 @@ TEST_F(ExtentsScan, UnopenableFilmReportsAndLeavesResetRecord) {
   set_tracing(1);
   scan("G01X1Y10D01*\n");
   const std::string paths[] = {(dir_ / "missing.gbr").string(), dir_.string()};
-  for (const std::string& path : paths) {
+  const char* const reasons[] = {"No such file or directory", "Is a directory"};
+  for (int i = 0; i < 2; ++i) {
+    const std::string& path = paths[i];
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     scan_extents(path);
     std::string out = testing::internal::GetCapturedStdout();
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "read_gerber: can't open " + path +
-                       "\n\nxmin=1000000000 ymin=1000000000 xmax=-1000000000 ymax=-1000000000\n");
+    EXPECT_EQ(err, "read_gerber: can't open " + path + "\n\nreason: " + reasons[i] +
+                       "\nxmin=1000000000 ymin=1000000000 xmax=-1000000000 ymax=-1000000000\n");
     EXPECT_EQ(out, "");
     EXPECT_EQ(extents.xmax, no_max);
   }
@@ -236,14 +238,16 @@ TEST_F(ExtentsScan, RefusesAFilmOfThePanelThatEndsInsideAParameter) {
     const char* why;
     const char* film;
     bool refused;
+    int line;  // where the parameter left open begins
   };
   const row rows[] = {
-      {"definition without its closing percent", "%ADD10C,0.01*\nX0Y0D03*\nM02*\n", true},
-      {"macro without its closing percent", "%AMBOX*\n21,1,0.1,0.1,0,0,0*\n", true},
-      {"a lone percent at the end", "X0Y0D03*\nM02*\n%", true},
-      {"every parameter closed", "%FSLAX24Y24*MOIN*%\n%ADD10C,0.01*%\nX0Y0D03*\nM02*\n", false},
-      {"closed by a percent without a star", "%ADD10C,0.01%\nM02*\n", false},
-      {"closing percent on the next line", "%AMBOX*\n1,1,0.1,0,0*\n%\n", false},
+      {"definition without its closing percent", "%ADD10C,0.01*\nX0Y0D03*\nM02*\n", true, 1},
+      {"macro without its closing percent", "%AMBOX*\n21,1,0.1,0.1,0,0,0*\n", true, 1},
+      {"a lone percent at the end", "X0Y0D03*\nM02*\n%", true, 3},
+      {"the second parameter left open", "%FSLAX24Y24*%\r\n\r\n%ADD10C,0.01*\r\nM02*\r\n", true, 3},
+      {"every parameter closed", "%FSLAX24Y24*MOIN*%\n%ADD10C,0.01*%\nX0Y0D03*\nM02*\n", false, 0},
+      {"closed by a percent without a star", "%ADD10C,0.01%\nM02*\n", false, 0},
+      {"closing percent on the next line", "%AMBOX*\n1,1,0.1,0,0*\n%\n", false, 0},
   };
   for (const row& r : rows) {
     std::string path = write_file("open.gbr", r.film);
@@ -251,7 +255,9 @@ TEST_F(ExtentsScan, RefusesAFilmOfThePanelThatEndsInsideAParameter) {
     testing::internal::CaptureStderr();
     scan_extents(path, &box);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              r.refused ? "read_gerber: " + path + " ends inside a parameter\n" : "")
+              r.refused ? "read_gerber: " + path + " ends inside a parameter\nwhere: " + path +
+                              ":" + std::to_string(r.line) + "\n"
+                        : "")
         << r.why;
     testing::internal::CaptureStderr();
     scan_extents(path);

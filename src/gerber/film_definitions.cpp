@@ -21,6 +21,7 @@ class statement_list {
     film_definition& d = out_->statements.back();
     d.what = what;
     d.text = text;
+    d.offset = block_start();
     d.logs.swap(pending_);
     return d;
   }
@@ -104,6 +105,7 @@ film_definitions read_film_definitions(std::istream& in) {
       std::string name = text + 2;
       name.erase(name.find_last_not_of(" \t") + 1);
       name.erase(0, name.find_first_not_of(" \t"));
+      const std::uint64_t macro_start = block_start();
       // The body runs to the block that closes the parameter; at least one block is read.
       std::string body;
       std::string part;
@@ -114,6 +116,8 @@ film_definitions read_film_definitions(std::istream& in) {
         body += '*';
       } while (r != BLOCK_EOF && !(r & BLOCK_CLOSES));
       log_debug("macro_def=%s", body.c_str());
+      // Messages and the statement point at the macro's first block.
+      set_block_start(macro_start);
       definitions_read = true;
       if (unit == length_unit::mm) {
         std::optional<std::string> inches = macro_body_in_inches(body);

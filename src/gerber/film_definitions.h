@@ -2,6 +2,7 @@
 // aperture definitions, macros, format and units, in film order.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct film_definition {
   std::vector<log_record> logs;
   /// The block text (of an ADD block: for its messages).
   std::string text;
+  /// Where the statement's reading began in the film, as `block_start` gives it.
+  std::uint64_t offset = 0;
   /// An aperture's own D-code.
   int dcode = 0;
   /// A standard aperture, its sizes in inches.

@@ -1,36 +1,40 @@
 #include "gerber/film_file.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 bool film_buf::open(const std::string& path) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
+  if (std::filesystem::is_directory(path, ec)) {
+    errno = EISDIR;  // the reason that the messages give
+    return false;
+  }
   setg(window_, window_, window_);
   window_[0] = '*';
+  window_start_ = 0;
   percent_ = g_ = lf_ = cr_ = nullptr;
-  passed_ = 0;
   return file_.open(path, std::ios::in | std::ios::binary) != nullptr;
 }
 
 void film_buf::open_memory(const char* data, std::size_t size) {
   char* begin = const_cast<char*>(data);  // the reader never writes through it
   setg(begin, begin, begin + size);
+  window_start_ = 0;
   percent_ = g_ = lf_ = cr_ = nullptr;
-  passed_ = 0;
 }
 
 film_buf::pos_type film_buf::seekoff(off_type off, std::ios_base::seekdir dir,
                                      std::ios_base::openmode which) {
   if (off != 0 || dir != std::ios_base::cur || !(which & std::ios_base::in))
     return pos_type(off_type(-1));
-  return pos_type(static_cast<off_type>(position()));
+  return pos_type(static_cast<off_type>(offset_of(gptr())));
 }
 
 film_buf::int_type film_buf::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   percent_ = g_ = lf_ = cr_ = nullptr;
-  passed_ += static_cast<std::size_t>(egptr() - eback());
+  window_start_ += static_cast<std::uint64_t>(egptr() - eback());
   std::streamsize n = file_.is_open() ? file_.sgetn(window_, sizeof window_ - 1) : 0;
   if (n <= 0) {
     setg(window_, window_, window_);

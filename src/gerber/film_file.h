@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <istream>
@@ -20,6 +21,10 @@ class film_buf : public std::streambuf {
   const char* end() const { return egptr(); }
   /// Marks the bytes before `pos` of the current window as read.
   void consume(const char* pos) { setg(eback(), const_cast<char*>(pos), egptr()); }
+  /// How many bytes of the file (or of the memory) stand before `p`, a place in the window.
+  std::uint64_t offset_of(const char* p) const {
+    return window_start_ + static_cast<std::uint64_t>(p - eback());
+  }
   /// Reads the next window once the current one is used up; false at end of input.
   bool refill() { return underflow() != traits_type::eof(); }
   /// The first `%` at or after the read position in the current window, or `end()`.
@@ -28,8 +33,6 @@ class film_buf : public std::streambuf {
   const char* next_g() { return next_of('G', g_); }
   /// The first line break at or after the read position in the current window, or `end()`.
   const char* next_line_break() { return std::min(next_of('\n', lf_), next_of('\r', cr_)); }
-  /// How many bytes of the input lie before the read position.
-  std::size_t position() const { return passed_ + static_cast<std::size_t>(gptr() - eback()); }
 
  protected:
   int_type underflow() override;
@@ -48,8 +51,8 @@ class film_buf : public std::streambuf {
   }
 
   std::filebuf file_;
-  // The bytes of the windows before the current one.
-  std::size_t passed_ = 0;
+  // How many bytes stand before the current window.
+  std::uint64_t window_start_ = 0;
   // Cached answers of the `next_` functions; null once the window changes.
   const char* percent_ = nullptr;
   const char* g_ = nullptr;

@@ -1,13 +1,16 @@
 // Film pass 1: the apertures, macros and format of one placed board's film.
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "driver/log.h"
+#include "driver/message_place.h"
 #include "driver/ordered_work.h"
 #include "driver/units.h"
 #include "gerber/film_file.h"
 #include "gerber/film_definitions.h"
 #include "gerber/turned_definitions.h"
+#include "gerber/film_message_place.h"
 #include "job/model.h"
 
 namespace {
@@ -53,10 +56,11 @@ pass1_reading read_pass1(const job& j, board& b, const std::string& layer_name,
   log_debug("filename=%s", r.path.c_str());
   film_file in;
   if (!in.open(r.path)) {
-    log_error("film_pass1: can't open %s", r.path.c_str());
+    log_system_error(errno, "film_pass1: can't open %s", r.path.c_str());
     return r;
   }
   r.opened = true;
+  film_message_place where(r.path, b.name);
   r.defs = turned_definitions(read_film_definitions(in), quarter_turns);
   return r;
 }
@@ -72,6 +76,9 @@ void job::take_film_definitions(layer& panel_layer, layer& board_layer, const st
   for (const film_definition& d : defs.statements) {
     replay_log(d.logs);
     const char* text = d.text.c_str();
+    // What the merge refuses points at the statement's line.
+    message_place where(path, board_layer.owner ? board_layer.owner->name : std::string(),
+                        [&] { return line_at_offset(path, d.offset); });
     switch (d.what) {
       case film_definition::nothing:
         break;

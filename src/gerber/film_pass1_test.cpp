@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "where_lines.h"
 #include "driver/log.h"
 #include "gerber/aperture.h"
 #include "gerber/block_reader.h"
@@ -50,7 +51,7 @@ class FilmPass1 : public scratch_test {
   std::string pass1(board& b, const std::string& layer_name = "top") {
     testing::internal::CaptureStderr();
     j_.film_pass1(b, layer_name);
-    return testing::internal::GetCapturedStderr();
+    return without_where_lines(testing::internal::GetCapturedStderr());
   }
 
   std::string key(const board& b, const std::string& macro_name) const {
@@ -552,7 +553,8 @@ TEST_F(FilmPass1, MissingLayerOrFilm) {
   EXPECT_EQ(pass1(a, "bottom"), "");
   EXPECT_EQ(used_slots(), 0);
   fs::remove(dir_ / "a" / "top.art");
-  EXPECT_EQ(pass1(a, "top"), "film_pass1: can't open " + j_.jobdir + "/a/top.art\n");
+  EXPECT_EQ(pass1(a, "top"), "film_pass1: can't open " + j_.jobdir +
+                                 "/a/top.art\nreason: No such file or directory\n");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Film pass 2: the panel film of one film layer.
+#include <cerrno>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -93,6 +94,8 @@ struct pass2_step {
   std::string path;
   std::string bytes;  // a piece, with the `*` behind it
   bool first = false;
+  std::uint64_t offset = 0;  // of the piece in the film
+  int error = 0;             // why the film could not be opened
   std::optional<translated_piece> translated;
 };
 
@@ -105,7 +108,7 @@ void job::film_pass2(const std::string& layer_name) {
   log_debug("output filename=%s", path.c_str());
   output_file film;
   if (!film.open(path)) {
-    log_error("film_pass2: can't open %s", path.c_str());
+    log_system_error(errno, "film_pass2: can't open %s", path.c_str());
     return;
   }
   std::ostream& out = film.stream();
@@ -127,10 +130,11 @@ void job::film_pass2(const std::string& layer_name) {
                   s.p->yofs, s.p->extra, layer_name.c_str());
         log_debug("filename=%s", s.path.c_str());
         if (s.what == pass2_step::unopened)
-          log_error("film_pass2: can't open %s", s.path.c_str());
+          log_system_error(s.error, "film_pass2: can't open %s", s.path.c_str());
         break;
       case pass2_step::piece:
-        s.translated = translate_piece(*this, *s.board_layer, *s.p, std::move(s.bytes), s.first);
+        s.translated = translate_piece(*this, *s.board_layer, *s.p, std::move(s.bytes), s.first,
+                                        s.offset);
         break;
     }
     return std::move(s);
@@ -167,6 +171,7 @@ void job::film_pass2(const std::string& layer_name) {
     if (step.board_layer->head_g71_blocks > 0) pieces.long_first_piece(step.board_layer->head_g71_end);
     if (!pieces.open(step.path)) {
       step.what = pass2_step::unopened;
+      step.error = errno;
       pass.submit(std::move(step));
       break;
     }
@@ -180,6 +185,7 @@ void job::film_pass2(const std::string& layer_name) {
       piece.board_layer = board_layer;
       piece.bytes = std::move(bytes);
       piece.first = first;
+      piece.offset = pieces.offset();
       pass.submit(std::move(piece));
       bytes = std::string();
     }

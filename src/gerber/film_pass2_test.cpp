@@ -283,7 +283,7 @@ TEST_F(FilmPass2, MissingFilmEndsThePass) {
   fs::remove(dir_ / "b" / "top.art");
   j_.film_pass2("top");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "film_pass2: can't open " + path("b", "top") + "\n");
+            "film_pass2: can't open " + path("b", "top") + "\nreason: No such file or directory\n");
   ASSERT_TRUE(commit_outputs());
   EXPECT_EQ(file_text(dir_ / "panel" / "top.gbr"), header + "G04 merging " + path("a", "top") + " at 0,0 *\nX1Y1D03*\n");
 }

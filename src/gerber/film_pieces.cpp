@@ -38,6 +38,7 @@ bool film_pieces::open(const std::string& path) {
   carry_.clear();
   at_end_ = false;
   started_ = false;
+  offset_ = handed_ = 0;
   return open_input(in_, path);
 }
 
@@ -70,6 +71,8 @@ bool film_pieces::next(std::string* piece) {
     want = piece->size() * 2;  // no block ends here: read on
   }
   if (piece->empty()) return false;
+  offset_ = handed_;
+  handed_ += piece->size();
   piece->push_back('*');
   return true;
 }

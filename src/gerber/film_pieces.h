@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -31,6 +32,8 @@ class film_pieces {
   bool open(const std::string& path);
   /// The next piece, with a `*` behind its bytes that is not part of it; false at the end.
   bool next(std::string* piece);
+  /// How many bytes of the film stand before the piece that `next` gave last.
+  std::uint64_t offset() const { return offset_; }
 
  private:
   // Appends up to `n` more bytes of the film to `text`; false when none are left.
@@ -43,6 +46,8 @@ class film_pieces {
   std::ifstream in_;
   std::string carry_;  // bytes read behind the last cut
   bool at_end_ = false;
+  std::uint64_t offset_ = 0;
+  std::uint64_t handed_ = 0;  // bytes of the pieces given so far
 };
 
 /// Where a piece of `text` may end: the largest position behind a `*`, outside any parameter

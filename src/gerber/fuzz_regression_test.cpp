@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "where_lines.h"
 #include "driver/log.h"
 #include "gerber/aperture.h"
 #include "gerber/block_reader.h"
@@ -39,7 +40,7 @@ class FilmFuzzRegression : public scratch_test {
     b.add_layer("top", "top.art");
     testing::internal::CaptureStderr();
     j_.film_pass1(b, "top");
-    return testing::internal::GetCapturedStderr();
+    return without_where_lines(testing::internal::GetCapturedStderr());
   }
 
   job j_;

@@ -1,5 +1,6 @@
 #include "gerber/piece_translation.h"
 
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "driver/log.h"
 #include "gerber/block_reader.h"
 #include "gerber/film_file.h"
+#include "gerber/film_message_place.h"
 
 namespace {
 
@@ -44,7 +46,10 @@ void translate_bytes(const job& j, const layer& board_layer, const place& p,
 }  // namespace
 
 translated_piece translate_piece(const job& j, const layer& board_layer, const place& p,
-                                 std::string bytes, bool first) {
+                                 std::string bytes, bool first, std::uint64_t offset) {
+  // Messages point at the film's lines (a placement without its board has no film to name).
+  std::optional<film_message_place> where;
+  if (p.board) where.emplace(j.layer_path(*p.board, board_layer), p.board->name, offset);
   translated_piece piece;
   piece.bytes = std::move(bytes);
   piece.text.reserve(piece.bytes.size() + piece.bytes.size() / 4);

@@ -2,6 +2,7 @@
 // on to the panel film in film order.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,11 +46,12 @@ struct translated_piece {
   int head_g71 = 0;
 };
 
-/// Translates `bytes` (a piece of a film, with a `*` behind them) for placement `p`; the first
+/// Translates `bytes` (a piece of a film, with a `*` behind them, `offset` bytes into the film:
+/// its messages point at the film's lines) for placement `p`; the first
 /// piece of a film starts from the film's start, every other from an inherited state, and the
 /// panel's draw modes are inherited for every piece.
 translated_piece translate_piece(const job& j, const layer& board_layer, const place& p,
-                                 std::string bytes, bool first);
+                                 std::string bytes, bool first, std::uint64_t offset = 0);
 
 /// Writes the piece into the panel film `out`, where the film before it left `start`, which
 /// moves on. A piece whose arcs or draw modes depend on that state otherwise than its

@@ -153,7 +153,8 @@ TEST_F(BoardShift, FilmsAndHolesTakeTheShiftBeforeTheRangeCheck) {
   testing::internal::CaptureStderr();
   j_.drill_pass(j_.panel_board, holes, add_place(holes, 0, 0));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "drill_pass: bad coordinate format X1000Y0\n\n");
+            "drill_pass: bad coordinate format X1000Y0\n\nwhere: " + j_.jobdir +
+                "/holes/holes.drl:6 (board holes)\n");
 }
 
 // A turned placement by the corner brings the turned box's lower-left corner to its offsets;

@@ -1,7 +1,7 @@
 #include "job/grid_line.h"
 
 #include "driver/text_input.h"
-#include "job/offset_number.h"
+#include "job/length_word.h"
 
 namespace {
 
@@ -17,11 +17,11 @@ bool read_count(const std::string& word, int* count) {
   return true;
 }
 
-// An offset or a spacing, as a place line reads its offsets; only the whole word, in range.
+// An offset or a spacing, a length as a place line reads its offsets, in range.
 bool read_offset(const std::string& word, std::int64_t* value) {
-  const offset_number number = read_offset_number(word);
-  if (!number.whole || !fits_int32(number.value)) return false;
-  *value = number.value;
+  int mils;
+  if (parse_length_word(word, &mils) != length_word::read) return false;
+  *value = mils;
   return true;
 }
 

@@ -60,6 +60,8 @@ TEST_F(GridLine, ReadsTheWordsOrNamesTheFirstBadOne) {
       {"grid a 2 2 Space 1", "bad Space"},
       {"grid a 2 2 rotate 90", "bad rotate"},
       {"grid a 2 2 space 1.5", "bad 1.5"},
+      {"grid a 2 2 space 2.54mm -0.1in at 1in 25.4mm", "2x2 space 100,-100 at 1000,1000 counts 2,2"},
+      {"grid a 2 2 space 1,5mm", "bad 1,5mm"},
       {"grid a 2 2 space 12abc", "bad 12abc"},
       {"grid a 2 2 space -", "bad -"},
       {"grid a 2 2 space 2147483648", "bad 2147483648"},

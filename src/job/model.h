@@ -178,6 +178,8 @@ struct job {
   bool want_map = false;
   /// True when the panel drill file begins with a header that declares its format.
   bool drill_header = false;
+  /// An "allow_overlap" line lets placements whose boards share area stand.
+  bool allow_overlap = false;
 
   /// Sets the output name and rebuilds the panel board with its three layers.
   void set_output(const std::string& name);

@@ -1,5 +1,6 @@
 #include "job/panel_map.h"
 
+#include <cerrno>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -303,7 +304,7 @@ void job::write_map() {
   log_debug("write_map: output filename=%s", path.c_str());
   output_file file;
   if (!file.open(path)) {
-    log_error("write_map: can't create %s", path.c_str());
+    log_system_error(errno, "write_map: can't create %s", path.c_str());
     return;
   }
   write_panel_map(file.stream(), *this);

@@ -1,4 +1,5 @@
 // The job file reader.
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -7,28 +8,28 @@
 #include "driver/commands.h"
 #include "driver/log.h"
 #include "driver/quarter_turn.h"
+#include "driver/message_place.h"
 #include "driver/text_input.h"
+#include "job/length_word.h"
 #include "job/model.h"
-#include "job/offset_number.h"
 #include "job/tokenizer.h"
 
 namespace {
 
-// Converts a number word of the job file; reports one outside the 32-bit range.
-bool job_number(const std::string& word, int* value) {
-  std::int64_t v = read_offset_number(word).value;
-  if (!fits_int32(v)) {
-    log_error("load job: number out of range %s", word.c_str());
-    return false;
-  }
-  *value = static_cast<int>(v);
+// The lines of the job file read so far, for the messages about them.
+thread_local long lines_read = 0;
+
+// Reads the next line of the job file and counts it.
+bool next_job_line(std::istream& in, std::string& line) {
+  if (!read_text_line(in, line)) return false;
+  ++lines_read;
   return true;
 }
 
 // The offset pair of a "panel_offset" or "hole_offset" line, unchanged on an error.
 void read_offsets(const std::vector<std::string>& words, offset_pair* offsets) {
   int x, y;
-  if (job_number(words[1], &x) && job_number(words[2], &y)) *offsets = {x, y};
+  if (read_length_word(words[1], &x) && read_length_word(words[2], &y)) *offsets = {x, y};
 }
 
 // The word of an "origin" line; none (after the error) when it names no origin.
@@ -61,7 +62,7 @@ void job::load(const std::string& path) {
   jobdir = job_directory(path);
   std::ifstream in;
   if (!open_input(in, path)) {
-    log_error("load job: can't open %s", path.c_str());
+    log_system_error(errno, "load job: can't open %s", path.c_str());
     return;
   }
   read(in);
@@ -72,9 +73,13 @@ void job::load(const std::string& path) {
 void job::read(std::istream& in) {
   set_output("panel");
   clear_boards_ui();
+  lines_read = 0;
+  // The messages about the lines point at them, in a job read from a file.
+  std::optional<message_place> where;
+  if (!jobfile.empty()) where.emplace(jobfile, "", [] { return lines_read; });
   int seq = 1;
   std::string line;
-  while (read_text_line(in, line)) {
+  while (next_job_line(in, line)) {
     const char* text = line.c_str();
     log_debug("load job: line=%s", text);
     if (text[0] == '%') continue;  // only the very first character makes a comment
@@ -93,16 +98,22 @@ void job::read(std::istream& in) {
     if (keyword == "board") {
       if (!missing(1)) add_board(in, words[1], args >= 2 ? &words[2] : nullptr);
     } else if (keyword == "place") {
-      if (missing(4)) continue;
-      // A rotation follows the third number; other words after it are passed over.
-      if (args >= 5 && words[5] == "rotate") {
-        if (args < 6) {
-          log_error("load job: missing argument for %s", words[5].c_str());
-          continue;
-        }
-        add_place(seq++, words[1], words[2], words[3], words[4], &words[6]);
+      // The fourth number, carried along only, may be left out; a rotation follows the
+      // numbers. Other words after them are passed over.
+      if (missing(3)) continue;
+      static const std::string no_extra = "0";
+      std::size_t turn = 0;  // the word "rotate", when given
+      if (args >= 4 && words[4] == "rotate")
+        turn = 4;
+      else if (args >= 5 && words[5] == "rotate")
+        turn = 5;
+      const std::string& extra = args >= 4 && turn != 4 ? words[4] : no_extra;
+      if (turn == 0) {
+        add_place(seq++, words[1], words[2], words[3], extra);
+      } else if (args < turn + 1) {
+        log_error("load job: missing argument for %s", words[turn].c_str());
       } else {
-        add_place(seq++, words[1], words[2], words[3], words[4]);
+        add_place(seq++, words[1], words[2], words[3], extra, &words[turn + 1]);
       }
     } else if (keyword == "grid") {
       if (!missing(3)) seq += add_grid(seq, words, std::string(text, std::strcspn(text, "\n")));
@@ -116,6 +127,8 @@ void job::read(std::istream& in) {
       want_map = true;
     } else if (keyword == "drill_header") {
       drill_header = true;
+    } else if (keyword == "allow_overlap") {
+      allow_overlap = true;
     } else {
       log_error("load job: unrecognized command %s\n", keyword.c_str());
     }
@@ -133,7 +146,7 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
   b.source = tag;
 
   std::string line;
-  while (read_text_line(in, line)) {
+  while (next_job_line(in, line)) {
     if (line[0] == '%') continue;
     // No blank-line rule inside a block: a blank line gives the empty keyword.
     std::vector<std::string> words = split_words(line.c_str());
@@ -178,7 +191,8 @@ void job::add_place(int seq, const std::string& name, const std::string& x, cons
   log_debug("place: boardname=%s xofs=%s", name.c_str(), x.c_str());
   board* b = &placed_board(name);
   int xv, yv, ev;
-  if (!job_number(x, &xv) || !job_number(y, &yv) || !job_number(extra, &ev)) return;
+  if (!read_length_word(x, &xv) || !read_length_word(y, &yv) || !read_length_word(extra, &ev))
+    return;
   std::optional<int> turns = degrees ? quarter_turns_of(*degrees) : 0;
   if (!turns) {
     log_error("load job: bad rotation %s", degrees->c_str());

@@ -144,11 +144,12 @@ TEST_F(Reader, ReadsValidJobTexts) {
        "output panel in /panel\nboard a unknown: top=t\rx\noffsets 0,0 0,0\n"},
       {"a last line without line feed", "board a\n/board\nplace a 1 2 3",
        "output panel in /panel\nboard a unknown:\nplace#1 a 1 2 3\noffsets 0,0 0,0\n"},
-      {"numbers read as leading decimal integers",
-       "board a\n/board\nplace a 12.9 -3 x\nplace a +7 12abc -\nplace a 0x10 abc12 +-3\n"
-       "place a 000000000000000000000000000042 -0000000000000000000000000000001 \"5\"\n",
-       "output panel in /panel\nboard a unknown:\nplace#1 a 12 -3 0\nplace#2 a 7 12 0\n"
-       "place#3 a 0 0 0\nplace#4 a 42 -1 5\noffsets 0,0 0,0\n"},
+      {"thousandths, lengths with units, a left-out fourth number",
+       "board a\n/board\nplace a 25.4mm -3 0\nplace a +7 1.5in\nplace a 1 2\n"
+       "place a 000000000000000000000000000042 -0000000000000000000000000000001 \"5\"\n"
+       "panel_offset -3.2mm .5in\nhole_offset 1in -0.0005in\n",
+       "output panel in /panel\nboard a unknown:\nplace#1 a 1000 -3 0\nplace#2 a 7 1500 0\n"
+       "place#3 a 1 2 0\nplace#4 a 42 -1 5\noffsets -126,500 1000,-1\n"},
       {"origin lines: corner, file, the last of a block wins, words after it passed over",
        "board a\norigin corner\nlayer top t\n/board\nboard b\norigin file extra\n/board\n"
        "board c\norigin corner\norigin file\n/board\nboard d\n/board\n",
@@ -160,7 +161,7 @@ TEST_F(Reader, ReadsValidJobTexts) {
        "output panel in /panel\nboard a unknown:\nplace#1 a 1 2 3\noffsets 0,0 0,0\nmap\n"},
       {"the ends of the 32-bit range",
        "board a\n/board\nplace a 2147483647 -2147483648 2147483647\n"
-       "hole_offset -2147483648 2147483647\npanel_offset 2147483647.9 -2147483648x\n",
+       "hole_offset -2147483648 2147483647\npanel_offset 2147483647 -2147483648\n",
        "output panel in /panel\nboard a unknown:\nplace#1 a 2147483647 -2147483648 2147483647\n"
        "offsets 2147483647,-2147483648 -2147483648,2147483647\n"},
   };
@@ -246,10 +247,10 @@ TEST_F(Reader, ReportsEachMalformedLine) {
        none},
       {"layer without its file", "board a\nlayer top\nlayer\n/board\n",
        "add_board: missing argument for layer\nadd_board: missing argument for layer\n", board_a},
-      {"place with three words after it", "board a\n/board\nplace a 1 2\n",
+      {"place with two words after it", "board a\n/board\nplace a 1\n",
        "load job: missing argument for place\n", board_a},
       {"place alone", "place\n", "load job: missing argument for place\n", none},
-      {"missing argument goes before an undefined board", "place ghost 1 2\n",
+      {"missing argument goes before an undefined board", "place ghost 1\n",
        "load job: missing argument for place\n", none},
       {"output without a name", "output\noutput   \n",
        "load job: missing argument for output\nload job: missing argument for output\n", none},
@@ -264,8 +265,22 @@ TEST_F(Reader, ReportsEachMalformedLine) {
        "load job: number out of range -2147483649\n", board_a},
       {"Y is checked before the third", "board a\n/board\nplace a 1 -99999999999 77777777777\n",
        "load job: number out of range -99999999999\n", board_a},
-      {"third number out of range", "board a\n/board\nplace a 1 2 3000000000x\n",
-       "load job: number out of range 3000000000x\n", board_a},
+      {"third number out of range", "board a\n/board\nplace a 1 2 3000000000\n",
+       "load job: number out of range 3000000000\n", board_a},
+      {"inches typed without a unit", "board a\n/board\nplace a 0.5 0.3 3\n",
+       "load job: bad number 0.5\n", board_a},
+      {"a letter O for a zero, in Y", "board a\n/board\nplace a 1 7O0\n",
+       "load job: bad number 7O0\n", board_a},
+      {"a comma for the point, in the fourth number", "board a\n/board\nplace a 1 2 1,5mm\n",
+       "load job: bad number 1,5mm\n", board_a},
+      {"an empty quoted word", "board a\n/board\nplace a \"\" 0\n", "load job: bad number \n",
+       board_a},
+      {"a bad number is checked before a later one out of range",
+       "board a\n/board\nplace a 12abc 99999999999\n", "load job: bad number 12abc\n", board_a},
+      {"offsets keep their values after a bad number",
+       "panel_offset 1 2\npanel_offset 3 0x10\nhole_offset 12.9 4\n",
+       "load job: bad number 0x10\nload job: bad number 12.9\n",
+       "output panel in /panel\noffsets 1,2 0,0\n"},
       {"a huge digit run", "board a\n/board\nplace a 1 2 123456789012345678901234567890\n",
        "load job: number out of range 123456789012345678901234567890\n", board_a},
       {"leading zeros do not hide a large value",
@@ -386,6 +401,16 @@ TEST_F(Reader, ReadsRotations) {
   }
 }
 
+// The fourth number may be left out before a rotation too: it is then 0.
+TEST_F(Reader, ReadsARotationWithoutTheFourthNumber) {
+  job j;
+  outcome o = read_text(j, "board a\n/board\nplace a 1 2 rotate 90\nplace a 1 2 rotate\n");
+  EXPECT_EQ(o.errors, "load job: missing argument for rotate\n");
+  ASSERT_EQ(j.places.size(), 1u);
+  EXPECT_EQ(j.places[0].quarter_turns, 1);
+  EXPECT_EQ(j.places[0].extra, 0);
+}
+
 TEST_F(Reader, DuplicateBoardsAreKeptAndPlacementsTakeTheFirst) {
   job j;
   outcome o = read_text(j, "board a one\nlayer top 1.gbr\n/board\nboard a two\n/board\n"
@@ -440,11 +465,15 @@ TEST_F(Reader, CarriageReturnLineFeedReadsLikeLineFeed) {
   }
   job a, b;
   testing::internal::CaptureStderr();
-  a.load(write_file("lf.job", lf));
-  b.load(write_file("crlf.job", crlf));
-  // The blank line in block c reads as an empty keyword in both files, not as a lone CR.
+  const std::string lf_path = write_file("lf.job", lf);
+  const std::string crlf_path = write_file("crlf.job", crlf);
+  a.load(lf_path);
+  b.load(crlf_path);
+  // The blank line in block c reads as an empty keyword in both files, not as a lone CR, on
+  // the same line.
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "add_board: unrecognized command \n\nadd_board: unrecognized command \n\n");
+            "add_board: unrecognized command \n\nwhere: " + lf_path +
+                ":19\nadd_board: unrecognized command \n\nwhere: " + crlf_path + ":19\n");
   EXPECT_EQ(describe(a), describe(b));
   ASSERT_EQ(b.boards.size(), 3u);
   EXPECT_EQ(b.boards[2].layers[0].file, "c.gbr");
@@ -454,11 +483,14 @@ TEST_F(Reader, LoadReportsAFileThatCannotBeOpened) {
   fs::create_directories(dir_ / "ajob.dir");
   const std::string paths[] = {(dir_ / "sub" / "missing.job").string(),
                                (dir_ / "ajob.dir").string()};
-  for (const std::string& path : paths) {
+  const char* const reasons[] = {"No such file or directory", "Is a directory"};
+  for (int i = 0; i < 2; ++i) {
+    const std::string& path = paths[i];
     job j;
     testing::internal::CaptureStderr();
     j.load(path);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "load job: can't open " + path + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "load job: can't open " + path + "\nreason: " + reasons[i] + "\n");
     EXPECT_EQ(j.jobfile, path);
     EXPECT_EQ(j.jobdir, job_directory(path));
     EXPECT_EQ(j.output_name, "") << "nothing else is set";

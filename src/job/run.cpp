@@ -1,4 +1,5 @@
 // The job run: the extents scan of every board, then the panel assembly.
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,7 +9,9 @@
 #include "driver/log.h"
 #include "driver/ordered_work.h"
 #include "gerber/extents.h"
+#include "job/drill_files_check.h"
 #include "job/model.h"
+#include "job/overlap_check.h"
 #include "job/panel_map.h"
 #include "paths/build_path.h"
 #include "paths/output_file.h"
@@ -66,7 +69,7 @@ scan_result scan_one(const job& j, scan_task& t) {
   if (!t.l) return {t.b, false, std::nullopt};
   log_debug("scanning layer %s", t.l->name.c_str());
   log_debug("filename=%s", t.path.c_str());
-  return {t.b, t.merged, scan_film_file(t.path, t.merged)};
+  return {t.b, t.merged, scan_film_file(t.path, t.merged, t.b->name)};
 }
 
 }  // namespace
@@ -130,8 +133,11 @@ void job::assemble() {
       }
     }
   }
-  if (!shift_boards()) return;
+  if (!shift_boards() || !placements_apart(*this)) return;
+  // A missing drill file is found before the output directory is made, as a missing film is.
+  if (!drill_files_readable(*this)) return;
   if (build_path(marker) != 0) {
+    // build_path has said why.
     log_error("Can't create %s", marker.c_str());
     return;
   }
@@ -142,7 +148,7 @@ void job::assemble() {
     case output_lock::failed:
       return;
     case output_lock::no_directory:
-      log_error("Can't create %s", marker.c_str());
+      log_system_error(errno, "Can't create %s", marker.c_str());
       return;
     case output_lock::locked:
       break;
@@ -150,7 +156,7 @@ void job::assemble() {
   remove_stale_temporaries(outputs);
   output_file out;
   if (!out.open(marker)) {
-    log_error("Can't create %s", marker.c_str());
+    log_system_error(errno, "Can't create %s", marker.c_str());
     return;
   }
   out.stream() << "output panel " << output_name << "\n";

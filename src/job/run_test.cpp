@@ -122,11 +122,11 @@ TEST_F(JobRun, ErrorInAPassKeepsThePreviousPanel) {
   };
   const row rows[] = {
       {"bad aperture in the top film", bad_film, good_film, good_drill,
-       "unrecognized apperture definition ADD11\n"},
+       "unrecognized apperture definition ADD11\nwhere: ./b/top.gbr:2 (board b)\n"},
       {"bad aperture in the bottom film", good_film, bad_film, good_drill,
-       "unrecognized apperture definition ADD11\n"},
+       "unrecognized apperture definition ADD11\nwhere: ./b/bottom.gbr:2 (board b)\n"},
       {"bad drill coordinate", good_film, good_film, "M48\nT01C0.035\n%\nT01\nX1000Q5\nM30\n",
-       "drill_pass: bad coordinate format X1000Q5\n\n"},
+       "drill_pass: bad coordinate format X1000Q5\n\nwhere: ./b/b.drl:5 (board b)\n"},
   };
   const char* const old_files[] = {"panel/file.txt", "panel/top.gbr", "panel/bottom.gbr",
                                    "panel/holes.drl"};
@@ -164,14 +164,18 @@ TEST_F(JobRun, UnmadeMarkerFileStopsBeforeThePasses) {
     const char* output_dir;
   };
   const row rows[] = {
-      {"plain/panel", "build_path: can't make dir ./plain/panel\nCan't create ./plain/panel/file.txt\n",
+      {"plain/panel",
+       "build_path: can't make dir ./plain/panel\nreason: Not a directory\n"
+       "Can't create ./plain/panel/file.txt\n",
        "plain/panel"},
-      {"rev./panel", "build_path: can't make dir ./rev./panel\nCan't create ./rev./panel/file.txt\n",
+      {"rev./panel",
+       "build_path: can't make dir ./rev./panel\nreason: No such file or directory\n"
+       "Can't create ./rev./panel/file.txt\n",
        "rev./panel"},
-      {"panel", "Can't create ./panel/file.txt\n", "panel"},
+      {"panel", "Can't create ./panel/file.txt\nreason: Is a directory\n", "panel"},
       // No directory to lock: the marker's message, as where the directory stands in its way.
-      {"rev.", "Can't create ./rev./file.txt\n", "rev."},
-      {"plain", "Can't create ./plain/file.txt\n", "plain"},
+      {"rev.", "Can't create ./rev./file.txt\nreason: No such file or directory\n", "rev."},
+      {"plain", "Can't create ./plain/file.txt\nreason: Not a directory\n", "plain"},
   };
   for (const row& r : rows) {
     the_job_ = job();
@@ -186,7 +190,8 @@ TEST_F(JobRun, UnmadeMarkerFileStopsBeforeThePasses) {
     std::string line;
     bool after_error = false;
     while (std::getline(lines, line)) {
-      bool is_error = line.rfind("build_path: can't make", 0) == 0 || line.rfind("Can't", 0) == 0;
+      bool is_error = line.rfind("build_path: can't make", 0) == 0 ||
+                      line.rfind("Can't", 0) == 0 || line.rfind("reason: ", 0) == 0;
       if (is_error) errors += line + "\n";
       if (after_error && !is_error) ADD_FAILURE() << r.output << ": traced after the error: " << line;
       after_error = after_error || is_error;
@@ -222,7 +227,8 @@ TEST_F(JobRun, TemporariesOfAKilledRunAreRemoved) {
             the_job_.run();
             std::exit(0);
           },
-          testing::ExitedWithCode(1), "^unrecognized apperture definition ADD11\n$");
+          testing::ExitedWithCode(1),
+          "^unrecognized apperture definition ADD11\nwhere: \\./a/top\\.gbr:2 \\(board a\\)\n$");
       EXPECT_EQ(file_text("panel/top.gbr"), "previous top\n");
     } else {
       EXPECT_EQ(run(), "");

@@ -68,7 +68,8 @@ class random_job {
 
   void write(const fs::path& dir) {
     int boards = 1 + pick(4);
-    std::string job = "output panel\n";
+    // Random placements overlap; the panel is made all the same.
+    std::string job = "output panel\nallow_overlap\n";
     if (pick(2)) job += "drill_header\n";
     for (int b = 0; b < boards; ++b) {
       std::string name = "b" + std::to_string(b);

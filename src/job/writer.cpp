@@ -1,4 +1,5 @@
 // The job file writer and the job dump.
+#include <cerrno>
 #include <fstream>
 
 #include "driver/commands.h"
@@ -19,12 +20,13 @@ void job::save(const std::string& filename) {
   log_debug("\tjobfile=%s", jobfile.c_str());
   std::ofstream out(saved_file, std::ios::out | std::ios::binary | std::ios::trunc);
   if (!out.is_open()) {
-    log_error("save job: can't create %s", filename.c_str());
+    log_system_error(errno, "save job: can't create %s", filename.c_str());
     return;
   }
   if (!output_dir.empty()) out << "output " << output_name << "\n";
   if (want_map) out << "map\n";
   if (drill_header) out << "drill_header\n";
+  if (allow_overlap) out << "allow_overlap\n";
   for (const board& b : boards) {
     out << "board " << b.name << " " << b.source << "\n";
     for (const layer& l : b.layers) out << "layer " << l.name << " " << l.file << "\n";
@@ -47,7 +49,7 @@ void job::save(const std::string& filename) {
   out.flush();
   bool ok = out.good();
   out.close();
-  if (!ok || out.fail()) log_error("can't write %s", saved_file);
+  if (!ok || out.fail()) log_system_error(errno, "can't write %s", saved_file);
 }
 
 void job::dump() {

@@ -71,8 +71,9 @@ TEST_F(Writer, SavesTheJobInJobFileForm) {
        "/board\nboard c s\n/board\nmap\noutput o\n",
        "output o\nmap\nboard a s\nlayer top t\norigin corner\n/board\nboard b s\n"
        "layer top t\norigin file\n/board\nboard c s\n/board\n"},
-      {"a number read from 12.9 is written as 12", "board a\n/board\nplace a 12.9 x -0\n",
-       "output panel\nboard a unknown\n/board\nplace a 12 0 0\n"},
+      {"lengths with units are written in thousandths, a left-out fourth number as 0",
+       "board a\n/board\nplace a 25.4mm -0\nplace a 1.5in 1\n",
+       "output panel\nboard a unknown\n/board\nplace a 1000 0 0\nplace a 1500 1 0\n"},
       {"a grid line comes back as given, once, where its copies stand among the place lines",
        "board a\n/board\nplace a 1 2 3\n  grid\ta 3 2  at 10 20 space 15\n"
        "grid \"a\" 1 1 at +0 0\r\nplace a 4 5 6\n",
@@ -199,7 +200,8 @@ TEST_F(Writer, ReportsASavedFileThatCannotBeCreated) {
   load(j, "output q\n");
   testing::internal::CaptureStderr();
   j.save("named.job");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "save job: can't create named.job\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "save job: can't create named.job\nreason: Is a directory\n");
   EXPECT_TRUE(fs::is_directory("saved.txt"));
 
   // The dump then has no saved file to read back and traces nothing of it.
@@ -208,7 +210,7 @@ TEST_F(Writer, ReportsASavedFileThatCannotBeCreated) {
   j.dump();
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "job::save: filename=saved.txt\n\tjobdir=jobs\n\tjobfile=jobs/in.job\n"
-            "save job: can't create saved.txt\n");
+            "save job: can't create saved.txt\nreason: Is a directory\n");
 }
 
 // The dump traces the save and then every saved line without its line feed.

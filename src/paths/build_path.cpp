@@ -24,7 +24,7 @@ int build_path(const std::string& path) {
     log_debug("build_path: can't stat %s", prefix.c_str());
     fs::create_directory(prefix, ec);
     if (ec) {
-      log_error("build_path: can't make dir %s", prefix.c_str());
+      log_system_error(ec.value(), "build_path: can't make dir %s", prefix.c_str());
       return -1;
     }
   }

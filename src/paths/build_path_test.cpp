@@ -93,15 +93,16 @@ TEST_F(BuildPath, CreatesTheMissingDirectoriesOutermostFirst) {
        {"abs/", "abs/y/", "work/"}},
       {"name ending in a dot is passed over", {}, {}, "rev./f", 0, {}, "", {"work/"}},
       {"below a missing dotted name", {}, {}, "rev./sub/f", -1, {"rev./sub"},
-       "build_path: can't make dir rev./sub\n", {"work/"}},
+       "build_path: can't make dir rev./sub\nreason: No such file or directory\n", {"work/"}},
       {"below a present dotted name", {"rev."}, {}, "rev./sub/f", 0, {"rev./sub"}, "",
        {"work/", "work/rev./", "work/rev./sub/"}},
       {"plain file in the way", {}, {"plain"}, "plain/sub/f", -1, {"plain/sub"},
-       "build_path: can't make dir plain/sub\n", {"work/", "work/plain"}},
+       "build_path: can't make dir plain/sub\nreason: Not a directory\n", {"work/", "work/plain"}},
       {"plain file as the last directory", {}, {"plain"}, "plain/f", 0, {}, "",
        {"work/", "work/plain"}},
       {"failure keeps what was made", {}, {}, "new/rev./sub/f", -1, {"new", "new/rev./sub"},
-       "build_path: can't make dir new/rev./sub\n", {"work/", "work/new/"}},
+       "build_path: can't make dir new/rev./sub\nreason: No such file or directory\n",
+       {"work/", "work/new/"}},
   };
   const std::string root = dir_.string();
   auto absolute = [&](std::string text) {
@@ -127,7 +128,8 @@ TEST_F(BuildPath, StopsAtTheFirstDirectoryItCannotMake) {
   std::ofstream("a/b/plain") << "x";
   std::string err;
   EXPECT_EQ(call("a/b/plain/c/d/f", &err), -1);
-  EXPECT_EQ(err, traces({"a/b/plain/c"}) + "build_path: can't make dir a/b/plain/c\n");
+  EXPECT_EQ(err, traces({"a/b/plain/c"}) +
+                     "build_path: can't make dir a/b/plain/c\nreason: Not a directory\n");
   EXPECT_FALSE(fs::exists("a/b/plain/c/d"));
   EXPECT_TRUE(fs::is_regular_file("a/b/plain"));
 }

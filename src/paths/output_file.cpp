@@ -1,6 +1,7 @@
 #include "paths/output_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -34,7 +35,10 @@ std::mutex& pending_mutex() {
 bool output_file::open(const std::string& final_path) {
   final_path_ = final_path;
   std::error_code ec;
-  if (fs::is_directory(final_path, ec)) return false;
+  if (fs::is_directory(final_path, ec)) {
+    errno = EISDIR;  // the reason that the messages give
+    return false;
+  }
   std::string temp = final_path + temporary_suffix;
   out_.open(temp, std::ios::out | std::ios::binary | std::ios::trunc);
   if (!out_.is_open()) return false;
@@ -48,7 +52,7 @@ bool output_file::close() {
   bool ok = out_.good();
   out_.close();
   ok = ok && !out_.fail();
-  if (!ok) log_error("can't write %s", final_path_.c_str());
+  if (!ok) log_system_error(errno, "can't write %s", final_path_.c_str());
   return ok;
 }
 
@@ -66,7 +70,7 @@ bool commit_outputs(const std::vector<std::string>& order) {
     fs::rename(next.temp_path, next.final_path, ec);
     if (ec) {
       lock.unlock();
-      log_error("can't write %s", next.final_path.c_str());
+      log_system_error(ec.value(), "can't write %s", next.final_path.c_str());
       discard_outputs();
       return false;
     }

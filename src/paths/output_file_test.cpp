@@ -103,7 +103,8 @@ TEST_F(OutputFile, FailedRenameIsReportedWithTheFinalPath) {
   fs::create_directories(path("top.gbr/inside"));
   testing::internal::CaptureStderr();
   EXPECT_FALSE(commit_outputs());
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "can't write " + path("top.gbr") + "\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "can't write " + path("top.gbr") + "\nreason: Is a directory\n");
   EXPECT_EQ(listing(), "file.txt top.gbr ");
   EXPECT_TRUE(fs::is_directory(path("top.gbr/inside")));
 }
@@ -130,7 +131,8 @@ TEST_F(OutputFile, WriteBeyondTheFileSizeLimitIsAnError) {
 
   EXPECT_TRUE(small_ok);
   EXPECT_FALSE(big_ok);
-  EXPECT_EQ(err, "can't write " + path("top.gbr") + "\n");
+  // The limit holds for the captured standard error too: the message is cut where it is reached.
+  EXPECT_EQ(err, ("can't write " + path("top.gbr") + "\nreason: File too large\n").substr(0, 100));
   discard_outputs();
   EXPECT_EQ(listing(), "");
 }

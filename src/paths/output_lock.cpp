@@ -21,15 +21,16 @@ output_lock::result output_lock::acquire(const std::string& dir, lock_call call)
   int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return no_directory;
-    log_error("can't lock output directory %s", dir.c_str());
+    log_system_error(errno, "can't lock output directory %s", dir.c_str());
     return failed;
   }
   // Waiting lasts as long as the run that holds the directory; a file system without locks
   // answers at once, and that is an error rather than a run without the lock.
   while (call(fd, LOCK_EX) != 0) {
     if (errno == EINTR) continue;
+    int error = errno;
     close(fd);
-    log_error("can't lock output directory %s", dir.c_str());
+    log_system_error(error, "can't lock output directory %s", dir.c_str());
     return failed;
   }
   fd_ = fd;

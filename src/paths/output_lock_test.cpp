@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -124,7 +126,7 @@ TEST_F(OutputLock, DirectoryThatCannotBeLockedIsAnError) {
       EXPECT_EQ(lock.acquire(dir(), fail_to_lock), output_lock::failed) << e;
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "can't lock output directory " + dir() + "\n")
+              "can't lock output directory " + dir() + "\nreason: " + std::strerror(e) + "\n")
         << e;
     EXPECT_EQ(error_count(), errors_before + 1) << e;
     EXPECT_TRUE(fs::is_empty(dir_)) << e;

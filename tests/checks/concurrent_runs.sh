@@ -101,7 +101,9 @@ for ((round = 0; round < 5; round++)); do
     [ "$(cat "status.$i")" = 1 ] || { echo "failing run $i exited with $(cat "status.$i")"; fail=1; }
   done
   awk -v long="$long" '
-    $0 ~ "^load job: can.t open " long "[0-9]+[.]job$" { whole++; next }
+    # Each message and its reason line, in order: the two go out together.
+    expect_reason { expect_reason = 0; if ($0 ~ "^reason: [A-Z][a-z ]+$") next; bad++; next }
+    $0 ~ "^load job: can.t open " long "[0-9]+[.]job$" { whole++; expect_reason = 1; next }
     { bad++ }
     END {
       if (whole != 20 || bad) {

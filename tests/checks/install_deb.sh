@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the tool as a user would, once with "cmake --install" into a prefix and once from
 # the Debian package that "cpack -G DEB" builds (unpacked with dpkg-deb into a scratch root),
-# and checks that each installs bin/panelize and share/man/man1/panelize.1 and that the
-# installed binary produces the example panel byte for byte.
+# and checks that each installs bin/panelize, the compressed manual page
+# share/man/man1/panelize.1.gz, the changelog and the copyright file, and that the installed
+# binary produces the example panel byte for byte; the package must pass lintian without an
+# error or a warning.
 #   install_deb.sh PANELIZE REPO_ROOT SCRATCH_DIR   (the build directory is PANELIZE's directory)
 set -u
 bin=$(realpath "$1"); repo=$(realpath "$2"); scratch=$(realpath -m "$3")
@@ -14,9 +16,15 @@ fail=0
 check_tree() {
   local root=$1 what=$2
   if [ ! -x "$root/bin/panelize" ]; then echo "$what: no executable bin/panelize"; fail=1; return; fi
-  if ! cmp -s "$repo/doc/panelize.1" "$root/share/man/man1/panelize.1"; then
-    echo "$what: share/man/man1/panelize.1 is missing or differs from doc/panelize.1"; fail=1
+  if ! gzip -dc "$root/share/man/man1/panelize.1.gz" 2>/dev/null | cmp -s "$repo/doc/panelize.1" -; then
+    echo "$what: share/man/man1/panelize.1.gz is missing or differs from doc/panelize.1"; fail=1
   fi
+  if ! gzip -dc "$root/share/doc/panelize/changelog.gz" 2>/dev/null |
+      cmp -s "$repo/packaging/changelog" -; then
+    echo "$what: share/doc/panelize/changelog.gz is missing or differs"; fail=1
+  fi
+  cmp -s "$repo/packaging/copyright" "$root/share/doc/panelize/copyright" ||
+    { echo "$what: share/doc/panelize/copyright is missing or differs"; fail=1; }
   local run=$scratch/run-$what
   rm -rf "$run" && mkdir -p "$run" && cp -r "$repo/examples" "$run/examples" || exit 2
   rm -rf "$run/examples/demo_panel"
@@ -51,7 +59,18 @@ done
 dpkg-deb -f "$deb" Depends | grep -q 'libc6' || { echo "package does not depend on libc6"; fail=1; }
 dpkg-deb -x "$deb" "$scratch/root" || { echo "dpkg-deb -x failed"; exit 1; }
 check_tree "$scratch/root/usr" package
-# The package holds the two files and nothing else.
-extra=$(cd "$scratch/root" && find . -type f | grep -vxE '\./usr/bin/panelize|\./usr/share/man/man1/panelize\.1')
+# The package holds these files and nothing else.
+extra=$(cd "$scratch/root" && find . -type f |
+  grep -vxE '\./usr/bin/panelize|\./usr/share/man/man1/panelize\.1\.gz|\./usr/share/doc/panelize/(changelog\.gz|copyright)')
 [ -z "$extra" ] || { echo "unexpected files in the package: $extra"; fail=1; }
+# The installed binary is stripped.
+if file "$scratch/root/usr/bin/panelize" | grep -q 'not stripped'; then
+  echo "the packaged binary is not stripped"; fail=1
+fi
+# lintian finds no error and no warning (informational tags are no faults).
+if ! command -v lintian >/dev/null; then
+  echo "lintian is not installed"; fail=1
+elif ! lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1; then
+  echo "lintian on the package:"; grep -v 'root privileges' "$scratch/lintian.log"; fail=1
+fi
 exit $fail

@@ -14,7 +14,8 @@ outputs=(file.txt top.gbr bottom.gbr holes.drl)
 
 python3 "$repo/bench/make_panel.py" boards 40 20000 4 || { echo "make_panel.py failed"; exit 2; }
 {
-  echo "% four generated boards, each placed twice; the panel goes to panel/"
+  echo "% four generated boards, each placed twice, one over another; the panel goes to panel/"
+  echo "allow_overlap"
   for b in b01 b02 b03 b04; do
     printf 'board %s\nlayer top top.gbr\nlayer bottom bottom.gbr\nlayer drill holes.drl\n/board\n' "$b"
   done
@@ -67,7 +68,8 @@ panel_is_previous "after the kill"
 status=0
 timeout 300 "$bin" boards/broken.txt 2>broken.err || status=$?
 [ "$status" = 1 ] || { echo "the broken job exited with $status"; fail=1; }
-printf 'unrecognized apperture definition ADD11\n' | cmp -s - broken.err ||
+printf 'unrecognized apperture definition ADD11\nwhere: boards/bad/top.gbr:3 (board bad)\n' |
+  cmp -s - broken.err ||
   { echo "the broken job printed:"; cat broken.err; fail=1; }
 panel_is_previous "after a run that failed"
 no_temporaries "after a run that failed"

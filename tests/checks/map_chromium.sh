@@ -29,6 +29,7 @@ awk '/^\/board/ {print "origin corner"} /^(place|output|hole_offset)/ {next} {pr
   examples/demo.job >examples/overlap.job
 cat >>examples/overlap.job <<'JOB'
 output overlap_panel
+allow_overlap
 place alpha 0 0 1
 place alpha 400 300 2
 place beta 1200 0 3

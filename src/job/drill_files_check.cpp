@@ -1,0 +1,39 @@
+#include "job/drill_files_check.h"
+
+#include <cerrno>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "driver/log.h"
+#include "driver/text_input.h"
+#include "job/model.h"
+
+namespace {
+
+// True when the file at `path` opens and reads to its end.
+bool reads_through(const std::string& path) {
+  std::ifstream in;
+  if (!open_input(in, path)) return false;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk)) {
+  }
+  return in.eof() && !in.bad();
+}
+
+}  // namespace
+
+bool drill_files_readable(const job& j) {
+  std::set<const board*> tried;
+  for (const place& p : j.places) {
+    const board& b = *p.board;
+    if (!tried.insert(&b).second) continue;
+    const layer* drill_layer = b.find_layer("drill");
+    if (!drill_layer) continue;
+    std::string path = j.layer_path(b, *drill_layer);
+    if (reads_through(path)) continue;
+    log_system_error(errno, "drill_pass: can't open %s", path.c_str());
+    return false;
+  }
+  return true;
+}

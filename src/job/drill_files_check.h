@@ -1,0 +1,9 @@
+// The drill files of the placed boards, opened and read before anything is written.
+#pragma once
+
+struct job;
+
+/// False (after the error) when the drill file of a placed board cannot be opened or read
+/// through; each board's file is tried once, in placement order. A board without a drill
+/// layer is left to the drill pass.
+bool drill_files_readable(const job& j);
