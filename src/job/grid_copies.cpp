@@ -1,8 +1,10 @@
 // The copies of grid lines: read as placements, given their offsets once the boxes are known.
 #include "driver/log.h"
+#include "driver/quarter_turn.h"
 #include "job/board_box.h"
 #include "job/grid_line.h"
 #include "job/model.h"
+#include "job/turned_box.h"
 
 int job::add_grid(int seq, const std::vector<std::string>& words, const std::string& text) {
   log_debug("grid: boardname=%s", words[1].c_str());
@@ -10,6 +12,12 @@ int job::add_grid(int seq, const std::vector<std::string>& words, const std::str
   grid_line grid;
   if (const std::string* bad = read_grid_words(words, &grid)) {
     log_error("load job: bad grid %s", bad->c_str());
+    return 0;
+  }
+  std::optional<int> turns = 0;
+  if (!grid.rotation_word.empty()) turns = quarter_turns_of(grid.rotation_word);
+  if (!turns) {
+    log_error("load job: bad rotation %s", grid.rotation_word.c_str());
     return 0;
   }
   grid.text = text;
@@ -28,6 +36,7 @@ int job::add_grid(int seq, const std::vector<std::string>& words, const std::str
       p.grid = &added;
       p.column = c;
       p.row = r;
+      p.quarter_turns = *turns;
     }
   }
   return copies;
@@ -37,7 +46,8 @@ bool job::place_grid_copies() {
   for (place& p : places) {
     if (!p.grid) continue;
     const grid_line& grid = *p.grid;
-    const film_box& box = placing_box(*p.board);
+    // The copies step by the box as they turn it.
+    const film_box box = turned_box(placing_box(*p.board), p.quarter_turns);
     // A board whose films hold no coordinate has no size to step by.
     if (box.empty()) {
       log_error("load job: bad grid %s", p.board->name.c_str());

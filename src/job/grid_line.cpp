@@ -45,7 +45,7 @@ const std::string* read_grid_words(const std::vector<std::string>& words, grid_l
       grid->space_y = grid->space_x;
       i += 2;
       // A second number, when the next word is no clause word.
-      if (i < words.size() && words[i] != "at") {
+      if (i < words.size() && words[i] != "at" && words[i] != "rotate") {
         if (!read_offset(words[i], &grid->space_y)) return &words[i];
         ++i;
       }
@@ -55,6 +55,12 @@ const std::string* read_grid_words(const std::vector<std::string>& words, grid_l
       if (!read_offset(words[i + 1], &grid->at_x)) return &words[i + 1];
       if (!read_offset(words[i + 2], &grid->at_y)) return &words[i + 2];
       i += 3;
+    } else if (clause == "rotate") {
+      // The last clause: every copy turns alike.
+      if (i + 1 >= words.size()) return &clause;
+      if (i + 2 < words.size()) return &words[i + 2];
+      grid->rotation_word = words[i + 1];
+      i += 2;
     } else {
       return &clause;
     }

@@ -9,7 +9,7 @@
 /// Most columns, and most rows, of one grid.
 constexpr int grid_count_limit = 1000;
 
-/// What a "grid NAME COLS ROWS [space SX [SY]] [at X Y]" line asks for.
+/// What a "grid NAME COLS ROWS [space SX [SY]] [at X Y] [rotate DEG]" line asks for.
 struct grid_line {
   /// The line as the job file gives it, without its line end; the job writer writes it back.
   std::string text;
@@ -21,6 +21,9 @@ struct grid_line {
   /// The offsets of the lower-left copy.
   std::int64_t at_x = 0;
   std::int64_t at_y = 0;
+  /// The word after "rotate", the grid's last clause; empty when the line has none. Every
+  /// copy turns by it, and the copies step by the turned box.
+  std::string rotation_word;
   /// The COLS and ROWS words, named when the copies of a column or a row leave the range.
   std::string columns_word;
   std::string rows_word;
@@ -28,7 +31,8 @@ struct grid_line {
 
 /// Reads the words of a grid line (the keyword and the board name first) into `grid`; the
 /// word that is no count from 1 to `grid_count_limit`, no offset, a repeated or unknown clause
-/// word or one without its numbers, or null when the line is read.
+/// word or one without its numbers, a word after the rotation, or null when the line is read.
+/// The rotation's word is kept as it stands, for the caller to read.
 const std::string* read_grid_words(const std::vector<std::string>& words, grid_line* grid);
 
 /// The offset of copy `index` along one axis: `start` plus `index` steps of the box's size

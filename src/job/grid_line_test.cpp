@@ -24,7 +24,8 @@ std::string read_line(const std::string& line) {
   return std::to_string(grid.columns) + "x" + std::to_string(grid.rows) + " space " +
          std::to_string(grid.space_x) + "," + std::to_string(grid.space_y) + " at " +
          std::to_string(grid.at_x) + "," + std::to_string(grid.at_y) + " counts " +
-         grid.columns_word + "," + grid.rows_word;
+         grid.columns_word + "," + grid.rows_word +
+         (grid.rotation_word.empty() ? "" : " rotate " + grid.rotation_word);
 }
 
 // The clauses in either order, each once, their defaults, and the first word refused.
@@ -58,7 +59,10 @@ TEST_F(GridLine, ReadsTheWordsOrNamesTheFirstBadOne) {
       {"grid a 2 2 space 1 space 2", "bad space"},
       {"grid a 2 2 at 1 2 at 1 2", "bad at"},
       {"grid a 2 2 Space 1", "bad Space"},
-      {"grid a 2 2 rotate 90", "bad rotate"},
+      {"grid a 2 2 rotate", "bad rotate"},
+      {"grid a 2 2 rotate 90 space 1", "bad space"},
+      {"grid a 2 2 space 10 rotate 90", "2x2 space 10,10 at 0,0 counts 2,2 rotate 90"},
+      {"grid a 2 2 at 1 2 rotate 45", "2x2 space 0,0 at 1,2 counts 2,2 rotate 45"},
       {"grid a 2 2 space 1.5", "bad 1.5"},
       {"grid a 2 2 space 2.54mm -0.1in at 1in 25.4mm", "2x2 space 100,-100 at 1000,1000 counts 2,2"},
       {"grid a 2 2 space 1,5mm", "bad 1,5mm"},
