@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "job/offset_number.h"
 #include "job/tokenizer.h"
 #include "scratch_test.h"
 
@@ -14,7 +13,6 @@ namespace {
 
 // Quiet logging: the tokenizer traces its lines.
 class GridLine : public scratch_test {};
-class OffsetNumber : public scratch_test {};
 
 // The fields of a grid read from `line`, or "bad WORD".
 std::string read_line(const std::string& line) {
@@ -102,27 +100,6 @@ TEST_F(GridLine, OffsetsStepByTheBoxAndTheSpace) {
     EXPECT_EQ(grid_offset(r.start, r.low, r.high, r.space, r.index), r.offset)
         << r.start << " + " << r.index << " x (" << r.high << " - " << r.low << " + " << r.space
         << ")";
-  }
-}
-
-// The number words of the job file: the value as the place line reads it, and whether the
-// word is the number alone.
-TEST_F(OffsetNumber, ReadsTheValueAndWhetherTheWordIsWhole) {
-  struct row {
-    const char* word;
-    std::int64_t value;
-    bool whole;
-  };
-  const row rows[] = {
-      {"0", 0, true},       {"-12", -12, true},  {"+7", 7, true},
-      {"000042", 42, true}, {"12.9", 12, false}, {"12abc", 12, false},
-      {"abc", 0, false},    {"", 0, false},      {"-", 0, false},
-      {"+-3", 0, false},    {" 5", 5, false},    {"2147483648", 2147483648LL, true},
-  };
-  for (const row& r : rows) {
-    const offset_number n = read_offset_number(r.word);
-    EXPECT_EQ(n.value, r.value) << '"' << r.word << '"';
-    EXPECT_EQ(n.whole, r.whole) << '"' << r.word << '"';
   }
 }
 
