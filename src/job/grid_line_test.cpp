@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "job/tokenizer.h"
 #include "scratch_test.h"
@@ -17,8 +18,8 @@ class GridLine : public scratch_test {};
 // The fields of a grid read from `line`, or "bad WORD".
 std::string read_line(const std::string& line) {
   grid_line grid;
-  if (const std::string* bad = read_grid_words(split_words(line.c_str()), &grid))
-    return "bad " + *bad;
+  const std::vector<std::string> words = split_words(line.c_str());
+  if (const std::string* bad = read_grid_words(words, &grid)) return "bad " + *bad;
   return std::to_string(grid.columns) + "x" + std::to_string(grid.rows) + " space " +
          std::to_string(grid.space_x) + "," + std::to_string(grid.space_y) + " at " +
          std::to_string(grid.at_x) + "," + std::to_string(grid.at_y) + " counts " +
