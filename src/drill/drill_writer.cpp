@@ -79,30 +79,31 @@ struct placement_drills {
   std::optional<drill_reading> reading;  // none: no drill layer, or no file to read
 };
 
-placement_drills read_placement(const job& j, place& p) {
+placement_drills read_placement(const job& j, place& p, const std::string& layer_name) {
   board& b = *p.board;
   placement_drills r;
   log_debug("drills for board %s at %d,%d (%d)", b.name.c_str(), p.xofs, p.yofs, p.extra);
-  r.board_layer = b.find_layer("drill");
+  r.board_layer = b.find_layer(layer_name);
   if (!r.board_layer) {
-    log_error("no drill layer for board %s", b.name.c_str());
+    // A board may have no unplated holes; every board has plated ones.
+    if (layer_name == "drill") log_error("no drill layer for board %s", b.name.c_str());
     return r;
   }
   log_debug("drill layerfile=%s", r.board_layer->file.c_str());
-  r.reading = j.read_drill_pass(b, p);
+  r.reading = j.read_drill_pass(b, *r.board_layer, p);
   return r;
 }
 
 }  // namespace
 
-void job::do_drills() {
-  layer* panel_layer = panel_board.find_layer("drill");
+void job::do_drills(const std::string& layer_name) {
+  layer* panel_layer = panel_board.find_layer(layer_name);
   // The drill files are read side by side; their tools and holes join the panel table in
   // placement order.
   int threads = worker_threads(places.size());
   ordered_pipeline<place*, placement_drills> pass(
       threads, static_cast<std::size_t>(threads),
-      [this](place*& p) { return read_placement(*this, *p); },
+      [&](place*& p) { return read_placement(*this, *p, layer_name); },
       [&](placement_drills& r) {
         if (r.reading) take_drill_reading(*panel_layer, *r.board_layer, *r.reading);
       });
@@ -110,7 +111,7 @@ void job::do_drills() {
   pass.finish();
   sort_by_diameter(panel_layer->drills);
 
-  std::string path = jobdir + "/" + panel_board.name + "/" + panel_layer->file;
+  std::string path = panel_path(panel_layer->file);
   log_debug("do_drills: output filename=%s", path.c_str());
   output_file file;
   if (!file.open(path)) {

@@ -104,7 +104,7 @@ struct pass2_step {
 void job::film_pass2(const std::string& layer_name) {
   layer* panel = panel_board.find_layer(layer_name);
   log_debug("film_pass2 layer=%s", layer_name.c_str());
-  std::string path = jobdir + "/" + panel_board.name + "/" + panel->file;
+  std::string path = panel_path(panel->file);
   log_debug("output filename=%s", path.c_str());
   output_file film;
   if (!film.open(path)) {

@@ -18,6 +18,7 @@
 #include "gerber/aperture.h"
 #include "gerber/extents.h"
 #include "job/grid_line.h"
+#include "job/layer_names.h"
 
 struct job;
 struct board;
@@ -74,6 +75,8 @@ struct layer {
   const std::array<int, aperture_slots>& dcode_map_for(int quarter_turns) const {
     return quarter_turns == 0 ? dcode_map : turned_dcode_maps[quarter_turns - 1];
   }
+  /// Whether the layer is a film or a drill layer, by its name.
+  layer_kind kind() const { return kind_of_layer(name); }
 };
 
 /// Where a board's placements put it: its film coordinates as they stand, or its corner.
@@ -180,6 +183,8 @@ struct job {
   bool drill_header = false;
   /// An "allow_overlap" line lets placements whose boards share area stand.
   bool allow_overlap = false;
+  /// A top-level "all_layers" line: the panel gets every layer of the placed boards.
+  bool all_layers = false;
 
   /// Sets the output name and rebuilds the panel board with its three layers.
   void set_output(const std::string& name);
@@ -249,18 +254,20 @@ struct job {
                         const place& p, polarity_state& polarity, arc_collapse& arcs,
                         mode_restore& modes, int head_g71 = 0) const;
 
-  /// Merges one placed board's drill file into the panel tool table.
-  void drill_pass(board& panel, board& b, const place& p);
-  /// Reads the drill file of placement `p` of board `b` for the drill pass; none when it
-  /// cannot be opened. Safe on any thread.
-  std::optional<drill_reading> read_drill_pass(const board& b, const place& p) const;
+  /// Merges one placed board's drill files of layer `layer_name` into the panel tool table.
+  void drill_pass(board& panel, board& b, const place& p,
+                  const std::string& layer_name = "drill");
+  /// Reads the drill file of board layer `board_layer` for placement `p` of board `b` in the
+  /// drill pass; none when it cannot be opened. Safe on any thread.
+  std::optional<drill_reading> read_drill_pass(const board& b, const layer& board_layer,
+                                               const place& p) const;
   /// Merges what was read of a board's drill file into the panel layer's tool table, the
   /// board layer's tool map recording where its tools went.
   void take_drill_reading(layer& panel_layer, layer& board_layer, const drill_reading& reading);
   /// Puts a diameter into the panel tool table; its slot, or -1 when the table is full.
   int add_drill(layer& panel_layer, layer* board_layer, int index, float dia);
-  /// Runs the drill passes and writes the panel drill file.
-  void do_drills();
+  /// Runs the drill passes of drill layer `layer_name` and writes its panel drill file.
+  void do_drills(const std::string& layer_name = "drill");
   /// Gives every board its shift; false (after the error) when a placed board cannot be
   /// placed by its corner.
   bool shift_boards();
@@ -269,6 +276,8 @@ struct job {
 
   /// The film path of a board layer: jobdir, board name, layer file.
   std::string layer_path(const board& b, const layer& l) const;
+  /// The path of the panel file called `file`: the output directory and the file.
+  std::string panel_path(const std::string& file) const;
 };
 
 /// The directory part of a job file path: up to its last "/" or "\", "." when it has none.

@@ -300,7 +300,7 @@ void write_panel_map(std::ostream& out, const job& j) {
 }
 
 void job::write_map() {
-  std::string path = output_dir + "/" + panel_map_file;
+  std::string path = panel_path(panel_map_file);
   log_debug("write_map: output filename=%s", path.c_str());
   output_file file;
   if (!file.open(path)) {

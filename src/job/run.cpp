@@ -1,5 +1,6 @@
 // The job run: the extents scan of every board, then the panel assembly.
 #include <cerrno>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,9 +20,6 @@
 
 namespace {
 
-// The film layers that the assembly merges, in their order.
-const char* const film_layers[] = {"top", "bottom"};
-
 // True when both paths name one file: the same path, or one existing file reached twice.
 bool same_file(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
@@ -33,9 +31,9 @@ bool same_file(const std::string& a, const std::string& b) {
 // The files a run can write into the output directory, the marker first; a new output joins
 // here. The map is written only on request, but a killed run may have left its temporary.
 std::vector<std::string> output_paths(const job& j) {
-  std::vector<std::string> paths{j.output_dir + "/file.txt"};
-  for (const layer& l : j.panel_board.layers) paths.push_back(j.output_dir + "/" + l.file);
-  paths.push_back(j.output_dir + "/" + panel_map_file);
+  std::vector<std::string> paths{j.panel_path("file.txt")};
+  for (const layer& l : j.panel_board.layers) paths.push_back(j.panel_path(l.file));
+  paths.push_back(j.panel_path(panel_map_file));
   return paths;
 }
 
@@ -165,24 +163,34 @@ void job::assemble() {
     return;
   }
 
-  // Both films' definitions are collected first, the top film's before the bottom film's as
-  // the macro store wants them; then the two panel films and the drills, which do not depend
-  // on each other, are made side by side. What each step reports comes in the order top
-  // film, bottom film, drills.
+  // Every film's definitions are collected first, in the panel's layer order as the macro
+  // store wants them; then the panel films and drill files, which do not depend on each
+  // other, are made side by side. What each step reports comes in the panel's layer order,
+  // the films before the drill files.
   {
     int threads = worker_threads(places.size());
-    film_pass1_placements(film_layers[0]);
-    std::vector<log_record> bottom_definitions;
-    {
-      log_capture held(&bottom_definitions);
-      film_pass1_placements(film_layers[1]);
+    std::vector<std::string> films, drill_layers;
+    for (const layer& l : panel_board.layers)
+      (l.kind() == layer_kind::film ? films : drill_layers).push_back(l.name);
+    std::deque<std::vector<log_record>> definitions;
+    for (std::size_t k = 0; k < films.size(); ++k) {
+      if (k == 0) {
+        film_pass1_placements(films[k]);
+        continue;
+      }
+      log_capture held(&definitions.emplace_back());
+      film_pass1_placements(films[k]);
     }
-    side_part bottom(threads, [this] { film_pass2(film_layers[1]); });
-    side_part drills(threads, [this] { do_drills(); });
-    film_pass2(film_layers[0]);
-    replay_log(bottom_definitions);
-    bottom.join();
-    drills.join();
+    std::deque<side_part> parts;
+    for (std::size_t k = 1; k < films.size(); ++k)
+      parts.emplace_back(threads, [this, name = films[k]] { film_pass2(name); });
+    for (const std::string& name : drill_layers)
+      parts.emplace_back(threads, [this, name] { do_drills(name); });
+    if (!films.empty()) film_pass2(films[0]);
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      if (k < definitions.size()) replay_log(definitions[k]);
+      parts[k].join();
+    }
   }
   // The map pictures a complete panel only.
   if (want_map && error_count() == errors_before) write_map();
