@@ -63,7 +63,11 @@ std::optional<drill_reading> job::read_drill_pass(const board& b, const layer& b
 }
 
 void job::drill_pass(board& panel, board& b, const place& p, const std::string& layer_name) {
-  layer* board_layer = b.find_layer(layer_name);
-  if (auto reading = read_drill_pass(b, *board_layer, p))
-    take_drill_reading(*panel.find_layer(layer_name), *board_layer, *reading);
+  // Every file of the layer, in the order given, joins the one panel table.
+  for (layer& board_layer : b.layers) {
+    if (board_layer.name != layer_name) continue;
+    auto reading = read_drill_pass(b, board_layer, p);
+    if (!reading) return;
+    take_drill_reading(*panel.find_layer(layer_name), board_layer, *reading);
+  }
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "driver/format.h"
 #include "driver/log.h"
@@ -75,22 +76,27 @@ bool write_tools(std::ostream& out, const std::array<drill, drill_slots>& drills
 
 // What the drill pass read of one placement's drill file, on any thread.
 struct placement_drills {
-  layer* board_layer = nullptr;
-  std::optional<drill_reading> reading;  // none: no drill layer, or no file to read
+  // Each file of the board's layer, in the order the board block gives them, with what was
+  // read of it; the reading stops at the first file that cannot be read.
+  std::vector<std::pair<layer*, drill_reading>> files;
 };
 
 placement_drills read_placement(const job& j, place& p, const std::string& layer_name) {
   board& b = *p.board;
   placement_drills r;
   log_debug("drills for board %s at %d,%d (%d)", b.name.c_str(), p.xofs, p.yofs, p.extra);
-  r.board_layer = b.find_layer(layer_name);
-  if (!r.board_layer) {
+  if (!b.find_layer(layer_name)) {
     // A board may have no unplated holes; every board has plated ones.
     if (layer_name == "drill") log_error("no drill layer for board %s", b.name.c_str());
     return r;
   }
-  log_debug("drill layerfile=%s", r.board_layer->file.c_str());
-  r.reading = j.read_drill_pass(b, *r.board_layer, p);
+  for (layer& l : b.layers) {
+    if (l.name != layer_name) continue;
+    log_debug("drill layerfile=%s", l.file.c_str());
+    std::optional<drill_reading> reading = j.read_drill_pass(b, l, p);
+    if (!reading) break;
+    r.files.emplace_back(&l, std::move(*reading));
+  }
   return r;
 }
 
@@ -105,7 +111,8 @@ void job::do_drills(const std::string& layer_name) {
       threads, static_cast<std::size_t>(threads),
       [&](place*& p) { return read_placement(*this, *p, layer_name); },
       [&](placement_drills& r) {
-        if (r.reading) take_drill_reading(*panel_layer, *r.board_layer, *r.reading);
+        for (auto& [board_layer, reading] : r.files)
+          take_drill_reading(*panel_layer, *board_layer, reading);
       });
   for (place& p : places) pass.submit(&p);
   pass.finish();

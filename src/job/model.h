@@ -68,6 +68,10 @@ struct layer {
   std::map<int, int> drill_map;
   /// Panel layer: drill table indexed by slot.
   std::array<drill, drill_slots> drills;
+  /// Panel film: the file attribute lines written after the format statement.
+  std::vector<std::string> file_attributes;
+  /// Panel film: the header holds the line of image statements (every value the default).
+  bool image_statements = true;
 
   /// A layer called `name` with empty tables.
   explicit layer(std::string layer_name) : name(std::move(layer_name)) {}

@@ -129,6 +129,8 @@ void job::read(std::istream& in) {
       drill_header = true;
     } else if (keyword == "allow_overlap") {
       allow_overlap = true;
+    } else if (keyword == "all_layers") {
+      all_layers = true;
     } else {
       log_error("load job: unrecognized command %s\n", keyword.c_str());
     }
@@ -154,6 +156,8 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
     if (keyword == "layer") {
       if (words.size() < 3)
         log_error("add_board: missing argument for %s", keyword.c_str());
+      else if (kind_of_layer(words[1]) == layer_kind::film && b.find_layer(words[1]))
+        log_error("add_board: layer %s given twice", words[1].c_str());
       else
         b.add_layer(words[1], words[2]);
     } else if (keyword == "origin") {

@@ -135,8 +135,10 @@ TEST_F(Reader, ReadsValidJobTexts) {
        "place#1 my board 1 2 3\noffsets 0,0 0,0\n"},
       {"tabs separate words", "board\ta\tsrc\nlayer\ttop\tt\n/board\nplace\ta\t1\t2\t3\n",
        "output panel in /panel\nboard a src: top=t\nplace#1 a 1 2 3\noffsets 0,0 0,0\n"},
-      {"repeated layer names are kept", "board a\nlayer top t1\nlayer top t2\n/board\n",
-       "output panel in /panel\nboard a unknown: top=t1 top=t2\noffsets 0,0 0,0\n"},
+      {"drill layers given more than once are all kept, in their order",
+       "board a\nlayer drill d1\nlayer npth n1\nlayer drill d2\nlayer npth n2\n/board\n",
+       "output panel in /panel\nboard a unknown: drill=d1 npth=n1 drill=d2 npth=n2\n"
+       "offsets 0,0 0,0\n"},
       {"a block without /board runs to the end of the file",
        "board a\nlayer top t\nlayer drill d\n",
        "output panel in /panel\nboard a unknown: top=t drill=d\noffsets 0,0 0,0\n"},
@@ -245,6 +247,10 @@ TEST_F(Reader, ReportsEachMalformedLine) {
        "load job: missing argument for board\n", board_a},
       {"board with trailing blanks only", "board  \t\n", "load job: missing argument for board\n",
        none},
+      {"a film layer given twice keeps the first file",
+       "board a\nlayer top t1\nlayer top t2\nlayer gold g1\nlayer gold g2\n/board\n",
+       "add_board: layer top given twice\nadd_board: layer gold given twice\n",
+       "output panel in /panel\nboard a unknown: top=t1 gold=g1\noffsets 0,0 0,0\n"},
       {"layer without its file", "board a\nlayer top\nlayer\n/board\n",
        "add_board: missing argument for layer\nadd_board: missing argument for layer\n", board_a},
       {"place with two words after it", "board a\n/board\nplace a 1\n",
@@ -353,6 +359,31 @@ TEST_F(Reader, ReadsTheDrillKeywords) {
       formats += b.drill_declared ? declared_format_words(*b.drill_declared) : "-";
     }
     EXPECT_EQ(formats, r.formats) << r.why;
+  }
+}
+
+// all_layers stands at the top level; words after it are passed over, as after drill_header.
+TEST_F(Reader, ReadsAllLayers) {
+  struct row {
+    const char* why;
+    std::string text;
+    std::string errors;
+    bool all;
+  };
+  const row rows[] = {
+      {"without it", "board a\n/board\n", "", false},
+      {"all_layers", "all_layers\nboard a\n/board\n", "", true},
+      {"words after it", "all_layers of them\n", "", true},
+      {"in a block", "board a\nall_layers\n/board\n",
+       "add_board: unrecognized command all_layers\n\n", false},
+      {"keywords are case-sensitive", "All_layers\n",
+       "load job: unrecognized command All_layers\n\n", false},
+  };
+  for (const row& r : rows) {
+    job j;
+    outcome o = read_text(j, r.text);
+    EXPECT_EQ(o.errors, r.errors) << r.why;
+    EXPECT_EQ(j.all_layers, r.all) << r.why;
   }
 }
 

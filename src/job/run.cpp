@@ -13,6 +13,7 @@
 #include "job/drill_files_check.h"
 #include "job/model.h"
 #include "job/overlap_check.h"
+#include "job/panel_layers.h"
 #include "job/panel_map.h"
 #include "paths/build_path.h"
 #include "paths/output_file.h"
@@ -88,7 +89,7 @@ void job::run() {
       b.box = film_box{};
       bool first = true;
       for (layer& l : b.layers) {
-        if (l.name == "drill") continue;
+        if (l.kind() == layer_kind::drill) continue;
         scan_task t;
         t.b = &b;
         t.l = &l;
@@ -113,6 +114,7 @@ void job::run() {
 void job::assemble() {
   log_debug("job::assemble called");
   const int errors_before = error_count();
+  if (!plan_panel_layers(*this)) return;
   const std::vector<std::string> outputs = output_paths(*this);
   const std::string& marker = outputs.front();
   // A panel file put in place over a layer file, or its temporary written over one or

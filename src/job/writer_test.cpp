@@ -90,6 +90,11 @@ TEST_F(Writer, SavesTheJobInJobFileForm) {
        "place a 7 8 9 more words\n",
        "output panel\nboard a unknown\n/board\nplace a 1 2 3 rotate 90\nplace a 4 5 6 rotate 0\n"
        "place a 7 8 9\n"},
+      {"all_layers after drill_header; drill files given twice come back in their order",
+       "all_layers\nboard a\nlayer drill v.drl\nlayer npth m.drl\nlayer drill c.drl\n/board\n"
+       "drill_header\n",
+       "output panel\ndrill_header\nall_layers\nboard a unknown\nlayer drill v.drl\n"
+       "layer npth m.drl\nlayer drill c.drl\n/board\n"},
   };
   for (const row& r : rows) {
     job j;
