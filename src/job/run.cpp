@@ -12,6 +12,7 @@
 #include "gerber/extents.h"
 #include "job/drill_files_check.h"
 #include "job/model.h"
+#include "job/gerber_job_file.h"
 #include "job/overlap_check.h"
 #include "job/panel_layers.h"
 #include "job/panel_map.h"
@@ -34,6 +35,7 @@ bool same_file(const std::string& a, const std::string& b) {
 std::vector<std::string> output_paths(const job& j) {
   std::vector<std::string> paths{j.panel_path("file.txt")};
   for (const layer& l : j.panel_board.layers) paths.push_back(j.panel_path(l.file));
+  if (j.all_layers) paths.push_back(j.panel_path(gerber_job_file));
   paths.push_back(j.panel_path(panel_map_file));
   return paths;
 }
@@ -194,6 +196,8 @@ void job::assemble() {
       parts[k].join();
     }
   }
+  // The job file describes a complete panel only.
+  if (all_layers && error_count() == errors_before) write_gerber_job_file(*this);
   // The map pictures a complete panel only.
   if (want_map && error_count() == errors_before) write_map();
 
