@@ -17,6 +17,7 @@
 #include "driver/units.h"
 #include "gerber/aperture.h"
 #include "gerber/extents.h"
+#include "gerber/outline_path.h"
 #include "job/grid_line.h"
 #include "job/layer_names.h"
 
@@ -102,6 +103,9 @@ struct board {
   /// The box of the X and Y words of the "top" and "bottom" films in panel units, before
   /// any offset; filled by the extents scan of the run.
   film_box box;
+  /// The drawn segments of the board's "outline" film, for the map; filled by the extents scan
+  /// of a run with a map, empty without an outline layer.
+  std::vector<outline_segment> outline;
   /// The origin line of the board block; none when the block has no such line.
   std::optional<board_origin> origin;
   /// Set by the assembly: minus the box's lower-left corner for a board placed by its corner.

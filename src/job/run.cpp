@@ -44,20 +44,26 @@ std::vector<std::string> output_paths(const job& j) {
 
 namespace {
 
+// The layer whose film, where a board has it, makes the board's box: the board's edge.
+const char* const box_layer = "outline";
+
 // One film of the extents scan, or a board that has no film to scan.
 struct scan_task {
   board* b = nullptr;
   layer* l = nullptr;  // null: the board's trace lines only
   bool first_of_board = false;
-  bool merged = false;  // a film that the panel takes: it makes the board's box
+  bool merged = false;     // a film that the panel takes, refused when it ends inside a parameter
+  bool makes_box = false;  // the film whose X and Y words make the board's box
+  bool drawn = false;      // the board's edge, whose segments the map draws
   std::string path;
 };
 
 // What the scan of one task found, and for which board.
 struct scan_result {
   board* b = nullptr;
-  bool merged = false;
+  bool makes_box = false;
   std::optional<film_scan> scan;
+  std::vector<outline_segment> outline;
 };
 
 // The scan of one task, on any thread.
@@ -70,7 +76,10 @@ scan_result scan_one(const job& j, scan_task& t) {
   if (!t.l) return {t.b, false, std::nullopt};
   log_debug("scanning layer %s", t.l->name.c_str());
   log_debug("filename=%s", t.path.c_str());
-  return {t.b, t.merged, scan_film_file(t.path, t.merged, t.b->name)};
+  scan_result r{t.b, t.makes_box, scan_film_file(t.path, t.merged || t.makes_box, t.b->name),
+                {}};
+  if (t.drawn && r.scan->opened) r.outline = read_outline_path(t.path);
+  return r;
 }
 
 }  // namespace
@@ -85,10 +94,13 @@ void job::run() {
         threads, 2 * static_cast<std::size_t>(threads),
         [this](scan_task& t) { return scan_one(*this, t); },
         [](scan_result& r) {
-          if (r.scan) r.scan->hand_on(extents, r.merged ? &r.b->box : nullptr);
+          if (r.scan) r.scan->hand_on(extents, r.makes_box ? &r.b->box : nullptr);
+          if (!r.outline.empty()) r.b->outline = std::move(r.outline);
         });
     for (board& b : boards) {
       b.box = film_box{};
+      b.outline.clear();
+      const layer* outline = b.find_layer(box_layer);
       bool first = true;
       for (layer& l : b.layers) {
         if (l.kind() == layer_kind::drill) continue;
@@ -96,12 +108,16 @@ void job::run() {
         t.b = &b;
         t.l = &l;
         t.first_of_board = first;
-        t.merged = &l == b.find_layer("top") || &l == b.find_layer("bottom");
+        bool copper = &l == b.find_layer("top") || &l == b.find_layer("bottom");
+        t.merged = all_layers || copper;
+        // The board's edge, where it has one, is its box; else its outer copper films are.
+        t.makes_box = outline ? &l == outline : copper;
+        t.drawn = want_map && &l == outline;
         t.path = layer_path(b, l);
         first = false;
         scans.submit(std::move(t));
       }
-      if (first) scans.submit(scan_task{&b, nullptr, true, false, ""});
+      if (first) scans.submit(scan_task{&b, nullptr, true, false, false, false, ""});
     }
     scans.finish();
     // The boxes are known now: the grids' copies take their places.

@@ -149,7 +149,13 @@ TEST_F(Writer, SavedFileReadsBackIntoTheSameJob) {
     const place& a = first.places[i];
     const place& b = second.places[i];
     EXPECT_EQ(b.seq, a.seq);
-    EXPECT_EQ(b.board - &second.boards[0], a.board - &first.boards[0]) << "same board index";
+    // The boards' index in their job; a deque's elements need not lie in one block.
+    auto index = [](const job& j, const board* bp) {
+      for (std::size_t k = 0; k < j.boards.size(); ++k)
+        if (&j.boards[k] == bp) return k;
+      return j.boards.size();
+    };
+    EXPECT_EQ(index(second, b.board), index(first, a.board)) << "same board index";
     EXPECT_EQ(b.xofs, a.xofs);
     EXPECT_EQ(b.yofs, a.yofs);
     EXPECT_EQ(b.extra, a.extra);
