@@ -73,6 +73,8 @@ struct layer {
   std::vector<std::string> file_attributes;
   /// Panel film: the header holds the line of image statements (every value the default).
   bool image_statements = true;
+  /// Board layer: named by find_layers, not by a layer line.
+  bool found = false;
 
   /// A layer called `name` with empty tables.
   explicit layer(std::string layer_name) : name(std::move(layer_name)) {}
@@ -113,6 +115,8 @@ struct board {
   /// The format of the board's drill file as the job's "drill_format" line gives it; it
   /// overrides what the file says.
   std::optional<drill_format> drill_declared;
+  /// A "find_layers" line: the board's other layers are named from its directory's files.
+  bool find_layers = false;
 
   /// A board called "default".
   board() : name("default") {}

@@ -10,6 +10,7 @@
 #include "driver/quarter_turn.h"
 #include "driver/message_place.h"
 #include "driver/text_input.h"
+#include "job/layer_finding.h"
 #include "job/length_word.h"
 #include "job/model.h"
 #include "job/tokenizer.h"
@@ -167,13 +168,18 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
         b.origin = origin;
     } else if (keyword == "drill_format") {
       read_drill_format(words, b);
+    } else if (keyword == "find_layers") {
+      b.find_layers = true;
     } else if (keyword == "/board") {
+      if (b.find_layers) find_board_layers(b, jobdir + "/" + b.name);
       add_board_ui(b);
       return;
     } else {
       log_error("add_board: unrecognized command %s\n", keyword.c_str());
     }
   }
+  // A block that runs to the end of the file.
+  if (b.find_layers) find_board_layers(b, jobdir + "/" + b.name);
 }
 
 board& job::placed_board(const std::string& name) {

@@ -362,6 +362,30 @@ TEST_F(Reader, ReadsTheDrillKeywords) {
   }
 }
 
+// find_layers names the board's files when its block ends, after its layer lines, which win;
+// a saved job keeps the keyword and the layer lines, not the found files.
+TEST_F(Reader, FindLayersNamesTheBoardFilesAtTheEndOfItsBlock) {
+  const std::string film = "%FSLAX46Y46*%\n%MOMM*%\nD10*\nM02*\n";
+  write_file("jobs/a/a-F_Cu.gbr", film);
+  write_file("jobs/a/a-B_Cu.gbr", film);
+  write_file("jobs/a/mine.gbr", film);
+  write_file("jobs/a/a-PTH.drl", "M48\nMETRIC\n%\nM30\n");
+  std::string path = write_file("jobs/job.txt",
+                                "board a\nfind_layers\nlayer top mine.gbr\n/board\n"
+                                "board b\nlayer top t\n/board\n");
+  job j;
+  testing::internal::CaptureStderr();
+  j.load(path);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(describe(j), "output panel in " + (dir_ / "jobs").string() +
+                             "/panel\nboard a unknown: top=mine.gbr bottom=a-B_Cu.gbr "
+                             "drill=a-PTH.drl\nboard b unknown: top=t\noffsets 0,0 0,0\n");
+  j.save("anything");
+  EXPECT_EQ(file_text("saved.txt"),
+            "output panel\nboard a unknown\nlayer top mine.gbr\nfind_layers\n/board\n"
+            "board b unknown\nlayer top t\n/board\n");
+}
+
 // all_layers stands at the top level; words after it are passed over, as after drill_header.
 TEST_F(Reader, ReadsAllLayers) {
   struct row {

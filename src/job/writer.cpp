@@ -30,7 +30,9 @@ void job::save(const std::string& filename) {
   if (all_layers) out << "all_layers\n";
   for (const board& b : boards) {
     out << "board " << b.name << " " << b.source << "\n";
-    for (const layer& l : b.layers) out << "layer " << l.name << " " << l.file << "\n";
+    for (const layer& l : b.layers)
+      if (!l.found) out << "layer " << l.name << " " << l.file << "\n";
+    if (b.find_layers) out << "find_layers\n";
     if (b.origin) out << "origin " << (b.origin == board_origin::corner ? "corner" : "file")
                       << "\n";
     if (b.drill_declared)
