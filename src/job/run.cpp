@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -43,6 +44,10 @@ std::vector<std::string> output_paths(const job& j) {
 }  // namespace
 
 namespace {
+
+// Panel files made at once beside the first film: the two films and the drill file of a panel
+// without all_layers all at once, and no more than a few of a whole board's films.
+constexpr std::size_t side_parts_at_once = 3;
 
 // The layer whose film, where a board has it, makes the board's box: the board's edge.
 const char* const box_layer = "outline";
@@ -201,15 +206,24 @@ void job::assemble() {
       log_capture held(&definitions.emplace_back());
       film_pass1_placements(films[k]);
     }
-    std::deque<side_part> parts;
+    // The first film is made on this thread, the others and the drill files beside it, a few
+    // at a time so that the pieces waiting in memory stay bounded; a part starts when the one
+    // that many places before it has been joined, and the parts are joined in order.
+    std::vector<std::function<void()>> tasks;
     for (std::size_t k = 1; k < films.size(); ++k)
-      parts.emplace_back(threads, [this, name = films[k]] { film_pass2(name); });
+      tasks.push_back([this, name = films[k]] { film_pass2(name); });
     for (const std::string& name : drill_layers)
-      parts.emplace_back(threads, [this, name] { do_drills(name); });
+      tasks.push_back([this, name] { do_drills(name); });
+    std::deque<side_part> parts;
+    auto start = [&](std::size_t k) {
+      if (k < tasks.size()) parts.emplace_back(threads, std::move(tasks[k]));
+    };
+    for (std::size_t k = 0; k < side_parts_at_once; ++k) start(k);
     if (!films.empty()) film_pass2(films[0]);
-    for (std::size_t k = 0; k < parts.size(); ++k) {
+    for (std::size_t k = 0; k < tasks.size(); ++k) {
       if (k < definitions.size()) replay_log(definitions[k]);
       parts[k].join();
+      start(k + side_parts_at_once);
     }
   }
   // The job file describes a complete panel only.
