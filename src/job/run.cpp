@@ -108,7 +108,9 @@ void job::run() {
       const layer* outline = b.find_layer(box_layer);
       bool first = true;
       for (layer& l : b.layers) {
-        if (l.kind() == layer_kind::drill) continue;
+        // The drill layers are read by the drill pass; without all_layers the unplated holes
+        // are not, and their files are scanned as any other layer's, to check they are there.
+        if (l.name == "drill" || (all_layers && l.kind() == layer_kind::drill)) continue;
         scan_task t;
         t.b = &b;
         t.l = &l;
