@@ -176,7 +176,7 @@ std::string layer_of_file_name(const std::string& file_name, file_content conten
     std::string inner = "inner" + digits;
     if (inner_copper_number(inner)) return inner;
   }
-  // The Protel extensions and the classic CAM extensions.
+  // The three-letter extensions that many tools use, and the classic CAM extensions.
   const std::pair<const char*, const char*> extensions[] = {
       {"gtl", "top"},          {"gbl", "bottom"},       {"gts", "top_mask"},
       {"gbs", "bottom_mask"},  {"gto", "top_silk"},     {"gbo", "bottom_silk"},

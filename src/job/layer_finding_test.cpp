@@ -109,7 +109,7 @@ TEST(FileName, ConventionsOfTheCommonCadTools) {
       {"board-PTH.drl", D, "drill"},
       {"board-NPTH.drl", D, "npth"},
       {"board.drl", D, "drill"},
-      // the Protel extensions
+      // the three-letter extensions that many tools use
       {"board.GTL", F, "top"},
       {"board.gbl", F, "bottom"},
       {"board.G1", F, "inner1"},
