@@ -144,8 +144,17 @@ void put_text(std::ostream& out, double x, double y, double size, const std::str
 
 }  // namespace
 
-std::string outline_path_data(const std::vector<outline_segment>& segments, std::int64_t dx,
-                              std::int64_t dy) {
+std::string outline_path_data(const std::vector<outline_segment>& turned_segments,
+                              std::int64_t dx, std::int64_t dy, int quarter_turns) {
+  // The segments as the placement turns them; a turn keeps each arc's direction.
+  std::vector<outline_segment> segments = turned_segments;
+  for (outline_segment& s : segments) {
+    for (auto [x, y] : {std::pair{&s.x0, &s.y0}, std::pair{&s.x1, &s.y1}, std::pair{&s.cx, &s.cy}}) {
+      turn_point t = turned(*x, *y, quarter_turns);
+      *x = t.x;
+      *y = t.y;
+    }
+  }
   std::string d;
   bool pen = false;
   std::int64_t px = 0, py = 0;
@@ -293,8 +302,9 @@ void write_panel_map(std::ostream& out, const job& j) {
       continue;
     }
     if (!b.where->board->outline.empty()) {
-      out << "<path d=\"" << outline_path_data(b.where->board->outline, b.where->x_shift(),
-                                                b.where->y_shift())
+      out << "<path d=\""
+          << outline_path_data(b.where->board->outline, b.where->x_shift(), b.where->y_shift(),
+                               b.where->quarter_turns)
           << "\" fill=\"" << (b.overlaps ? overlap_fill : board_fill) << "\""
           << (b.overlaps ? " fill-opacity=\"0.6\"" : "")
           << " fill-rule=\"evenodd\" stroke=\"" << stroke << "\" stroke-width=\""

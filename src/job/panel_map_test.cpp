@@ -285,4 +285,8 @@ TEST(OutlinePathData, LinesArcsAndCircles) {
   EXPECT_EQ(outline_path_data({arc(10, 0, 0, 10, 0, 0, true)}, 0, 0), "M10 0A10 10 0 1 0 0 10");
   EXPECT_EQ(outline_path_data({arc(10, 0, 10, 0, 0, 0, true)}, 100, 0),
             "M110 0A10 10 0 0 0 90 0A10 10 0 0 0 110 0");
+  // A quarter turn counter-clockwise about the film origin, then the shift; the arc keeps its
+  // direction.
+  EXPECT_EQ(outline_path_data({line(0, 0, 10, 0), arc(10, 0, 0, 10, 0, 0, false)}, 100, 0, 1),
+            "M100 0L100 10A10 10 0 0 1 90 0");
 }
