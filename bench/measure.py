@@ -210,6 +210,48 @@ def drill_case(directory, copies, boards, repeats):
     return {"holes": holes, "wall": wall, "rss": rss}
 
 
+# The ten films of a whole board, and the board film each is a copy of.
+WHOLE_FILMS = [("top", "top.gbr"), ("bottom", "bottom.gbr"), ("inner1", "top.gbr"),
+               ("inner2", "bottom.gbr"), ("top_mask", "top.gbr"), ("bottom_mask", "bottom.gbr"),
+               ("top_silk", "top.gbr"), ("bottom_silk", "bottom.gbr"), ("top_paste", "top.gbr"),
+               ("bottom_paste", "bottom.gbr")]
+
+
+def whole_board_case(pool, directory, repeats):
+    """The whole run on 20 boards of ten films and two drill files each (all_layers) against
+    the two-film panel of the same boards, per input megabyte. The further films are copies
+    of each board's top and bottom films in files of their own, the unplated holes a copy of
+    its drill file."""
+    for i in range(BOARDS):
+        src, dst = os.path.join(pool, board_name(i)), os.path.join(directory, board_name(i))
+        os.makedirs(dst, exist_ok=True)
+        for layer, film in WHOLE_FILMS:
+            target = os.path.join(dst, layer + ".gbr")
+            if not os.path.exists(target) or os.path.getsize(target) != os.path.getsize(
+                    os.path.join(src, film)):
+                shutil.copyfile(os.path.join(src, film), target)
+        for drill in ("holes.drl", "npth.drl"):
+            if not os.path.exists(os.path.join(dst, drill)):
+                shutil.copyfile(os.path.join(src, "holes.drl"), os.path.join(dst, drill))
+    everyone = [(i, offset(i)) for i in range(BOARDS)]
+    two = [("top", "top.gbr"), ("bottom", "bottom.gbr"), ("drill", "holes.drl")]
+    whole = [(layer, layer + ".gbr") for layer, _ in WHOLE_FILMS] + [("drill", "holes.drl"),
+                                                                     ("npth", "npth.drl")]
+    write_job(os.path.join(directory, "two.txt"), "two", two, everyone)
+    write_job(os.path.join(directory, "whole.txt"), "whole", whole, everyone)
+    with open(os.path.join(directory, "whole.txt"), "a") as out:
+        out.write("all_layers\n")
+    result = {}
+    for name, layers in (("two", two), ("whole", whole)):
+        inputs = [os.path.join(directory, board_name(i), f) for i in range(BOARDS)
+                  for _, f in layers]
+        best_of(1, [PANELIZE, name + ".txt"], directory, "panelize")   # warms the page cache
+        wall, rss = best_of(repeats, [PANELIZE, name + ".txt"], directory, "panelize")
+        mb = total_size(inputs) / 1e6
+        result[name] = {"mb": mb, "wall": wall, "rss": rss, "per_mb": wall / mb}
+    return result
+
+
 def main():
     global PANELIZE, LAUNCHER
     PANELIZE, LAUNCHER = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
@@ -270,6 +312,19 @@ def main():
         print("gerbv / panelize: %.1f" % (g["gerbv"] / g["tool"]))
     else:
         print("\ngerbv is not installed: apt-get install -y gerbv")
+    sys.stdout.flush()
+
+    w = whole_board_case(small_dir, os.path.join(scratch, "whole-%g" % small_mb), repeats)
+    print()
+    print("Whole boards: %d boards of ten films and two drill files (all_layers) against the "
+          "same boards' top and bottom films and drill file:" % BOARDS)
+    print("| panel | input MB | wall s | s per input MB | peak RSS MB |")
+    print("|---|---:|---:|---:|---:|")
+    for name, text in (("two", "two films, one drill file"),
+                       ("whole", "ten films, two drill files")):
+        print("| %s | %.0f | %.2f | %.4f | %.1f |" % (text, w[name]["mb"], w[name]["wall"],
+                                                    w[name]["per_mb"], w[name]["rss"]))
+    print("per input MB, whole / two films: %.2f" % (w["whole"]["per_mb"] / w["two"]["per_mb"]))
     sys.stdout.flush()
 
     print()

@@ -49,10 +49,10 @@ void job::take_drill_reading(layer& panel_layer, layer& board_layer,
   }
 }
 
-std::optional<drill_reading> job::read_drill_pass(const board& b, const place& p) const {
-  const layer* board_layer = b.find_layer("drill");
+std::optional<drill_reading> job::read_drill_pass(const board& b, const layer& board_layer,
+                                                  const place& p) const {
   log_debug("drill_pass in_board=%s", b.name.c_str());
-  std::string path = layer_path(b, *board_layer);
+  std::string path = layer_path(b, board_layer);
   log_debug("filename=%s", path.c_str());
   std::ifstream in;
   if (!open_input(in, path)) {
@@ -62,7 +62,12 @@ std::optional<drill_reading> job::read_drill_pass(const board& b, const place& p
   return read_drill_file(in, b, p, path);
 }
 
-void job::drill_pass(board& panel, board& b, const place& p) {
-  if (auto reading = read_drill_pass(b, p))
-    take_drill_reading(*panel.find_layer("drill"), *b.find_layer("drill"), *reading);
+void job::drill_pass(board& panel, board& b, const place& p, const std::string& layer_name) {
+  // Every file of the layer, in the order given, joins the one panel table.
+  for (layer& board_layer : b.layers) {
+    if (board_layer.name != layer_name) continue;
+    auto reading = read_drill_pass(b, board_layer, p);
+    if (!reading) return;
+    take_drill_reading(*panel.find_layer(layer_name), board_layer, *reading);
+  }
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "driver/format.h"
 #include "driver/log.h"
@@ -75,42 +76,49 @@ bool write_tools(std::ostream& out, const std::array<drill, drill_slots>& drills
 
 // What the drill pass read of one placement's drill file, on any thread.
 struct placement_drills {
-  layer* board_layer = nullptr;
-  std::optional<drill_reading> reading;  // none: no drill layer, or no file to read
+  // Each file of the board's layer, in the order the board block gives them, with what was
+  // read of it; the reading stops at the first file that cannot be read.
+  std::vector<std::pair<layer*, drill_reading>> files;
 };
 
-placement_drills read_placement(const job& j, place& p) {
+placement_drills read_placement(const job& j, place& p, const std::string& layer_name) {
   board& b = *p.board;
   placement_drills r;
   log_debug("drills for board %s at %d,%d (%d)", b.name.c_str(), p.xofs, p.yofs, p.extra);
-  r.board_layer = b.find_layer("drill");
-  if (!r.board_layer) {
-    log_error("no drill layer for board %s", b.name.c_str());
+  if (!b.find_layer(layer_name)) {
+    // A board may have no unplated holes; every board has plated ones.
+    if (layer_name == "drill") log_error("no drill layer for board %s", b.name.c_str());
     return r;
   }
-  log_debug("drill layerfile=%s", r.board_layer->file.c_str());
-  r.reading = j.read_drill_pass(b, p);
+  for (layer& l : b.layers) {
+    if (l.name != layer_name) continue;
+    log_debug("drill layerfile=%s", l.file.c_str());
+    std::optional<drill_reading> reading = j.read_drill_pass(b, l, p);
+    if (!reading) break;
+    r.files.emplace_back(&l, std::move(*reading));
+  }
   return r;
 }
 
 }  // namespace
 
-void job::do_drills() {
-  layer* panel_layer = panel_board.find_layer("drill");
+void job::do_drills(const std::string& layer_name) {
+  layer* panel_layer = panel_board.find_layer(layer_name);
   // The drill files are read side by side; their tools and holes join the panel table in
   // placement order.
   int threads = worker_threads(places.size());
   ordered_pipeline<place*, placement_drills> pass(
       threads, static_cast<std::size_t>(threads),
-      [this](place*& p) { return read_placement(*this, *p); },
+      [&](place*& p) { return read_placement(*this, *p, layer_name); },
       [&](placement_drills& r) {
-        if (r.reading) take_drill_reading(*panel_layer, *r.board_layer, *r.reading);
+        for (auto& [board_layer, reading] : r.files)
+          take_drill_reading(*panel_layer, *board_layer, reading);
       });
   for (place& p : places) pass.submit(&p);
   pass.finish();
   sort_by_diameter(panel_layer->drills);
 
-  std::string path = jobdir + "/" + panel_board.name + "/" + panel_layer->file;
+  std::string path = panel_path(panel_layer->file);
   log_debug("do_drills: output filename=%s", path.c_str());
   output_file file;
   if (!file.open(path)) {

@@ -16,6 +16,7 @@ void print_usage(std::ostream& out) {
          "  output NAME          output directory below the job file's directory (panel)\n"
          "  board NAME [SOURCE]  open the block of board NAME, the directory of its files\n"
          "    layer NAME FILE    a layer file: top and bottom make the films, drill the holes\n"
+         "    find_layers        name the board's other layers from its directory's files\n"
          "    origin corner      place the board's lower-left corner at the offsets\n"
          "    origin file        place the board's own coordinates at the offsets (default)\n"
          "    drill_format I.D inch|mm [leading|trailing]  the format of its drill file\n"
@@ -30,6 +31,7 @@ void print_usage(std::ostream& out) {
          "  map                  also write map.svg, a picture of the panel\n"
          "  drill_header         begin the panel drill file with a header of its format\n"
          "  allow_overlap        let placements whose boards share area stand\n"
+         "  all_layers           put every layer of the placed boards on the panel\n"
          "  % ...                a comment, with % as the very first character\n"
          "\n"
          "The manual page tells the rest: man panelize (doc/panelize.1 in the sources).\n";

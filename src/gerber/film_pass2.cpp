@@ -62,7 +62,8 @@ void write_definition(std::ostream& out, int n, const aperture& a) {
 
 void write_header(std::ostream& out, const layer& panel) {
   out << "%FSLAX53Y53*MOIN*%\n";
-  out << "%IR0*IPPOS*OFA0.00000B0.00000*MIA0B0*SFA1.00000B1.00000*%\n";
+  for (const std::string& attribute : panel.file_attributes) out << attribute << "\n";
+  if (panel.image_statements) out << "%IR0*IPPOS*OFA0.00000B0.00000*MIA0B0*SFA1.00000B1.00000*%\n";
   for (int n = first_panel_dcode; n < aperture_slots; ++n) {
     const aperture& a = panel.apertures[n];
     if (a.shape != shape_macro) continue;
@@ -104,7 +105,7 @@ struct pass2_step {
 void job::film_pass2(const std::string& layer_name) {
   layer* panel = panel_board.find_layer(layer_name);
   log_debug("film_pass2 layer=%s", layer_name.c_str());
-  std::string path = jobdir + "/" + panel_board.name + "/" + panel->file;
+  std::string path = panel_path(panel->file);
   log_debug("output filename=%s", path.c_str());
   output_file film;
   if (!film.open(path)) {

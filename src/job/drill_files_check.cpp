@@ -28,12 +28,14 @@ bool drill_files_readable(const job& j) {
   for (const place& p : j.places) {
     const board& b = *p.board;
     if (!tried.insert(&b).second) continue;
-    const layer* drill_layer = b.find_layer("drill");
-    if (!drill_layer) continue;
-    std::string path = j.layer_path(b, *drill_layer);
-    if (reads_through(path)) continue;
-    log_system_error(errno, "drill_pass: can't open %s", path.c_str());
-    return false;
+    // Every plated file, and with all_layers every unplated one, in the block's order.
+    for (const layer& l : b.layers) {
+      if (l.name != "drill" && !(j.all_layers && l.name == "npth")) continue;
+      std::string path = j.layer_path(b, l);
+      if (reads_through(path)) continue;
+      log_system_error(errno, "drill_pass: can't open %s", path.c_str());
+      return false;
+    }
   }
   return true;
 }

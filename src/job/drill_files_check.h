@@ -3,7 +3,8 @@
 
 struct job;
 
-/// False (after the error) when the drill file of a placed board cannot be opened or read
-/// through; each board's file is tried once, in placement order. A board without a drill
+/// False (after the error) when a drill file of a placed board (every `drill` file, and with
+/// all_layers every `npth` file) cannot be opened or read through; each board's files are
+/// tried once, in placement order. A board without a drill
 /// layer is left to the drill pass.
 bool drill_files_readable(const job& j);

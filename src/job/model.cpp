@@ -41,6 +41,8 @@ std::string job::layer_path(const board& b, const layer& l) const {
   return jobdir + "/" + b.name + "/" + l.file;
 }
 
+std::string job::panel_path(const std::string& file) const { return output_dir + "/" + file; }
+
 std::string job_directory(const std::string& path) {
   size_t sep = path.find_last_of("/\\");
   if (sep == std::string::npos) return ".";

@@ -17,7 +17,9 @@
 #include "driver/units.h"
 #include "gerber/aperture.h"
 #include "gerber/extents.h"
+#include "gerber/outline_path.h"
 #include "job/grid_line.h"
+#include "job/layer_names.h"
 
 struct job;
 struct board;
@@ -67,6 +69,12 @@ struct layer {
   std::map<int, int> drill_map;
   /// Panel layer: drill table indexed by slot.
   std::array<drill, drill_slots> drills;
+  /// Panel film: the file attribute lines written after the format statement.
+  std::vector<std::string> file_attributes;
+  /// Panel film: the header holds the line of image statements (every value the default).
+  bool image_statements = true;
+  /// Board layer: named by find_layers, not by a layer line.
+  bool found = false;
 
   /// A layer called `name` with empty tables.
   explicit layer(std::string layer_name) : name(std::move(layer_name)) {}
@@ -74,6 +82,8 @@ struct layer {
   const std::array<int, aperture_slots>& dcode_map_for(int quarter_turns) const {
     return quarter_turns == 0 ? dcode_map : turned_dcode_maps[quarter_turns - 1];
   }
+  /// Whether the layer is a film or a drill layer, by its name.
+  layer_kind kind() const { return kind_of_layer(name); }
 };
 
 /// Where a board's placements put it: its film coordinates as they stand, or its corner.
@@ -95,6 +105,9 @@ struct board {
   /// The box of the X and Y words of the "top" and "bottom" films in panel units, before
   /// any offset; filled by the extents scan of the run.
   film_box box;
+  /// The drawn segments of the board's "outline" film, for the map; filled by the extents scan
+  /// of a run with a map, empty without an outline layer.
+  std::vector<outline_segment> outline;
   /// The origin line of the board block; none when the block has no such line.
   std::optional<board_origin> origin;
   /// Set by the assembly: minus the box's lower-left corner for a board placed by its corner.
@@ -102,6 +115,8 @@ struct board {
   /// The format of the board's drill file as the job's "drill_format" line gives it; it
   /// overrides what the file says.
   std::optional<drill_format> drill_declared;
+  /// A "find_layers" line: the board's other layers are named from its directory's files.
+  bool find_layers = false;
 
   /// A board called "default".
   board() : name("default") {}
@@ -180,6 +195,8 @@ struct job {
   bool drill_header = false;
   /// An "allow_overlap" line lets placements whose boards share area stand.
   bool allow_overlap = false;
+  /// A top-level "all_layers" line: the panel gets every layer of the placed boards.
+  bool all_layers = false;
 
   /// Sets the output name and rebuilds the panel board with its three layers.
   void set_output(const std::string& name);
@@ -249,18 +266,20 @@ struct job {
                         const place& p, polarity_state& polarity, arc_collapse& arcs,
                         mode_restore& modes, int head_g71 = 0) const;
 
-  /// Merges one placed board's drill file into the panel tool table.
-  void drill_pass(board& panel, board& b, const place& p);
-  /// Reads the drill file of placement `p` of board `b` for the drill pass; none when it
-  /// cannot be opened. Safe on any thread.
-  std::optional<drill_reading> read_drill_pass(const board& b, const place& p) const;
+  /// Merges one placed board's drill files of layer `layer_name` into the panel tool table.
+  void drill_pass(board& panel, board& b, const place& p,
+                  const std::string& layer_name = "drill");
+  /// Reads the drill file of board layer `board_layer` for placement `p` of board `b` in the
+  /// drill pass; none when it cannot be opened. Safe on any thread.
+  std::optional<drill_reading> read_drill_pass(const board& b, const layer& board_layer,
+                                               const place& p) const;
   /// Merges what was read of a board's drill file into the panel layer's tool table, the
   /// board layer's tool map recording where its tools went.
   void take_drill_reading(layer& panel_layer, layer& board_layer, const drill_reading& reading);
   /// Puts a diameter into the panel tool table; its slot, or -1 when the table is full.
   int add_drill(layer& panel_layer, layer* board_layer, int index, float dia);
-  /// Runs the drill passes and writes the panel drill file.
-  void do_drills();
+  /// Runs the drill passes of drill layer `layer_name` and writes its panel drill file.
+  void do_drills(const std::string& layer_name = "drill");
   /// Gives every board its shift; false (after the error) when a placed board cannot be
   /// placed by its corner.
   bool shift_boards();
@@ -269,6 +288,8 @@ struct job {
 
   /// The film path of a board layer: jobdir, board name, layer file.
   std::string layer_path(const board& b, const layer& l) const;
+  /// The path of the panel file called `file`: the output directory and the file.
+  std::string panel_path(const std::string& file) const;
 };
 
 /// The directory part of a job file path: up to its last "/" or "\", "." when it has none.

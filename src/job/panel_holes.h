@@ -32,6 +32,7 @@ struct panel_holes {
   std::size_t slot_count = 0;
 };
 
-/// The holes and slots of `j`'s panel drill table with the job's hole offset, as the drill
-/// writer adds it; when holes and slots together number more than `limit`, only the counts.
+/// The holes and slots of `j`'s panel drill tables (plated, then unplated) with the job's hole
+/// offset, as the drill writer adds it; when holes and slots together number more than `limit`,
+/// only the counts.
 panel_holes collect_panel_holes(const job& j, std::size_t limit);

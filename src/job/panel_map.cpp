@@ -144,6 +144,59 @@ void put_text(std::ostream& out, double x, double y, double size, const std::str
 
 }  // namespace
 
+std::string outline_path_data(const std::vector<outline_segment>& turned_segments,
+                              std::int64_t dx, std::int64_t dy, int quarter_turns) {
+  // The segments as the placement turns them; a turn keeps each arc's direction.
+  std::vector<outline_segment> segments = turned_segments;
+  for (outline_segment& s : segments) {
+    for (auto [x, y] : {std::pair{&s.x0, &s.y0}, std::pair{&s.x1, &s.y1}, std::pair{&s.cx, &s.cy}}) {
+      turn_point t = turned(*x, *y, quarter_turns);
+      *x = t.x;
+      *y = t.y;
+    }
+  }
+  std::string d;
+  bool pen = false;
+  std::int64_t px = 0, py = 0;
+  auto point = [&](std::int64_t x, std::int64_t y) {
+    d += std::to_string(x + dx) + " " + std::to_string(y + dy);
+  };
+  for (const outline_segment& s : segments) {
+    if (!pen || s.x0 != px || s.y0 != py) {
+      d += "M";
+      point(s.x0, s.y0);
+      pen = true;
+    }
+    if (!s.arc) {
+      d += "L";
+      point(s.x1, s.y1);
+    } else {
+      double r = std::hypot(static_cast<double>(s.x0 - s.cx), static_cast<double>(s.y0 - s.cy));
+      double a0 = std::atan2(static_cast<double>(s.y0 - s.cy), static_cast<double>(s.x0 - s.cx));
+      double a1 = std::atan2(static_cast<double>(s.y1 - s.cy), static_cast<double>(s.x1 - s.cx));
+      // The angle swept in the arc's own direction, a whole turn where the ends meet.
+      double sweep = s.clockwise ? a0 - a1 : a1 - a0;
+      while (sweep <= 0) sweep += 2 * M_PI;
+      std::string flags = std::string(" 0 ") + (sweep > M_PI ? "1 " : "0 ") +
+                          (s.clockwise ? "0 " : "1 ");
+      std::string radius = number(r) + " " + number(r);
+      if (s.x0 == s.x1 && s.y0 == s.y1) {
+        // A whole circle: two half turns, through the point opposite the start.
+        d += "A" + radius + " 0 0 " + (s.clockwise ? "0 " : "1 ");
+        point(2 * s.cx - s.x0, 2 * s.cy - s.y0);
+        d += "A" + radius + " 0 0 " + (s.clockwise ? "0 " : "1 ");
+        point(s.x1, s.y1);
+      } else {
+        d += "A" + radius + flags;
+        point(s.x1, s.y1);
+      }
+    }
+    px = s.x1;
+    py = s.y1;
+  }
+  return d;
+}
+
 void write_panel_map(std::ostream& out, const job& j) {
   panel_layout layout = lay_out_panel(j.places);
   panel_holes drilled = collect_panel_holes(j, panel_map_hole_limit);
@@ -248,6 +301,16 @@ void write_panel_map(std::ostream& out, const job& j) {
           << "\" stroke=\"" << stroke << "\" stroke-width=\"" << number(edge) << "\"/>\n";
       continue;
     }
+    if (!b.where->board->outline.empty()) {
+      out << "<path d=\""
+          << outline_path_data(b.where->board->outline, b.where->x_shift(), b.where->y_shift(),
+                               b.where->quarter_turns)
+          << "\" fill=\"" << (b.overlaps ? overlap_fill : board_fill) << "\""
+          << (b.overlaps ? " fill-opacity=\"0.6\"" : "")
+          << " fill-rule=\"evenodd\" stroke=\"" << stroke << "\" stroke-width=\""
+          << number(edge) << "\"/>\n";
+      continue;
+    }
     out << "<rect x=\"" << b.box.xmin << "\" y=\"" << b.box.ymin << "\" width=\""
         << b.box.xmax - b.box.xmin << "\" height=\"" << b.box.ymax - b.box.ymin << "\" fill=\""
         << (b.overlaps ? overlap_fill : board_fill) << "\""
@@ -300,7 +363,7 @@ void write_panel_map(std::ostream& out, const job& j) {
 }
 
 void job::write_map() {
-  std::string path = output_dir + "/" + panel_map_file;
+  std::string path = panel_path(panel_map_file);
   log_debug("write_map: output filename=%s", path.c_str());
   output_file file;
   if (!file.open(path)) {

@@ -264,3 +264,29 @@ TEST_F(PanelMap, EscapesNamesAndMarksBoardsWithoutCoordinates) {
 }
 
 }  // namespace
+
+// The edge's path in SVG: lines, arcs with their sweep and size flags, a circle in two halves.
+TEST(OutlinePathData, LinesArcsAndCircles) {
+  auto line = [](std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+    outline_segment s;
+    s.x0 = x0, s.y0 = y0, s.x1 = x1, s.y1 = y1;
+    return s;
+  };
+  auto arc = [&](std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                 std::int64_t cx, std::int64_t cy, bool cw) {
+    outline_segment s = line(x0, y0, x1, y1);
+    s.arc = true, s.clockwise = cw, s.cx = cx, s.cy = cy;
+    return s;
+  };
+  EXPECT_EQ(outline_path_data({line(0, 0, 10, 0), line(10, 0, 10, 10), line(20, 20, 30, 20)}, 5, 7),
+            "M5 7L15 7L15 17M25 27L35 27");
+  // A quarter turn counter-clockwise sweeps the positive way; three quarters clockwise is large.
+  EXPECT_EQ(outline_path_data({arc(10, 0, 0, 10, 0, 0, false)}, 0, 0), "M10 0A10 10 0 0 1 0 10");
+  EXPECT_EQ(outline_path_data({arc(10, 0, 0, 10, 0, 0, true)}, 0, 0), "M10 0A10 10 0 1 0 0 10");
+  EXPECT_EQ(outline_path_data({arc(10, 0, 10, 0, 0, 0, true)}, 100, 0),
+            "M110 0A10 10 0 0 0 90 0A10 10 0 0 0 110 0");
+  // A quarter turn counter-clockwise about the film origin, then the shift; the arc keeps its
+  // direction.
+  EXPECT_EQ(outline_path_data({line(0, 0, 10, 0), arc(10, 0, 0, 10, 0, 0, false)}, 100, 0, 1),
+            "M100 0L100 10A10 10 0 0 1 90 0");
+}

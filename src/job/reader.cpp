@@ -10,6 +10,7 @@
 #include "driver/quarter_turn.h"
 #include "driver/message_place.h"
 #include "driver/text_input.h"
+#include "job/layer_finding.h"
 #include "job/length_word.h"
 #include "job/model.h"
 #include "job/tokenizer.h"
@@ -129,6 +130,8 @@ void job::read(std::istream& in) {
       drill_header = true;
     } else if (keyword == "allow_overlap") {
       allow_overlap = true;
+    } else if (keyword == "all_layers") {
+      all_layers = true;
     } else {
       log_error("load job: unrecognized command %s\n", keyword.c_str());
     }
@@ -154,6 +157,8 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
     if (keyword == "layer") {
       if (words.size() < 3)
         log_error("add_board: missing argument for %s", keyword.c_str());
+      else if (kind_of_layer(words[1]) == layer_kind::film && b.find_layer(words[1]))
+        log_error("add_board: layer %s given twice", words[1].c_str());
       else
         b.add_layer(words[1], words[2]);
     } else if (keyword == "origin") {
@@ -163,13 +168,18 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
         b.origin = origin;
     } else if (keyword == "drill_format") {
       read_drill_format(words, b);
+    } else if (keyword == "find_layers") {
+      b.find_layers = true;
     } else if (keyword == "/board") {
+      if (b.find_layers) find_board_layers(b, jobdir + "/" + b.name);
       add_board_ui(b);
       return;
     } else {
       log_error("add_board: unrecognized command %s\n", keyword.c_str());
     }
   }
+  // A block that runs to the end of the file.
+  if (b.find_layers) find_board_layers(b, jobdir + "/" + b.name);
 }
 
 board& job::placed_board(const std::string& name) {

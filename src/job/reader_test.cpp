@@ -135,8 +135,10 @@ TEST_F(Reader, ReadsValidJobTexts) {
        "place#1 my board 1 2 3\noffsets 0,0 0,0\n"},
       {"tabs separate words", "board\ta\tsrc\nlayer\ttop\tt\n/board\nplace\ta\t1\t2\t3\n",
        "output panel in /panel\nboard a src: top=t\nplace#1 a 1 2 3\noffsets 0,0 0,0\n"},
-      {"repeated layer names are kept", "board a\nlayer top t1\nlayer top t2\n/board\n",
-       "output panel in /panel\nboard a unknown: top=t1 top=t2\noffsets 0,0 0,0\n"},
+      {"drill layers given more than once are all kept, in their order",
+       "board a\nlayer drill d1\nlayer npth n1\nlayer drill d2\nlayer npth n2\n/board\n",
+       "output panel in /panel\nboard a unknown: drill=d1 npth=n1 drill=d2 npth=n2\n"
+       "offsets 0,0 0,0\n"},
       {"a block without /board runs to the end of the file",
        "board a\nlayer top t\nlayer drill d\n",
        "output panel in /panel\nboard a unknown: top=t drill=d\noffsets 0,0 0,0\n"},
@@ -245,6 +247,10 @@ TEST_F(Reader, ReportsEachMalformedLine) {
        "load job: missing argument for board\n", board_a},
       {"board with trailing blanks only", "board  \t\n", "load job: missing argument for board\n",
        none},
+      {"a film layer given twice keeps the first file",
+       "board a\nlayer top t1\nlayer top t2\nlayer gold g1\nlayer gold g2\n/board\n",
+       "add_board: layer top given twice\nadd_board: layer gold given twice\n",
+       "output panel in /panel\nboard a unknown: top=t1 gold=g1\noffsets 0,0 0,0\n"},
       {"layer without its file", "board a\nlayer top\nlayer\n/board\n",
        "add_board: missing argument for layer\nadd_board: missing argument for layer\n", board_a},
       {"place with two words after it", "board a\n/board\nplace a 1\n",
@@ -353,6 +359,55 @@ TEST_F(Reader, ReadsTheDrillKeywords) {
       formats += b.drill_declared ? declared_format_words(*b.drill_declared) : "-";
     }
     EXPECT_EQ(formats, r.formats) << r.why;
+  }
+}
+
+// find_layers names the board's files when its block ends, after its layer lines, which win;
+// a saved job keeps the keyword and the layer lines, not the found files.
+TEST_F(Reader, FindLayersNamesTheBoardFilesAtTheEndOfItsBlock) {
+  const std::string film = "%FSLAX46Y46*%\n%MOMM*%\nD10*\nM02*\n";
+  write_file("jobs/a/a-F_Cu.gbr", film);
+  write_file("jobs/a/a-B_Cu.gbr", film);
+  write_file("jobs/a/mine.gbr", film);
+  write_file("jobs/a/a-PTH.drl", "M48\nMETRIC\n%\nM30\n");
+  std::string path = write_file("jobs/job.txt",
+                                "board a\nfind_layers\nlayer top mine.gbr\n/board\n"
+                                "board b\nlayer top t\n/board\n");
+  job j;
+  testing::internal::CaptureStderr();
+  j.load(path);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(describe(j), "output panel in " + (dir_ / "jobs").string() +
+                             "/panel\nboard a unknown: top=mine.gbr bottom=a-B_Cu.gbr "
+                             "drill=a-PTH.drl\nboard b unknown: top=t\noffsets 0,0 0,0\n");
+  j.save("anything");
+  EXPECT_EQ(file_text("saved.txt"),
+            "output panel\nboard a unknown\nlayer top mine.gbr\nfind_layers\n/board\n"
+            "board b unknown\nlayer top t\n/board\n");
+}
+
+// all_layers stands at the top level; words after it are passed over, as after drill_header.
+TEST_F(Reader, ReadsAllLayers) {
+  struct row {
+    const char* why;
+    std::string text;
+    std::string errors;
+    bool all;
+  };
+  const row rows[] = {
+      {"without it", "board a\n/board\n", "", false},
+      {"all_layers", "all_layers\nboard a\n/board\n", "", true},
+      {"words after it", "all_layers of them\n", "", true},
+      {"in a block", "board a\nall_layers\n/board\n",
+       "add_board: unrecognized command all_layers\n\n", false},
+      {"keywords are case-sensitive", "All_layers\n",
+       "load job: unrecognized command All_layers\n\n", false},
+  };
+  for (const row& r : rows) {
+    job j;
+    outcome o = read_text(j, r.text);
+    EXPECT_EQ(o.errors, r.errors) << r.why;
+    EXPECT_EQ(j.all_layers, r.all) << r.why;
   }
 }
 

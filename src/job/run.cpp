@@ -1,6 +1,8 @@
 // The job run: the extents scan of every board, then the panel assembly.
 #include <cerrno>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -11,16 +13,15 @@
 #include "gerber/extents.h"
 #include "job/drill_files_check.h"
 #include "job/model.h"
+#include "job/gerber_job_file.h"
 #include "job/overlap_check.h"
+#include "job/panel_layers.h"
 #include "job/panel_map.h"
 #include "paths/build_path.h"
 #include "paths/output_file.h"
 #include "paths/output_lock.h"
 
 namespace {
-
-// The film layers that the assembly merges, in their order.
-const char* const film_layers[] = {"top", "bottom"};
 
 // True when both paths name one file: the same path, or one existing file reached twice.
 bool same_file(const std::string& a, const std::string& b) {
@@ -33,9 +34,10 @@ bool same_file(const std::string& a, const std::string& b) {
 // The files a run can write into the output directory, the marker first; a new output joins
 // here. The map is written only on request, but a killed run may have left its temporary.
 std::vector<std::string> output_paths(const job& j) {
-  std::vector<std::string> paths{j.output_dir + "/file.txt"};
-  for (const layer& l : j.panel_board.layers) paths.push_back(j.output_dir + "/" + l.file);
-  paths.push_back(j.output_dir + "/" + panel_map_file);
+  std::vector<std::string> paths{j.panel_path("file.txt")};
+  for (const layer& l : j.panel_board.layers) paths.push_back(j.panel_path(l.file));
+  if (j.all_layers) paths.push_back(j.panel_path(gerber_job_file));
+  paths.push_back(j.panel_path(panel_map_file));
   return paths;
 }
 
@@ -43,20 +45,30 @@ std::vector<std::string> output_paths(const job& j) {
 
 namespace {
 
+// Panel files made at once beside the first film: the two films and the drill file of a panel
+// without all_layers all at once, and no more than a few of a whole board's films.
+constexpr std::size_t side_parts_at_once = 3;
+
+// The layer whose film, where a board has it, makes the board's box: the board's edge.
+const char* const box_layer = "outline";
+
 // One film of the extents scan, or a board that has no film to scan.
 struct scan_task {
   board* b = nullptr;
   layer* l = nullptr;  // null: the board's trace lines only
   bool first_of_board = false;
-  bool merged = false;  // a film that the panel takes: it makes the board's box
+  bool merged = false;     // a film that the panel takes, refused when it ends inside a parameter
+  bool makes_box = false;  // the film whose X and Y words make the board's box
+  bool drawn = false;      // the board's edge, whose segments the map draws
   std::string path;
 };
 
 // What the scan of one task found, and for which board.
 struct scan_result {
   board* b = nullptr;
-  bool merged = false;
+  bool makes_box = false;
   std::optional<film_scan> scan;
+  std::vector<outline_segment> outline;
 };
 
 // The scan of one task, on any thread.
@@ -69,7 +81,10 @@ scan_result scan_one(const job& j, scan_task& t) {
   if (!t.l) return {t.b, false, std::nullopt};
   log_debug("scanning layer %s", t.l->name.c_str());
   log_debug("filename=%s", t.path.c_str());
-  return {t.b, t.merged, scan_film_file(t.path, t.merged, t.b->name)};
+  scan_result r{t.b, t.makes_box, scan_film_file(t.path, t.merged || t.makes_box, t.b->name),
+                {}};
+  if (t.drawn && r.scan->opened) r.outline = read_outline_path(t.path);
+  return r;
 }
 
 }  // namespace
@@ -84,23 +99,32 @@ void job::run() {
         threads, 2 * static_cast<std::size_t>(threads),
         [this](scan_task& t) { return scan_one(*this, t); },
         [](scan_result& r) {
-          if (r.scan) r.scan->hand_on(extents, r.merged ? &r.b->box : nullptr);
+          if (r.scan) r.scan->hand_on(extents, r.makes_box ? &r.b->box : nullptr);
+          if (!r.outline.empty()) r.b->outline = std::move(r.outline);
         });
     for (board& b : boards) {
       b.box = film_box{};
+      b.outline.clear();
+      const layer* outline = b.find_layer(box_layer);
       bool first = true;
       for (layer& l : b.layers) {
-        if (l.name == "drill") continue;
+        // The drill layers are read by the drill pass; without all_layers the unplated holes
+        // are not, and their files are scanned as any other layer's, to check they are there.
+        if (l.name == "drill" || (all_layers && l.kind() == layer_kind::drill)) continue;
         scan_task t;
         t.b = &b;
         t.l = &l;
         t.first_of_board = first;
-        t.merged = &l == b.find_layer("top") || &l == b.find_layer("bottom");
+        bool copper = &l == b.find_layer("top") || &l == b.find_layer("bottom");
+        t.merged = all_layers || copper;
+        // The board's edge, where it has one, is its box; else its outer copper films are.
+        t.makes_box = outline ? &l == outline : copper;
+        t.drawn = want_map && &l == outline;
         t.path = layer_path(b, l);
         first = false;
         scans.submit(std::move(t));
       }
-      if (first) scans.submit(scan_task{&b, nullptr, true, false, ""});
+      if (first) scans.submit(scan_task{&b, nullptr, true, false, false, false, ""});
     }
     scans.finish();
     // The boxes are known now: the grids' copies take their places.
@@ -115,6 +139,7 @@ void job::run() {
 void job::assemble() {
   log_debug("job::assemble called");
   const int errors_before = error_count();
+  if (!plan_panel_layers(*this)) return;
   const std::vector<std::string> outputs = output_paths(*this);
   const std::string& marker = outputs.front();
   // A panel file put in place over a layer file, or its temporary written over one or
@@ -165,25 +190,46 @@ void job::assemble() {
     return;
   }
 
-  // Both films' definitions are collected first, the top film's before the bottom film's as
-  // the macro store wants them; then the two panel films and the drills, which do not depend
-  // on each other, are made side by side. What each step reports comes in the order top
-  // film, bottom film, drills.
+  // Every film's definitions are collected first, in the panel's layer order as the macro
+  // store wants them; then the panel films and drill files, which do not depend on each
+  // other, are made side by side. What each step reports comes in the panel's layer order,
+  // the films before the drill files.
   {
     int threads = worker_threads(places.size());
-    film_pass1_placements(film_layers[0]);
-    std::vector<log_record> bottom_definitions;
-    {
-      log_capture held(&bottom_definitions);
-      film_pass1_placements(film_layers[1]);
+    std::vector<std::string> films, drill_layers;
+    for (const layer& l : panel_board.layers)
+      (l.kind() == layer_kind::film ? films : drill_layers).push_back(l.name);
+    std::deque<std::vector<log_record>> definitions;
+    for (std::size_t k = 0; k < films.size(); ++k) {
+      if (k == 0) {
+        film_pass1_placements(films[k]);
+        continue;
+      }
+      log_capture held(&definitions.emplace_back());
+      film_pass1_placements(films[k]);
     }
-    side_part bottom(threads, [this] { film_pass2(film_layers[1]); });
-    side_part drills(threads, [this] { do_drills(); });
-    film_pass2(film_layers[0]);
-    replay_log(bottom_definitions);
-    bottom.join();
-    drills.join();
+    // The first film is made on this thread, the others and the drill files beside it, a few
+    // at a time so that the pieces waiting in memory stay bounded; a part starts when the one
+    // that many places before it has been joined, and the parts are joined in order.
+    std::vector<std::function<void()>> tasks;
+    for (std::size_t k = 1; k < films.size(); ++k)
+      tasks.push_back([this, name = films[k]] { film_pass2(name); });
+    for (const std::string& name : drill_layers)
+      tasks.push_back([this, name] { do_drills(name); });
+    std::deque<side_part> parts;
+    auto start = [&](std::size_t k) {
+      if (k < tasks.size()) parts.emplace_back(threads, std::move(tasks[k]));
+    };
+    for (std::size_t k = 0; k < side_parts_at_once; ++k) start(k);
+    if (!films.empty()) film_pass2(films[0]);
+    for (std::size_t k = 0; k < tasks.size(); ++k) {
+      if (k < definitions.size()) replay_log(definitions[k]);
+      parts[k].join();
+      start(k + side_parts_at_once);
+    }
   }
+  // The job file describes a complete panel only.
+  if (all_layers && error_count() == errors_before) write_gerber_job_file(*this);
   // The map pictures a complete panel only.
   if (want_map && error_count() == errors_before) write_map();
 

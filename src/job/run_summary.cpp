@@ -38,7 +38,7 @@ std::string run_summary(const job& j) {
   std::string films, drills;
   std::size_t holes = 0;
   for (const layer& l : j.panel_board.layers) {
-    if (l.name != "drill") {
+    if (l.kind() == layer_kind::film) {
       films += " " + l.file;
       continue;
     }

@@ -27,9 +27,12 @@ void job::save(const std::string& filename) {
   if (want_map) out << "map\n";
   if (drill_header) out << "drill_header\n";
   if (allow_overlap) out << "allow_overlap\n";
+  if (all_layers) out << "all_layers\n";
   for (const board& b : boards) {
     out << "board " << b.name << " " << b.source << "\n";
-    for (const layer& l : b.layers) out << "layer " << l.name << " " << l.file << "\n";
+    for (const layer& l : b.layers)
+      if (!l.found) out << "layer " << l.name << " " << l.file << "\n";
+    if (b.find_layers) out << "find_layers\n";
     if (b.origin) out << "origin " << (b.origin == board_origin::corner ? "corner" : "file")
                       << "\n";
     if (b.drill_declared)

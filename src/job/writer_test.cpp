@@ -90,6 +90,11 @@ TEST_F(Writer, SavesTheJobInJobFileForm) {
        "place a 7 8 9 more words\n",
        "output panel\nboard a unknown\n/board\nplace a 1 2 3 rotate 90\nplace a 4 5 6 rotate 0\n"
        "place a 7 8 9\n"},
+      {"all_layers after drill_header; drill files given twice come back in their order",
+       "all_layers\nboard a\nlayer drill v.drl\nlayer npth m.drl\nlayer drill c.drl\n/board\n"
+       "drill_header\n",
+       "output panel\ndrill_header\nall_layers\nboard a unknown\nlayer drill v.drl\n"
+       "layer npth m.drl\nlayer drill c.drl\n/board\n"},
   };
   for (const row& r : rows) {
     job j;
@@ -144,7 +149,13 @@ TEST_F(Writer, SavedFileReadsBackIntoTheSameJob) {
     const place& a = first.places[i];
     const place& b = second.places[i];
     EXPECT_EQ(b.seq, a.seq);
-    EXPECT_EQ(b.board - &second.boards[0], a.board - &first.boards[0]) << "same board index";
+    // The boards' index in their job; a deque's elements need not lie in one block.
+    auto index = [](const job& j, const board* bp) {
+      for (std::size_t k = 0; k < j.boards.size(); ++k)
+        if (&j.boards[k] == bp) return k;
+      return j.boards.size();
+    };
+    EXPECT_EQ(index(second, b.board), index(first, a.board)) << "same board index";
     EXPECT_EQ(b.xofs, a.xofs);
     EXPECT_EQ(b.yofs, a.yofs);
     EXPECT_EQ(b.extra, a.extra);

@@ -338,5 +338,43 @@ for k, ((number, dia, found), key) in enumerate(zip(tools, keys)):
                 number, n, kind, got, want_kind, ", ".join("%.4f" % float(e) for e in exact)))
 print("%d holes and slots of %d placements under %d tools found in holes.drl"
       % (holes, len(placements), len(keys)))
+
+
+# ---------------------------------------------------------------- plated and unplated apart
+# The whole-board case: two boards whose layers find_layers names, each with a plated and an
+# unplated drill file, each placed twice: every plated hole is in holes.drl, every unplated one
+# in npth.drl, each under a tool of its diameter, none in the other file.
+import shutil
+case = os.path.join(sys.argv[2], "tests", "cases", "whole_board_found_layers", "input")
+shutil.copytree(case, "whole")
+run = subprocess.run([BIN, "job.txt"], cwd="whole", capture_output=True, text=True)
+if run.returncode != 0 or run.stdout or run.stderr:
+    fail("panelize whole/job.txt: status %d\n%s%s" % (run.returncode, run.stdout, run.stderr))
+import json
+named = [e["Path"] for e in json.load(open("whole/panel/panel.gbrjob"))["FilesAttributes"]]
+on_disk = sorted(f for f in os.listdir("whole/panel") if f.endswith((".gbr", ".drl")))
+if sorted(named) != on_disk:
+    fail("panel.gbrjob names %s, the panel holds %s" % (sorted(named), on_disk))
+whole_places = [(w[1], int(w[2]), int(w[3])) for w in
+                (line.split() for line in open("whole/job.txt")) if w and w[0] == "place"]
+for suffix, panel_file in (("PTH", "holes.drl"), ("NPTH", "npth.drl")):
+    want = {}
+    for name, xofs, yofs in whole_places:
+        tools, items = read_drill_file(os.path.join("whole", name, "%s-%s.drl" % (name, suffix)))
+        for (dia, unit), kind, pts in items:
+            want.setdefault("%.3f" % tool_key(dia, unit), []).append(
+                [p * 1000 + (xofs if k % 2 == 0 else yofs) for k, p in enumerate(pts)])
+    got = {dia: [pts for kind, pts in found] for number, dia, found in
+           panel_tools(os.path.join("whole", "panel", panel_file), False)}
+    if sorted(got) != sorted(want):
+        fail("%s has the tools %s, the boards' %s files %s" % (panel_file, sorted(got), suffix,
+                                                                 sorted(want)))
+    for dia in want:
+        if len(got[dia]) != len(want[dia]) or any(
+                abs(g - e) > F(1, 2) for gp, ep in zip(got[dia], want[dia]) for g, e in zip(gp, ep)):
+            fail("%s tool %s holds %s, expected %s" % (panel_file, dia, got[dia],
+                                                       [[float(e) for e in p] for p in want[dia]]))
+    print("%d holes of the %s files found in %s" % (sum(len(v) for v in want.values()), suffix,
+                                                    panel_file))
 sys.exit(0)
 PYTHON

@@ -46,8 +46,28 @@ elif ! tail -n +5 "$expected/holes.drl" | cmp -s - plain/examples/demo_panel/hol
   tail -n +5 "$expected/holes.drl" | diff - plain/examples/demo_panel/holes.drl | head -20
   fail=1
 fi
+# The whole-board example: the panel of the whole-board case, but for the boards' paths in the
+# merging comments and the creation date, which is the copied files' time.
+rm -rf examples/whole_panel
+"$bin" examples/whole.job >whole_out.txt 2>&1
+if [ $? -ne 0 ] || [ -s whole_out.txt ]; then
+  echo "examples/whole.job failed:"; cat whole_out.txt; fail=1
+fi
+case_panel=$repo/tests/cases/whole_board_found_layers/expected/panel
+for f in $(cd "$case_panel" && ls | grep -vx file.txt); do
+  if ! sed -e 's|^G04 merging \./|G04 merging examples/|' -e '/"CreationDate"/d' "$case_panel/$f" |
+       cmp -s - <(sed -e '/"CreationDate"/d' "examples/whole_panel/$f" 2>/dev/null); then
+    echo "examples/whole_panel/$f differs from the whole-board case's $f"; fail=1
+  fi
+done
+awk '/^An example job, `examples\/whole.job`/ {on = 1; next} on && /^```/ {if (inside) exit; inside = 1; next}
+     inside {print}' "$repo/README.md" >readme_whole.txt
+if ! cmp -s readme_whole.txt "$repo/examples/whole.job"; then
+  echo "the job file shown in README.md differs from examples/whole.job:"
+  diff readme_whole.txt "$repo/examples/whole.job" | head -20; fail=1
+fi
 # The run reads the example; it must leave the board files as they were.
-if ! diff -r -x demo_panel -x grid_panel "$repo/examples" examples >/dev/null; then
+if ! diff -r -x demo_panel -x grid_panel -x whole_panel "$repo/examples" examples >/dev/null; then
   echo "the run changed files of the example boards"; fail=1
 fi
 # README.md shows this job file under "Job file format"; it must be the file as it stands.

@@ -404,9 +404,17 @@ for job in example/demo.job own/own.job metric/metric.job older/older.job origin
   fi
 done
 
+# The whole-board case: two four-layer boards whose layers find_layers names, with all_layers;
+# every panel film is compared with the board films of its file function, as the boards' own
+# Gerber job files and the panel's name them.
+mkdir -p "$scratch/whole" || exit 2
+cp -r "$repo/tests/cases/whole_board_found_layers/input/." "$scratch/whole/" || exit 2
+(cd "$scratch/whole" && "$bin" job.txt) || { echo "panelize failed on the whole-board job"; exit 1; }
+
 exec python3 - "$repo" "$scratch/example/demo.job" "$scratch/own/own.job" "$scratch/metric/metric.job" \
-  "$scratch/older/older.job" "$scratch/origin/origin.job" "$scratch/turned/turned.job" <<'PYTHON'
-import math, os, re, subprocess, sys
+  "$scratch/older/older.job" "$scratch/origin/origin.job" "$scratch/turned/turned.job" \
+  "$scratch/whole/job.txt" <<'PYTHON'
+import json, math, os, re, subprocess, sys
 
 sys.path.insert(0, os.path.join(sys.argv[1], "tests", "support"))
 from png_pixels import compare, lit_rows, verdict
@@ -421,9 +429,12 @@ MAX_MOVED = 0.1       # share of edge pixels that may sit one pixel off
 
 
 def read_job(path):
-    """Boards (name -> {layer: file}), placements (name, X, Y, degrees turned) and the output
-    name, read from the job."""
+    """Boards (name -> {layer: file}), placements (name, X, Y, degrees turned), the output
+    name and the panel films ((layer, panel file) pairs), read from the job. For boards with
+    find_layers the layers are the file functions of the board's own Gerber job file and the
+    panel films those of panel.gbrjob."""
     boards, places, output, current = {}, [], "panel", None
+    found = False
     for line in open(path):
         words = line.split()
         if not words or line.startswith('%'):
@@ -432,6 +443,13 @@ def read_job(path):
             current = boards.setdefault(words[1], {})
         elif words[0] == 'layer' and current is not None:
             current.setdefault(words[1], words[2])
+        elif words[0] == 'find_layers' and current is not None:
+            found = True
+            directory = os.path.join(os.path.dirname(path), [b for b in boards if boards[b] is current][0])
+            for f in os.listdir(directory):
+                if f.endswith('.gbrjob'):
+                    for entry in json.load(open(os.path.join(directory, f)))['FilesAttributes']:
+                        current[entry['FileFunction']] = entry['Path']
         elif words[0] == '/board':
             current = None
         elif words[0] == 'place':
@@ -439,7 +457,15 @@ def read_job(path):
             places.append((words[1], int(words[2]), int(words[3]), turn))
         elif words[0] == 'output':
             output = words[1]
-    return boards, places, output
+    films = [('top', 'top.gbr'), ('bottom', 'bottom.gbr')]
+    if found:
+        panel_job = json.load(open(os.path.join(os.path.dirname(path), output, 'panel.gbrjob')))
+        films = [(e['FileFunction'], e['Path']) for e in panel_job['FilesAttributes']
+                 if e['Path'].endswith('.gbr')]
+        if len(films) != 11:
+            print('%s: panel.gbrjob names %d films, expected 11' % (path, len(films)))
+            sys.exit(1)
+    return boards, places, output, films
 
 
 def window(film):
@@ -487,10 +513,10 @@ def check_job(job_file):
     """Compares every panel film of one job; False when one differs or none was compared."""
     global scratch
     scratch = os.path.dirname(job_file)
-    boards, places, output = read_job(job_file)
+    boards, places, output, films = read_job(job_file)
     dpi, fine_board = FINE.get(os.path.basename(job_file), (DPI, None))
     good, compared = True, 0
-    for layer, panel_file in (('top', 'top.gbr'), ('bottom', 'bottom.gbr')):
+    for layer, panel_file in films:
         tag = '%s %s' % (os.path.basename(job_file), layer)
         panel_film = os.path.join(output, panel_file)
         layers = [(reference(name + '/' + boards[name][layer]), x / 1000, y / 1000, turn)
@@ -504,9 +530,10 @@ def check_job(job_file):
             print('%s: panel coordinates out of any sensible window: %s' % (tag, origin))
             good = False
             continue
-        project(layer + '.gvp', layers)
-        panel = render(layer + '-panel.png', ['-f#FFFFFFFF', panel_film], origin, dpi)
-        boards_image = render(layer + '-boards.png', ['-p', layer + '.gvp'], origin, dpi)
+        stem = re.sub(r'[^A-Za-z0-9]', '_', layer)
+        project(stem + '.gvp', layers)
+        panel = render(stem + '-panel.png', ['-f#FFFFFFFF', panel_film], origin, dpi)
+        boards_image = render(stem + '-boards.png', ['-p', stem + '.gvp'], origin, dpi)
         ok, text = verdict(compare(panel, boards_image), MAX_MOVED)
         print('%s: panel against placed boards: %s' % (tag, text))
         good &= ok
@@ -529,8 +556,8 @@ def check_job(job_file):
                 moves.append(('placement %d turned by %d instead of %d' % (k + 1, 360 - t, t),
                               layers[:k] + [(f, x, y, 360 - t)] + layers[k + 1:]))
         for what, moved_layers in moves:
-            project(layer + '-moved.gvp', moved_layers)
-            moved = render(layer + '-moved.png', ['-p', layer + '-moved.gvp'], origin, dpi)
+            project(stem + '-moved.gvp', moved_layers)
+            moved = render(stem + '-moved.png', ['-p', stem + '-moved.gvp'], origin, dpi)
             ok, text = verdict(compare(panel, moved), MAX_MOVED)
             print('%s: panel against %s: %s' % (tag, what, text))
             if ok:
