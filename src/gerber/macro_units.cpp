@@ -8,33 +8,9 @@
 #include <vector>
 
 #include "driver/text_input.h"
+#include "gerber/macro_number.h"
 
 namespace {
-
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-// A decimal number alone: optional sign, digits, at most one point, at least one digit.
-bool is_plain_number(std::string_view text) {
-  size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  bool digits = false;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    if (is_digit(text[i])) {
-      digits = true;
-    } else if (text[i] == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digits;
-}
 
 // A plain number of millimetres as inches, with seven decimals at most (a forty-millionth of
 // an inch), never in exponent form, which a macro body cannot hold. False for a number beyond
