@@ -24,8 +24,11 @@ bool mode_restore::moves_to_origin(const block_motion& block, const char* text) 
   bool differs = false;
   bool reads_origin = false;
   bool panel_unknown[2] = {false, false};
+  // The film's axes are the board's; the panel's point and the origin are the panel's, onto
+  // whose other axis a board's coordinate lands where the placement turns it a quarter.
   for (int axis = 0; axis < 2; ++axis) {
     if (!reads[axis]) continue;
+    int on_panel = panel_axis(axis);
     if (*film_source[axis] == point_source::inherited) {
       // The film before the piece is taken to have stated it, as almost every film does.
       auto field = axis == 0 ? assumption::x : assumption::y;
@@ -34,9 +37,9 @@ bool mode_restore::moves_to_origin(const block_motion& block, const char* text) 
       *film_source[axis] = point_source::stated;
     } else if (*film_source[axis] == point_source::origin) {
       reads_origin = true;
-      if (*panel_source[axis] == point_source::inherited)
-        panel_unknown[axis] = true;
-      else if (*panel_point[axis] != origin[axis])
+      if (*panel_source[on_panel] == point_source::inherited)
+        panel_unknown[on_panel] = true;
+      else if (*panel_point[on_panel] != origin[on_panel])
         differs = true;
     }
   }
@@ -61,7 +64,7 @@ bool mode_restore::moves_to_origin(const block_motion& block, const char* text) 
   }
   // The move goes to the film's current point: its origin where it stated none.
   for (int axis = 0; axis < 2; ++axis) {
-    if (*film_source[axis] == point_source::origin) {
+    if (*film_source[panel_axis(axis)] == point_source::origin) {
       *panel_point[axis] = origin[axis];
     } else if (*panel_source[axis] == point_source::inherited) {
       broken_ = true;  // stated by the film, yet not written: only the film before can tell

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "driver/quarter_turn.h"
+
 namespace {
 
 // The value of one field of a set of modes: 0 interpolation, 1 quadrant, 2 draw code.
@@ -78,17 +80,26 @@ char* mode_restore::restore_any(char* begin, char* end, const block_motion& bloc
       end = write_draw_code(end);
     if (!same(assumption::interpolation) || !same(assumption::quadrant))
       end = write_mode_before(begin, end, block);
-    if (block.has_x) panel_.x = block.panel_x + x_shift_;
-    if (block.has_y) panel_.y = block.panel_y + y_shift_;
+    take_point(block);
   }
   // A collapsed block leaves the panel's point where the film's is, in the panel's units.
   if (block.has_x) film_.x_source = point_source::stated;
   if (block.has_y) film_.y_source = point_source::stated;
-  if (block.has_x && !collapsed) panel_.x_source = point_source::stated;
-  if (block.has_y && !collapsed) panel_.y_source = point_source::stated;
   if (move) end = write_move_before(begin, end);
   step();
   return end;
+}
+
+void mode_restore::take_turned(bool from_x, std::int64_t value) {
+  turned_axis axis = turned_axis_of(from_x, turns_);
+  if (axis.negated) value = -value;
+  if (axis.to_x) {
+    panel_.x = value + x_shift_;
+    panel_.x_source = point_source::stated;
+  } else {
+    panel_.y = value + y_shift_;
+    panel_.y_source = point_source::stated;
+  }
 }
 
 bool mode_restore::collapse_is_neutral(const block_motion& block) {

@@ -61,10 +61,12 @@ class mode_restore {
   /// The same, from the film's modes `film`.
   mode_restore(draw_modes& panel, const draw_modes& film) : panel_(panel), film_(film) {}
 
-  /// Sets what the placement adds to the board's X and Y: the board's origin on the panel.
-  void place_at(std::int64_t x_shift, std::int64_t y_shift) {
+  /// Sets what the placement adds to the board's X and Y, the board's origin on the panel,
+  /// and the quarter turns by which it turns the board's coordinates before.
+  void place_at(std::int64_t x_shift, std::int64_t y_shift, int quarter_turns = 0) {
     x_shift_ = x_shift;
     y_shift_ = y_shift;
+    turns_ = quarter_turns;
   }
 
   /// Takes the block, written at [begin, end) without its `*`, into the state, and states
@@ -81,14 +83,7 @@ class mode_restore {
     if (in_step_ && (block.interpolation | block.quadrant_mode) == 0 && !collapsed) {
       if (block.draw_code >= 1 && block.draw_code <= 3)
         film_.draw_code = panel_.draw_code = block.draw_code;
-      if (block.has_x) {
-        panel_.x = block.panel_x + x_shift_;
-        panel_.x_source = point_source::stated;
-      }
-      if (block.has_y) {
-        panel_.y = block.panel_y + y_shift_;
-        panel_.y_source = point_source::stated;
-      }
+      take_point(block);
       return end;
     }
     return restore_any(begin, end, block, collapsed, text);
@@ -138,11 +133,33 @@ class mode_restore {
   char* write_move_before(char* begin, char* end);
   // Recomputes whether the film's modes and the panel's are the same.
   void step();
+  // The panel's axis (0 for X, 1 for Y) on which the board's `board_axis` lands once turned.
+  int panel_axis(int board_axis) const { return (turns_ & 1) ? 1 - board_axis : board_axis; }
+  // Takes the block's coordinates, turned and shifted, as the panel's current point: on a
+  // board turned by a quarter turn, its X words move the panel's Y.
+  void take_point(const block_motion& block) {
+    if (turns_ == 0) {
+      if (block.has_x) {
+        panel_.x = block.panel_x + x_shift_;
+        panel_.x_source = point_source::stated;
+      }
+      if (block.has_y) {
+        panel_.y = block.panel_y + y_shift_;
+        panel_.y_source = point_source::stated;
+      }
+      return;
+    }
+    if (block.has_x) take_turned(true, block.panel_x);
+    if (block.has_y) take_turned(false, block.panel_y);
+  }
+  // Takes one turned coordinate of the board, of its X (`from_x`) or Y, as the panel's.
+  void take_turned(bool from_x, std::int64_t value);
 
   draw_modes& panel_;
   draw_modes film_;
   std::int64_t x_shift_ = 0;
   std::int64_t y_shift_ = 0;
+  int turns_ = 0;
   // The point of the move before the block.
   std::int64_t move_x_ = 0;
   std::int64_t move_y_ = 0;

@@ -91,7 +91,7 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
                            mode_restore& film_modes, int head_g71) const {
   std::string block;
   batched_writer writer(out);
-  film_modes.place_at(p.x_shift(), p.y_shift());
+  film_modes.place_at(p.x_shift(), p.y_shift(), p.quarter_turns);
   const std::array<int, aperture_slots>& dcode_map = board_layer.dcode_map_for(p.quarter_turns);
   turned_words turned(p.quarter_turns);  // a turned placement's X, Y, I and J words
   int result;
