@@ -394,8 +394,14 @@ mkdir -p "$scratch/turned" || exit 2
 cp -r "$repo/tests/cases/film_turned_placements/input/." "$scratch/turned/" || exit 2
 mv "$scratch/turned/job.txt" "$scratch/turned/turned.job" || exit 2
 
+# The end-to-end case of turned boards that rely on the point a film starts at, and of such a
+# board placed after a turned one.
+mkdir -p "$scratch/start_turned" || exit 2
+cp -r "$repo/tests/cases/film_starting_point_turned/input/." "$scratch/start_turned/" || exit 2
+mv "$scratch/start_turned/job.txt" "$scratch/start_turned/start_turned.job" || exit 2
+
 for job in example/demo.job own/own.job metric/metric.job older/older.job origin/origin.job \
-           turned/turned.job; do
+           turned/turned.job start_turned/start_turned.job; do
   (cd "$scratch/$(dirname "$job")" && "$bin" "$(basename "$job")" >run.out 2>run.err)
   status=$?
   if [ $status -ne 0 ] || [ -s "$scratch/$(dirname "$job")/run.err" ]; then
@@ -413,7 +419,7 @@ cp -r "$repo/tests/cases/whole_board_found_layers/input/." "$scratch/whole/" || 
 
 exec python3 - "$repo" "$scratch/example/demo.job" "$scratch/own/own.job" "$scratch/metric/metric.job" \
   "$scratch/older/older.job" "$scratch/origin/origin.job" "$scratch/turned/turned.job" \
-  "$scratch/whole/job.txt" <<'PYTHON'
+  "$scratch/start_turned/start_turned.job" "$scratch/whole/job.txt" <<'PYTHON'
 import json, math, os, re, subprocess, sys
 
 sys.path.insert(0, os.path.join(sys.argv[1], "tests", "support"))
