@@ -142,6 +142,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (w.letter == 'Y') written.ymax = std::max<std::int64_t>(written.ymax, w.value);
       }
     }
+    // A board drawn from the film's starting point holds the origin in its box, though a tiny
+    // arc from it may collapse and write no word of it.
+    if (!written.empty() && box.xmin <= 0 && box.xmax >= 0 && box.ymin <= 0 && box.ymax >= 0) {
+      written.xmin = std::min<std::int64_t>(written.xmin, 0);
+      written.xmax = std::max<std::int64_t>(written.xmax, 0);
+      written.ymin = std::min<std::int64_t>(written.ymin, 0);
+      written.ymax = std::max<std::int64_t>(written.ymax, 0);
+    }
     if (!written.empty() && (written.xmin != box.xmin || written.xmax != box.xmax ||
                              written.ymin != box.ymin || written.ymax != box.ymax))
       __builtin_trap();

@@ -172,11 +172,13 @@ run_result run_job(const std::filesystem::path& dir, const std::vector<input_fil
              bytes->compare(bytes->size() - end.size(), end.size(), end) == 0;
     };
     const std::string out = j->output_dir + "/";
-    if (read_file(out + "file.txt") != "output panel " + j->output_name + "\n" ||
-        !ends_with(read_file(out + "top.gbr"), "M02*\n") ||
-        !ends_with(read_file(out + "bottom.gbr"), "M02*\n") ||
-        !ends_with(read_file(out + "holes.drl"), "T00\nM30\n"))
-      __builtin_trap();
+    if (read_file(out + "file.txt") != "output panel " + j->output_name + "\n") __builtin_trap();
+    // Every panel film and drill file of the run, complete.
+    for (const layer& l : j->panel_board.layers) {
+      const bool film = l.file.ends_with(".gbr");
+      if (!film && !l.file.ends_with(".drl")) continue;
+      if (!ends_with(read_file(out + l.file), film ? "M02*\n" : "T00\nM30\n")) __builtin_trap();
+    }
   }
   // The run never touches a file that it reads.
   for (const auto& [path, bytes] : read_files) {
