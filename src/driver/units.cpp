@@ -97,3 +97,65 @@ std::int64_t mils_to_mm_e4(std::int64_t mils) {
 }
 
 float mm_to_inches(double size) { return static_cast<float>(size / 25.4); }
+
+namespace {
+
+// 10 to the power `n`, 0 to 18.
+std::uint64_t power_of_ten(int n) {
+  std::uint64_t p = 1;
+  for (int i = 0; i < n; ++i) p *= 10;
+  return p;
+}
+
+// magnitude * numerator / denominator, nearest integer with halves away from zero; held at
+// INT64_MAX beyond it.
+std::uint64_t ratio_rounded(std::uint64_t magnitude, std::uint64_t numerator,
+                            std::uint64_t denominator) {
+  if (denominator == 1) {
+    if (numerator != 0 && magnitude > static_cast<std::uint64_t>(INT64_MAX) / numerator)
+      return INT64_MAX;
+    return magnitude * numerator;
+  }
+  if (magnitude < (std::uint64_t{1} << 32) && numerator < (std::uint64_t{1} << 30))
+    return (2 * magnitude * numerator + denominator) / (2 * denominator);
+  unsigned __int128 twice = static_cast<unsigned __int128>(magnitude) * numerator * 2;
+  unsigned __int128 wide = (twice + denominator) / (2 * static_cast<unsigned __int128>(denominator));
+  return wide > INT64_MAX ? INT64_MAX : static_cast<std::uint64_t>(wide);
+}
+
+}  // namespace
+
+std::int64_t convert_length(std::int64_t value, int decimals, length_unit from, length_unit to,
+                            int to_decimals) {
+  if (to == length_unit::inch && to_decimals == 3) return to_mils(value, decimals, from);
+  if (decimals < 1 || decimals > 9) decimals = 3;
+  if (from == to) {
+    if (decimals == to_decimals) return value;
+    if (decimals < to_decimals)
+      return scale_up(value, static_cast<std::int64_t>(power_of_ten(to_decimals - decimals)));
+    return value / static_cast<std::int64_t>(power_of_ten(decimals - to_decimals));
+  }
+  // One inch is 254 / 10 millimetres: value * 10^to / (254 * 10^(from - 1)) from millimetres,
+  // value * 254 * 10^to / 10^(from + 1) from inches, the powers of ten cancelled.
+  std::uint64_t numerator = 1, denominator = 1;
+  if (from == length_unit::mm) {
+    int p = to_decimals + 1 - decimals;
+    if (p >= 0) {
+      numerator = power_of_ten(p);
+      denominator = 254;
+    } else {
+      denominator = 254 * power_of_ten(-p);
+    }
+  } else {
+    int q = to_decimals - decimals - 1;
+    numerator = 254;
+    if (q >= 0)
+      numerator *= power_of_ten(q);
+    else
+      denominator = power_of_ten(-q);
+  }
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                      : static_cast<std::uint64_t>(value);
+  std::uint64_t rounded = ratio_rounded(magnitude, numerator, denominator);
+  return value < 0 ? -static_cast<std::int64_t>(rounded) : static_cast<std::int64_t>(rounded);
+}

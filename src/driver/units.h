@@ -17,6 +17,14 @@ std::int64_t scale_decimals(std::int64_t value, int decimals);
 /// from zero, computed exactly.
 std::int64_t mm_to_mils(std::int64_t value, int decimals);
 
+/// Brings a coordinate in `from` with `decimals` decimal digits (0, or a count outside 1 to 9,
+/// counting as 3) to `to` with `to_decimals` (3 to 9): in one unit by the decimal rescaling,
+/// truncating toward zero where `to` has fewer decimals; from one unit to the other as one
+/// exact rational conversion to the nearest unit of `to`, halves away from zero. Values beyond
+/// int64 are held at its limits. With inches of three decimals as `to`, it is `to_mils`.
+std::int64_t convert_length(std::int64_t value, int decimals, length_unit from, length_unit to,
+                            int to_decimals);
+
 /// Brings a coordinate in `unit` with `decimals` decimal digits to thousandths of an inch.
 inline std::int64_t to_mils(std::int64_t value, int decimals, length_unit unit) {
   return unit == length_unit::mm ? mm_to_mils(value, decimals) : scale_decimals(value, decimals);

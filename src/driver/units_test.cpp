@@ -109,3 +109,45 @@ TEST(LengthToMils, RoundsEitherUnitToTheNearestThousandth) {
     EXPECT_EQ(length_to_mils(r.value, r.decimals, r.unit), r.mils) << r.value << " " << r.decimals;
   EXPECT_EQ(length_to_mils(INT64_MAX / 10, 0, length_unit::inch), INT64_MAX);
 }
+
+// The conversion to a panel format: one unit rescaled (truncating where the panel has fewer
+// decimals), the other converted exactly to the panel's nearest unit, halves away from zero.
+TEST(ConvertLength, BringsCoordinatesToThePanelFormat) {
+  constexpr length_unit in = length_unit::inch, mm = length_unit::mm;
+  struct row {
+    std::int64_t value;
+    int decimals;
+    length_unit from, to;
+    int to_decimals;
+    std::int64_t expected;
+  };
+  const row rows[] = {
+      // inches to finer inches: exact, no longer cut to thousandths
+      {12345, 4, in, in, 6, 1234500}, {-15, 4, in, in, 6, -1500}, {1234567, 6, in, in, 6, 1234567},
+      {1234567, 6, in, in, 4, 12345},  // to fewer decimals: truncated as the panel's rescaling
+      {12345, 0, in, in, 6, 12345000},  // no format statement: three decimals
+      // millimetres to millimetres
+      {4000000, 6, mm, mm, 6, 4000000}, {400, 2, mm, mm, 6, 4000000}, {-1234567, 6, mm, mm, 4, -12345},
+      // millimetres to inches: 0.4 mm is 0.015748.. in
+      {400000, 6, mm, in, 6, 15748}, {-400000, 6, mm, in, 6, -15748}, {127, 4, mm, in, 6, 500},
+      {127, 5, mm, in, 5, 5},  // 0.00127 mm = 0.00005 in: exact
+      {254, 6, mm, in, 5, 1}, {127, 6, mm, in, 5, 1}, {-127, 6, mm, in, 5, -1},  // halves away
+      {126, 6, mm, in, 5, 0},
+      // inches to millimetres: 1 in is 25.4 mm
+      {10000, 4, in, mm, 6, 25400000}, {1, 3, in, mm, 4, 254}, {1, 3, in, mm, 3, 25},
+      {5, 4, in, mm, 4, 127}, {-5, 4, in, mm, 3, -13}, {15, 5, in, mm, 3, 4},  // 3.81 um
+      {2540000, 6, mm, in, 3, 100},  // three inch decimals: the panel's own rule
+      // beyond int64: held at its limits
+      {INT64_MAX / 10, 3, in, in, 6, INT64_MAX}, {INT64_MIN / 10, 3, in, in, 6, INT64_MIN},
+      {INT64_MAX / 10, 3, in, mm, 6, INT64_MAX}, {-(INT64_MAX / 10), 3, in, mm, 6, -INT64_MAX},
+      {INT64_MAX, 9, mm, in, 6, INT64_MAX / 25400}, {INT64_MAX, 1, mm, in, 6, INT64_MAX},
+  };
+  for (const row& r : rows)
+    EXPECT_EQ(convert_length(r.value, r.decimals, r.from, r.to, r.to_decimals), r.expected)
+        << r.value << " with " << r.decimals << " decimals to " << r.to_decimals;
+  // Thousandths of an inch are the film's own rules.
+  for (std::int64_t v : {std::int64_t{1270}, std::int64_t{-38099}, std::int64_t{987654321}}) {
+    EXPECT_EQ(convert_length(v, 4, mm, in, 3), mm_to_mils(v, 4));
+    EXPECT_EQ(convert_length(v, 5, in, in, 3), scale_decimals(v, 5));
+  }
+}

@@ -32,6 +32,7 @@ void print_usage(std::ostream& out) {
          "  drill_header         begin the panel drill file with a header of its format\n"
          "  allow_overlap        let placements whose boards share area stand\n"
          "  all_layers           put every layer of the placed boards on the panel\n"
+         "  panel_format inch|mm I.D  write the panel files in that unit and format\n"
          "  % ...                a comment, with % as the very first character\n"
          "\n"
          "The manual page tells the rest: man panelize (doc/panelize.1 in the sources).\n";

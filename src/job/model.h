@@ -14,6 +14,7 @@
 #include "drill/drill_format.h"
 #include "drill/drill_reading.h"
 #include "drill/tool_table.h"
+#include "driver/panel_format.h"
 #include "driver/units.h"
 #include "gerber/aperture.h"
 #include "gerber/extents.h"
@@ -197,6 +198,8 @@ struct job {
   bool allow_overlap = false;
   /// A top-level "all_layers" line: the panel gets every layer of the placed boards.
   bool all_layers = false;
+  /// The unit and digits of the panel's films and drill files, from a "panel_format" line.
+  panel_format format;
 
   /// Sets the output name and rebuilds the panel board with its three layers.
   void set_output(const std::string& name);

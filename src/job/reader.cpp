@@ -132,6 +132,13 @@ void job::read(std::istream& in) {
       allow_overlap = true;
     } else if (keyword == "all_layers") {
       all_layers = true;
+    } else if (keyword == "panel_format") {
+      if (missing(2)) continue;
+      const std::string* bad = nullptr;
+      if (auto given = read_panel_format(words[1], words[2], &bad))
+        format = *given;
+      else
+        log_error("load job: bad panel format %s", bad->c_str());
     } else {
       log_error("load job: unrecognized command %s\n", keyword.c_str());
     }

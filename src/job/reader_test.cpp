@@ -411,6 +411,35 @@ TEST_F(Reader, ReadsAllLayers) {
   }
 }
 
+// A panel_format line gives the panel's unit and digits; a bad word is named, the format
+// staying thousandths of an inch.
+TEST_F(Reader, ReadsPanelFormat) {
+  struct row {
+    const char* why;
+    std::string text;
+    std::string errors;
+    std::string words;  // empty: not given
+  };
+  const row rows[] = {
+      {"without it", "board a\n/board\n", "", ""},
+      {"millimetres", "panel_format mm 4.6\n", "", "mm 4.6"},
+      {"inches, the last line holding", "panel_format mm 4.6\npanel_format inch 2.6 x\n", "",
+       "inch 2.6"},
+      {"an unknown unit", "panel_format cm 4.6\n", "load job: bad panel format cm\n", ""},
+      {"too few decimals", "panel_format mm 4.2\n", "load job: bad panel format 4.2\n", ""},
+      {"too many integers", "panel_format inch 7.3\n", "load job: bad panel format 7.3\n", ""},
+      {"a colon", "panel_format inch 2:6\n", "load job: bad panel format 2:6\n", ""},
+      {"missing digits", "panel_format mm\n", "load job: missing argument for panel_format\n",
+       ""},
+  };
+  for (const row& r : rows) {
+    job j;
+    outcome o = read_text(j, r.text);
+    EXPECT_EQ(o.errors, r.errors) << r.why;
+    EXPECT_EQ(j.format.given ? panel_format_words(j.format) : "", r.words) << r.why;
+  }
+}
+
 // An undefined board leaves the load at once through the exception; the board is checked
 // before the numbers.
 TEST_F(Reader, PlaceOfAnUndefinedBoardThrowsOutOfTheRead) {

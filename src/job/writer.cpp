@@ -28,6 +28,7 @@ void job::save(const std::string& filename) {
   if (drill_header) out << "drill_header\n";
   if (allow_overlap) out << "allow_overlap\n";
   if (all_layers) out << "all_layers\n";
+  if (format.given) out << "panel_format " << panel_format_words(format) << "\n";
   for (const board& b : boards) {
     out << "board " << b.name << " " << b.source << "\n";
     for (const layer& l : b.layers)

@@ -95,6 +95,9 @@ TEST_F(Writer, SavesTheJobInJobFileForm) {
        "drill_header\n",
        "output panel\ndrill_header\nall_layers\nboard a unknown\nlayer drill v.drl\n"
        "layer npth m.drl\nlayer drill c.drl\n/board\n"},
+      {"panel_format after all_layers, in its own words",
+       "panel_format  mm 4.6\nall_layers\n",
+       "output panel\nall_layers\npanel_format mm 4.6\n"},
   };
   for (const row& r : rows) {
     job j;
