@@ -41,6 +41,14 @@ std::string job::layer_path(const board& b, const layer& l) const {
   return jobdir + "/" + b.name + "/" + l.file;
 }
 
+std::int64_t place::panel_x_shift() const {
+  return owner ? owner->format.from_mils(x_shift()) : x_shift();
+}
+
+std::int64_t place::panel_y_shift() const {
+  return owner ? owner->format.from_mils(y_shift()) : y_shift();
+}
+
 std::string job::panel_path(const std::string& file) const { return output_dir + "/" + file; }
 
 std::string job_directory(const std::string& path) {

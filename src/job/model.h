@@ -161,6 +161,11 @@ struct place {
   std::int64_t x_shift() const { return xofs + shift().x; }
   /// What the placement adds to the board's (turned) Y coordinates: the offset and the shift.
   std::int64_t y_shift() const { return yofs + shift().y; }
+  /// What the placement adds to the board's coordinates in the panel's unit and decimals: the
+  /// offset and the shift, kept in thousandths of an inch, converted by the panel's rule.
+  std::int64_t panel_x_shift() const;
+  /// The same for Y.
+  std::int64_t panel_y_shift() const;
   /// The shift of the board as this placement turns it.
   board_shift shift() const {
     if (quarter_turns != 0) return turned_shift;
