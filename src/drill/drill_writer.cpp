@@ -9,6 +9,7 @@
 #include "driver/log.h"
 #include "driver/ordered_work.h"
 #include "driver/text_input.h"
+#include "job/frame_drills.h"
 #include "job/model.h"
 #include "paths/output_file.h"
 
@@ -116,6 +117,7 @@ void job::do_drills(const std::string& layer_name) {
       });
   for (place& p : places) pass.submit(&p);
   pass.finish();
+  if (!add_tooling_holes(*this, *panel_layer)) return;
   sort_by_diameter(panel_layer->drills);
 
   std::string path = panel_path(panel_layer->file);

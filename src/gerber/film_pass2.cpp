@@ -10,6 +10,7 @@
 #include "gerber/draw_modes.h"
 #include "gerber/film_pieces.h"
 #include "gerber/piece_translation.h"
+#include "job/frame_films.h"
 #include "job/model.h"
 #include "paths/output_file.h"
 
@@ -170,7 +171,10 @@ void job::film_pass2(const std::string& layer_name) {
     step.path = layer_path(*p.board, *step.board_layer);
     film_pieces pieces;
     if (step.board_layer->head_g71_blocks > 0) pieces.long_first_piece(step.board_layer->head_g71_end);
-    if (!pieces.open(step.path)) {
+    if (layer_name == "outline" && p.board->outline_in_frame) {
+      // Inside a frame the board's outer contour is left out.
+      pieces.open_text(*p.board->outline_in_frame);
+    } else if (!pieces.open(step.path)) {
       step.what = pass2_step::unopened;
       step.error = errno;
       pass.submit(std::move(step));
@@ -193,6 +197,7 @@ void job::film_pass2(const std::string& layer_name) {
   }
   pass.finish();
   if (stopped) return;
+  write_frame_blocks(out, *this, *panel, start.polarity);
   out << "M02*\n";
   film.close();
 }

@@ -42,6 +42,13 @@ bool film_pieces::open(const std::string& path) {
   return open_input(in_, path);
 }
 
+void film_pieces::open_text(std::string text) {
+  carry_ = std::move(text);
+  at_end_ = true;
+  started_ = false;
+  offset_ = handed_ = 0;
+}
+
 bool film_pieces::read_more(std::string* text, std::size_t n) {
   if (at_end_) return false;
   std::size_t old = text->size();

@@ -30,6 +30,8 @@ class film_pieces {
   }
   /// Opens the film at `path`; false when it cannot be opened or is a directory.
   bool open(const std::string& path);
+  /// Reads the film `text` instead of a file: one piece.
+  void open_text(std::string text);
   /// The next piece, with a `*` behind its bytes that is not part of it; false at the end.
   bool next(std::string* piece);
   /// How many bytes of the film stand before the piece that `next` gave last.

@@ -9,7 +9,7 @@
 #include "job/layer_names.h"
 #include "job/model.h"
 #include "job/panel_layers.h"
-#include "job/panel_layout.h"
+#include "job/panel_edge.h"
 #include "paths/output_file.h"
 
 #ifndef PANELIZE_VERSION
@@ -54,7 +54,7 @@ std::string gerber_job_text(const job& j, const std::string& creation_date) {
   doc["Header"]["GenerationSoftware"] = {
       {"Vendor", "panelize"}, {"Application", "panelize"}, {"Version", PANELIZE_VERSION}};
   doc["Header"]["CreationDate"] = creation_date;
-  film_box panel = lay_out_panel(j.places).outline;
+  film_box panel = panel_edge(j);
   if (!panel.empty())
     doc["GeneralSpecs"]["Size"] = {{"X", millimetres(panel.xmax - panel.xmin)},
                                    {"Y", millimetres(panel.ymax - panel.ymin)}};

@@ -21,6 +21,7 @@
 #include "gerber/outline_path.h"
 #include "job/grid_line.h"
 #include "job/layer_names.h"
+#include "job/panel_frame.h"
 
 struct job;
 struct board;
@@ -118,6 +119,9 @@ struct board {
   std::optional<drill_format> drill_declared;
   /// A "find_layers" line: the board's other layers are named from its directory's files.
   bool find_layers = false;
+  /// In a frame: the board's outline film without its outer contour, which the panel film takes
+  /// in place of the file; set by the frame check.
+  std::optional<std::string> outline_in_frame;
 
   /// A board called "default".
   board() : name("default") {}
@@ -205,6 +209,12 @@ struct job {
   bool all_layers = false;
   /// The unit and digits of the panel's films and drill files, from a "panel_format" line.
   panel_format format;
+  /// A "frame" line: rails around the boards; with it the V-score lines, fiducials and tooling
+  /// holes that the job asks for.
+  std::optional<panel_frame> frame;
+  std::optional<vscore_request> vscore;
+  std::optional<fiducial_request> fiducials;
+  std::optional<tooling_request> tooling_holes;
 
   /// Sets the output name and rebuilds the panel board with its three layers.
   void set_output(const std::string& name);

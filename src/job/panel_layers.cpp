@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver/log.h"
+#include "job/frame_films.h"
 #include "job/layer_names.h"
 #include "job/model.h"
 
@@ -13,6 +14,16 @@
 #endif
 
 namespace {
+
+// Orders layer names: the standard names in their order, other names behind them in the order
+// they were met in.
+void sort_layer_names(std::vector<std::string>& names) {
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    int ra = standard_layer_rank(a), rb = standard_layer_rank(b);
+    if (ra < 0 || rb < 0) return ra >= 0 && rb < 0;
+    return ra < rb;
+  });
+}
 
 // The names of the panel's layers: every layer of the placed boards, the standard names in
 // their order, other names in the order first met; the plated drill layer always.
@@ -23,12 +34,7 @@ std::vector<std::string> panel_layer_names(const job& j) {
       if (std::find(names.begin(), names.end(), l.name) == names.end()) names.push_back(l.name);
     }
   }
-  // Stable: other names keep the order they were met in, behind every standard name.
-  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    int ra = standard_layer_rank(a), rb = standard_layer_rank(b);
-    if (ra < 0 || rb < 0) return ra >= 0 && rb < 0;
-    return ra < rb;
-  });
+  sort_layer_names(names);
   return names;
 }
 
@@ -71,6 +77,9 @@ bool plan_panel_layers(job& j) {
       return false;
     }
   }
+  // The frame's own films and drill file join in their places.
+  add_frame_layer_names(j, names);
+  sort_layer_names(names);
   j.panel_board = board(j.output_name);
   for (const std::string& name : names) j.panel_board.add_layer(name, panel_file_of_layer(name));
   int copper = panel_copper_layers(j);

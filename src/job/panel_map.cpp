@@ -12,6 +12,8 @@
 #include "driver/quarter_turn.h"
 #include "driver/units.h"
 #include "job/model.h"
+#include "job/frame_map.h"
+#include "job/panel_edge.h"
 #include "job/panel_holes.h"
 #include "job/panel_layout.h"
 #include "job/xml_text.h"
@@ -205,7 +207,7 @@ void write_panel_map(std::ostream& out, const job& j) {
 
   // What the picture must show: the boxes, the holes, the offsets of boards without a box.
   frame view{INFINITY, INFINITY, -INFINITY, -INFINITY};
-  const film_box& outline = layout.outline;
+  const film_box outline = panel_edge(j);
   if (!outline.empty())
     view.add(static_cast<double>(outline.xmin), static_cast<double>(outline.ymin),
              static_cast<double>(outline.xmax), static_cast<double>(outline.ymax));
@@ -286,7 +288,8 @@ void write_panel_map(std::ostream& out, const job& j) {
   out << "<rect x=\"" << number(left) << "\" y=\"" << number(-top) << "\" width=\""
       << number(width) << "\" height=\"" << number(height) << "\" fill=\"#ffffff\"/>\n";
   out << "<g transform=\"scale(1,-1)\">\n";
-  if (!outline.empty())
+  put_frame_rails(out, j, edge);
+  if (!outline.empty() && !j.frame)
     out << "<rect x=\"" << outline.xmin << "\" y=\"" << outline.ymin << "\" width=\""
         << outline.xmax - outline.xmin << "\" height=\"" << outline.ymax - outline.ymin
         << "\" fill=\"none\" stroke=\"" << outline_stroke << "\" stroke-width=\""
@@ -317,6 +320,7 @@ void write_panel_map(std::ostream& out, const job& j) {
         << (b.overlaps ? " fill-opacity=\"0.6\"" : "") << " stroke=\"" << stroke
         << "\" stroke-width=\"" << number(edge) << "\"/>\n";
   }
+  put_frame_marks(out, j, edge / 2, 8 / px_per_mil);
   put_holes(out, drilled);
   std::int64_t bar = scale_bar_length(side / 4);
   double bar_y = view.ymin - margin - line;

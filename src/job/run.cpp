@@ -12,6 +12,8 @@
 #include "driver/ordered_work.h"
 #include "gerber/extents.h"
 #include "job/drill_files_check.h"
+#include "job/frame_check.h"
+#include "job/frame_films.h"
 #include "job/model.h"
 #include "job/gerber_job_file.h"
 #include "job/overlap_check.h"
@@ -105,6 +107,7 @@ void job::run() {
     for (board& b : boards) {
       b.box = film_box{};
       b.outline.clear();
+      b.outline_in_frame.reset();
       const layer* outline = b.find_layer(box_layer);
       bool first = true;
       for (layer& l : b.layers) {
@@ -158,7 +161,7 @@ void job::assemble() {
       }
     }
   }
-  if (!shift_boards() || !placements_apart(*this)) return;
+  if (!shift_boards() || !placements_apart(*this) || !frame_panel(*this)) return;
   // A missing drill file is found before the output directory is made, as a missing film is.
   if (!drill_files_readable(*this)) return;
   if (build_path(marker) != 0) {
@@ -208,6 +211,8 @@ void job::assemble() {
       log_capture held(&definitions.emplace_back());
       film_pass1_placements(films[k]);
     }
+    // A full table is reported here; the panel is then not made.
+    add_frame_apertures(*this);
     // The first film is made on this thread, the others and the drill files beside it, a few
     // at a time so that the pieces waiting in memory stay bounded; a part starts when the one
     // that many places before it has been joined, and the parts are joined in order.

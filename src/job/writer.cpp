@@ -29,6 +29,16 @@ void job::save(const std::string& filename) {
   if (allow_overlap) out << "allow_overlap\n";
   if (all_layers) out << "all_layers\n";
   if (format.given) out << "panel_format " << panel_format_words(format) << "\n";
+  if (frame) {
+    const char* rails = frame->rails == frame_rails::x ? " x" : frame->rails == frame_rails::y ? " y" : "";
+    out << "frame " << frame->width << rails << "\n";
+  }
+  if (vscore) out << (vscore->on_outline ? "vscore outline\n" : "vscore\n");
+  if (fiducials)
+    out << "fiducials " << fiducials->diameter << " " << fiducials->opening << " "
+        << fiducials->distance << "\n";
+  if (tooling_holes)
+    out << "tooling_holes " << tooling_holes->diameter << " " << tooling_holes->distance << "\n";
   for (const board& b : boards) {
     out << "board " << b.name << " " << b.source << "\n";
     for (const layer& l : b.layers)

@@ -1,0 +1,10 @@
+// The frame's refusals, and what the run finds for the frame before any panel file is made.
+#pragma once
+
+struct job;
+
+/// For a job with a frame: cuts each placed board's outer contour out of its outline film, sets
+/// the frame's boxes U and F, and checks the V-score lines, the tooling holes and the
+/// fiducials; false (after the error) when one of them cannot be made. True without a frame.
+/// Needs the boards' boxes and shifts.
+bool frame_panel(job& j);

@@ -1,0 +1,15 @@
+// The frame on the panel map: the rails under the boards; the V-score lines, dashed, and the
+// fiducials over them.
+#pragma once
+
+#include <ostream>
+
+struct job;
+
+/// Writes the rails, F with the area inside it, stroked `stroke` thousandths of an inch wide;
+/// nothing without a frame.
+void put_frame_rails(std::ostream& out, const job& j, double stroke);
+
+/// Writes the V-score lines, dashed with dashes of `dash`, and the fiducials: the mask opening
+/// around the copper dot; nothing without a frame.
+void put_frame_marks(std::ostream& out, const job& j, double stroke, double dash);
