@@ -320,7 +320,7 @@ void write_panel_map(std::ostream& out, const job& j) {
         << (b.overlaps ? " fill-opacity=\"0.6\"" : "") << " stroke=\"" << stroke
         << "\" stroke-width=\"" << number(edge) << "\"/>\n";
   }
-  put_frame_marks(out, j, edge / 2, 8 / px_per_mil);
+  put_frame_marks(out, j, edge, 8 / px_per_mil);
   put_holes(out, drilled);
   std::int64_t bar = scale_bar_length(side / 4);
   double bar_y = view.ymin - margin - line;

@@ -10,7 +10,9 @@
 # from its drill file; the map gives only its frame (size and viewBox). The grid example's
 # map is checked against the boxes of the place lines it stands for. doc/map.png and
 # doc/grid_map.png, the pictures in README, are demo.png and grid.png of this check's scratch
-# directory: copy them from there anew when the examples' maps change.
+# directory: copy them from there anew when the examples' maps change. The frame example's map
+# is checked for its rails, fiducials, tooling holes and dashed V-score lines, worked out from
+# its job file and its board's edge film; doc/frame_map.png is frame.png.
 #   map_chromium.sh PANELIZE REPO_ROOT SCRATCH_DIR
 set -u
 bin=$(realpath "$1"); repo=$(realpath "$2"); scratch=$3
@@ -80,11 +82,11 @@ grep -q '^place alpha 1600 600 6$' examples/grid_places.job ||
   { echo "examples/grid.job has no line 'grid alpha 3 2 space 200'"; exit 1; }
 
 fail=0
-for job in demo overlap slot grid; do
+for job in demo overlap slot grid frame; do
   "$bin" "examples/$job.job" >"$job.run" 2>&1 || { echo "panelize $job.job failed:"; cat "$job.run"; exit 1; }
 done
 for map in examples/demo_panel/map.svg examples/overlap_panel/map.svg examples/slot_panel/map.svg \
-    examples/grid_panel/map.svg; do
+    examples/grid_panel/map.svg examples/frame_panel/map.svg; do
   [ -s "$map" ] || { echo "no $map"; exit 1; }
   xmllint --noout "$map" 2>xmllint.err || { echo "xmllint finds $map malformed:"; cat xmllint.err; fail=1; }
 done
@@ -108,6 +110,7 @@ render examples/demo_panel/map.svg demo.png || exit 1
 render examples/overlap_panel/map.svg overlap.png || exit 1
 render examples/slot_panel/map.svg slot.png || exit 1
 render examples/grid_panel/map.svg grid.png || exit 1
+render examples/frame_panel/map.svg frame.png || exit 1
 
 cat >pixels.py <<'PY'
 """Checks the placements' boxes in a screenshot of map.svg.
@@ -303,6 +306,90 @@ def main():
 if __name__ == "__main__":
     sys.exit(main())
 PY
+cat >frame_pixels.py <<'PY'
+"""Checks the frame of the frame example in a screenshot of its map.
+
+  frame_pixels.py JOB SVG PNG: the board's box from its edge film (millimetres, 4.6), the grid
+  line's copies edge to edge, the frame, fiducial and tooling-hole lines of the job; where
+  the rails, the fiducials, the tooling holes and the V-score lines must be, by the rules of
+  README, worked out here."""
+import re
+import sys
+
+from pixels import panel_to_pixel, read_png
+
+
+def near(c, want, tolerance=40):
+    return all(abs(a - b) <= tolerance for a, b in zip(c, want))
+
+
+RAIL, COPPER, VSCORE, HOLE = (207, 216, 220), (199, 124, 50), (21, 101, 192), (38, 50, 56)
+
+
+def main():
+    job_path, svg_path, png_path = sys.argv[1:4]
+    w, h, pixel = read_png(png_path)
+    at = panel_to_pixel(svg_path)
+    job = {l.split()[0]: l.split()[1:] for l in open(job_path) if l.strip() and l[0] != "%"}
+    jobdir = job_path.rsplit("/", 1)[0]
+    edge = open(f"{jobdir}/sensor/sensor-Edge_Cuts.gbr").read()
+    xs = [round(int(v) / 25400) for v in re.findall(r"X(-?\d+)", edge)]
+    ys = [round(int(v) / 25400) for v in re.findall(r"Y(-?\d+)", edge)]
+    cols, rows = int(job["grid"][1]), int(job["grid"][2])
+    bw, bh = max(xs) - min(xs), max(ys) - min(ys)
+    ux0, uy0, ux1, uy1 = 0, 0, cols * bw, rows * bh
+    width = int(job["frame"][0])
+    assert job["frame"][1] == "x", "the check knows rails along X only"
+    fy0, fy1 = uy0 - width, uy1 + width
+    lower, upper = (fy0 + uy0) // 2, (uy1 + fy1) // 2
+    fd, fo, fdist = (int(v) for v in job["fiducials"])
+    td, tdist = (int(v) for v in job["tooling_holes"])
+    fiducials = [(ux0 + fdist, lower), (ux1 - fdist, lower), (ux0 + fdist, upper)]
+    holes = [(ux0 + tdist, lower), (ux1 - tdist, lower), (ux0 + tdist, upper),
+             (ux1 - tdist, upper)]
+
+    def colour(x, y):
+        px, py = at(x, y)
+        return pixel(px, py) if 0 <= px < w and 0 <= py < h else (255, 255, 255)
+
+    checks = [(f"fiducial at {x},{y}", (x, y), COPPER, True) for x, y in fiducials]
+    checks += [(f"mask opening around the fiducial at {x},{y}", (x + (fd + fo) // 4, y), COPPER,
+                False) for x, y in fiducials]
+    checks += [("no fiducial where a half turn would put one", (ux1 - fdist, upper), COPPER,
+                False)]
+    checks += [(f"tooling hole at {x},{y}", (x, y), HOLE, True) for x, y in holes]
+    checks += [(f"rail between the marks at y={y}", ((ux0 + ux1) // 2 + bw // 4, y), RAIL, True)
+               for y in (lower, upper)]
+    checks += [("outside F, below", ((ux0 + ux1) // 2 + bw // 4, fy0 - width // 4), RAIL, False),
+               ("outside F, above", ((ux0 + ux1) // 2 + bw // 4, fy1 + width // 4), RAIL, False)]
+    failures = 0
+    for what, (x, y), want, drawn in checks:
+        if near(colour(x, y), want) != drawn:
+            print(f"{png_path}: {what}: {colour(x, y)} {'is not' if drawn else 'is'} {want}")
+            failures += 1
+    # The V-score line between the columns, dashed, across both rails; none beside it.
+    for k in range(1, cols):
+        x = k * bw
+        for y_from, y_to in ((fy0, uy0), (uy1, fy1)):
+            on = [near(colour(x, y), VSCORE, 60) for y in range(y_from + 5, y_to - 5, 2)]
+            aside = [near(colour(x + width // 5, y), VSCORE, 60)
+                     for y in range(y_from + 5, y_to - 5, 2)]
+            if sum(on) < len(on) // 4 or any(aside):
+                print(f"{png_path}: the v-score line at x={x} between y={y_from} and {y_to}: "
+                      f"{sum(on)} of {len(on)} points on it, {sum(aside)} beside it")
+                failures += 1
+    title = re.search(r"<title>([^<]*)</title>", open(svg_path).read()).group(1)
+    size = f"{(ux1 - ux0) / 1000:.3f} x {(fy1 - fy0) / 1000:.3f} in"
+    if size not in title:
+        print(f"{svg_path}: the title {title!r} does not give F's size {size}")
+        failures += 1
+    print(f"{png_path}: {len(checks)} points of the frame checked")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
+PY
 # The screenshots are read by the PNG decoder that the render checks share.
 export PYTHONPATH="$repo/tests/support"
 python3 pixels.py examples/demo.job examples/demo_panel/map.svg demo.png || fail=1
@@ -313,6 +400,7 @@ python3 pixels.py examples/grid_places.job examples/grid_panel/map.svg grid.png 
 grep -qx 'X300Y350G85X800Y350' examples/slot_panel/holes.drl ||
   { echo "holes.drl of the slot job holds no slot from 300,350 to 800,350"; fail=1; }
 python3 slot_pixels.py examples/slot_panel/map.svg slot.png || fail=1
+python3 frame_pixels.py examples/frame.job examples/frame_panel/map.svg frame.png || fail=1
 # The variant must really hold overlapping placements, or it would show nothing red.
 grep -qF 'overlap: alpha (place 1) and alpha (place 2)' \
   examples/overlap_panel/map.svg || { echo "the variant's map names no overlap"; fail=1; }
