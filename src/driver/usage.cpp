@@ -33,6 +33,10 @@ void print_usage(std::ostream& out) {
          "  allow_overlap        let placements whose boards share area stand\n"
          "  all_layers           put every layer of the placed boards on the panel\n"
          "  panel_format inch|mm I.D  write the panel files in that unit and format\n"
+         "  frame WIDTH [all|x|y]  rails around boards placed edge to edge (all_layers)\n"
+         "  vscore [outline]     V-score lines between them, on vscore.gbr or the outline\n"
+         "  fiducials DIAMETER OPENING DISTANCE  three fiducials on the rails\n"
+         "  tooling_holes DIAMETER DISTANCE      four unplated tooling holes on the rails\n"
          "  % ...                a comment, with % as the very first character\n"
          "\n"
          "The manual page tells the rest: man panelize (doc/panelize.1 in the sources).\n";
