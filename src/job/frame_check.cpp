@@ -20,12 +20,8 @@ namespace {
 bool cut_outlines(job& j) {
   for (place& p : j.places) {
     board& b = *p.board;
-    if (b.outline_in_frame) continue;  // a board placed before
     const layer* outline = b.find_layer("outline");
-    if (!outline) {
-      log_error("frame: board %s has no outline layer", b.name.c_str());
-      return false;
-    }
+    if (b.outline_in_frame || !outline) continue;  // a board placed before; refused before
     std::string path = j.layer_path(b, *outline);
     std::ifstream in;
     if (!open_input(in, path)) {
@@ -76,6 +72,16 @@ bool marks_fit(const job& j) {
 }
 
 }  // namespace
+
+bool frame_boards_have_outlines(const job& j) {
+  if (!j.frame) return true;
+  for (const place& p : j.places) {
+    if (p.board->find_layer("outline")) continue;
+    log_error("frame: board %s has no outline layer", p.board->name.c_str());
+    return false;
+  }
+  return true;
+}
 
 bool frame_panel(job& j) {
   if (!j.frame) return true;

@@ -3,6 +3,10 @@
 
 struct job;
 
+/// False (after the error) when the job has a frame and a placed board has no "outline" layer,
+/// the first such in placement order; checked before the panel's layers are planned.
+bool frame_boards_have_outlines(const job& j);
+
 /// For a job with a frame: cuts each placed board's outer contour out of its outline film, sets
 /// the frame's boxes U and F, and checks the V-score lines, the tooling holes and the
 /// fiducials; false (after the error) when one of them cannot be made. True without a frame.

@@ -117,7 +117,8 @@ struct contour_cutter {
     }
     bool dropped = draw == 1 && interpolation == 1 && !region && on_side(x, y, nx, ny);
     int wanted = dropped ? 2 : draw;
-    std::size_t end = film.find('*', start);
+    // The block ends at its `*`, or at the end of a film whose last block has none.
+    std::size_t end = std::min(film.find('*', start), film.size());
     if (d != 0 && wanted != d) {
       // The block's own draw code, its last D word, becomes D02 of as many digits.
       std::size_t at = film.rfind('D', end);

@@ -59,6 +59,10 @@ TEST(CutOuterContour, DropsTheDrawsAlongTheBoxOnly) {
       {"an outer contour drawn as a region is not a drawn edge",
        head + "G36*\nX0Y0D02*\nX1000Y0D01*\nX1000Y800D01*\nX0Y800D01*\nX0Y0D01*\nG37*\nM02*\n",
        {0, 0, 1000, 800}, false, ""},
+      {"text after the last star is no block, as the block reader reads the film: kept as is",
+       head + "X0Y0D02*X1000Y0D01*X1000Y800D01*X0Y800D01*X0Y0D01*X500Y400",
+       {0, 0, 1000, 800}, true,
+       head + "X0Y0D02*X1000Y0D02*X1000Y800D02*X0Y800D02*X0Y0D02*X500Y400"},
       {"no coordinates", head + "M02*\n", film_box{}, false, ""},
   };
   for (const row& r : rows) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver/log.h"
+#include "job/frame_check.h"
 #include "job/frame_films.h"
 #include "job/layer_names.h"
 #include "job/model.h"
@@ -70,6 +71,7 @@ bool plan_panel_layers(job& j) {
     log_error("assemble: layer %s can't name a panel file", name.c_str());
     return false;
   }
+  if (!frame_boards_have_outlines(j)) return false;
   for (const place& p : j.places) {
     for (const std::string& name : names) {
       if (kind_of_layer(name) != layer_kind::film || p.board->find_layer(name)) continue;
