@@ -68,7 +68,9 @@ TEST(CutOuterContour, DropsTheDrawsAlongTheBoxOnly) {
   for (const row& r : rows) {
     outline_cut cut = cut_outer_contour(r.film, r.box);
     EXPECT_EQ(cut.rectangle, r.rectangle) << r.why;
-    if (r.rectangle) EXPECT_EQ(cut.text, r.cut) << r.why;
+    if (r.rectangle) {
+      EXPECT_EQ(cut.text, r.cut) << r.why;
+    }
   }
 }
 
