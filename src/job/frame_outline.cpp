@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -61,17 +62,34 @@ struct contour_cutter {
     return to_mils(value, decimals, unit);
   }
 
-  // Records a straight draw that lies on a side of the box; false when it lies on none.
-  bool on_side(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+  // The side of the box (bottom, top, left, right) that a straight draw lies on and the part
+  // of it that the draw covers; -1 when it lies on none.
+  int side_of(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+              interval* part) const {
     if (y0 == y1 && (y0 == box.ymin || y0 == box.ymax)) {
-      sides[y0 == box.ymin ? 0 : 1].push_back(std::minmax(x0, x1));
-      return true;
+      *part = std::minmax(x0, x1);
+      return y0 == box.ymin ? 0 : 1;
     }
     if (x0 == x1 && (x0 == box.xmin || x0 == box.xmax)) {
-      sides[x0 == box.xmin ? 2 : 3].push_back(std::minmax(y0, y1));
-      return true;
+      *part = std::minmax(y0, y1);
+      return x0 == box.xmin ? 2 : 3;
     }
-    return false;
+    return -1;
+  }
+
+  // The digits of the block's D word of value `d` in [start, end): its last such word; none
+  // when it has none.
+  std::optional<interval> d_word_digits(std::size_t start, std::size_t end, int d) const {
+    std::optional<interval> found;
+    for (std::size_t at = start; at < end; ++at) {
+      if (film[at] != 'D') continue;
+      std::size_t digits_end = at + 1;
+      int value = 0;
+      while (digits_end < end && film[digits_end] >= '0' && film[digits_end] <= '9' && value < 10)
+        value = value * 10 + (film[digits_end++] - '0');
+      if (digits_end > at + 1 && value == d) found = interval(at + 1, digits_end);
+    }
+    return found;
   }
 
   // The block of `text` whose bytes begin at `start`.
@@ -115,21 +133,24 @@ struct contour_cutter {
       if (d) written_draw = d;
       return;
     }
-    bool dropped = draw == 1 && interpolation == 1 && !region && on_side(x, y, nx, ny);
-    int wanted = dropped ? 2 : draw;
+    interval part;
+    int side = draw == 1 && interpolation == 1 && !region ? side_of(x, y, nx, ny, &part) : -1;
     // The block ends at its `*`, or at the end of a film whose last block has none.
     std::size_t end = std::min(film.find('*', start), film.size());
-    if (d != 0 && wanted != d) {
-      // The block's own draw code, its last D word, becomes D02 of as many digits.
-      std::size_t at = film.rfind('D', end);
-      std::size_t digits_end = at + 1;
-      while (digits_end < end && film[digits_end] >= '0' && film[digits_end] <= '9') ++digits_end;
-      std::string with(digits_end - at - 1, '0');
-      with.back() = '2';
-      edits.push_back({at + 1, with.size(), with});
-    } else if (d == 0 && wanted != written_draw) {
-      edits.push_back({end, 0, "D0" + std::to_string(wanted)});
+    int wanted = draw;
+    if (side >= 0 && d != 0) {
+      // The block's own draw code becomes D02 of as many digits.
+      if (std::optional<interval> digits = d_word_digits(start, end, d)) {
+        std::string with(digits->second - digits->first, '0');
+        with.back() = '2';
+        edits.push_back({static_cast<std::size_t>(digits->first), with.size(), with});
+        wanted = 2;
+      }
+    } else if (side >= 0) {
+      wanted = 2;
     }
+    if (d == 0 && wanted != written_draw) edits.push_back({end, 0, "D0" + std::to_string(wanted)});
+    if (wanted == 2 && side >= 0) sides[side].push_back(part);
     written_draw = wanted;
     x = nx;
     y = ny;

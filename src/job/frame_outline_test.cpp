@@ -38,6 +38,12 @@ TEST(CutOuterContour, DropsTheDrawsAlongTheBoxOnly) {
        head + "X0Y0D02*\nX1000Y0D01*\nX1000Y800D01*\nX0Y800D01*\nX0Y0D01*\nX500Y400*\nM02*\n",
        {0, 0, 1000, 800}, true,
        head + "X0Y0D02*\nX1000Y0D02*\nX1000Y800D02*\nX0Y800D02*\nX0Y0D02*\nX500Y400D01*\nM02*\n"},
+      {"sequence numbers and the interpolation code in the draws, as older CAD tools write",
+       head + "N1G01X0Y0D02*\nN2G01X1000Y0D01*\nN3G01X1000Y800D01*\nN4G01X0Y800D01*\n"
+              "N5G01X0Y0D01*\nN6M02*\n",
+       {0, 0, 1000, 800}, true,
+       head + "N1G01X0Y0D02*\nN2G01X1000Y0D02*\nN3G01X1000Y800D02*\nN4G01X0Y800D02*\n"
+              "N5G01X0Y0D02*\nN6M02*\n"},
       {"a millimetre film in 4.6",
        "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.1*%\nD10*\nX0Y0D02*\nX25400000Y0D01*\n"
        "X25400000Y12700000D01*\nX0Y12700000D01*\nX0Y0D01*\nM02*\n",
