@@ -5,7 +5,7 @@
 
 #include "driver/units.h"
 #include "job/model.h"
-#include "job/panel_layout.h"
+#include "job/panel_edge.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string millimetres(std::int64_t mils) {
 }  // namespace
 
 std::string run_summary(const job& j) {
-  film_box outline = lay_out_panel(j.places).outline;
+  film_box outline = panel_edge(j);
   std::int64_t width = outline.empty() ? 0 : outline.xmax - outline.xmin;
   std::int64_t height = outline.empty() ? 0 : outline.ymax - outline.ymin;
   std::string films, drills;

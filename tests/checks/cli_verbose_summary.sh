@@ -33,4 +33,10 @@ status=0
 [ "$status" = 1 ] || { echo "the bad job exited with $status"; fail=1; }
 [ -s bad.out ] && { echo "-v printed after an error:"; cat bad.out; fail=1; }
 grep -q '^load job: bad number 0.5$' bad.err || { echo "the bad job printed:"; cat bad.err; fail=1; }
+# With a frame the panel's size is the frame's outer rectangle: the frame case's 2 by 1.6 inch
+# grid of boards with rails 0.2 inch wide along X, 2 by 2 inches.
+mkdir -p framed && cp -r "$repo/tests/cases/frame_grid_vscore_fiducials_tooling_holes/input/." framed/
+"$bin" -v framed/job.txt >frame.out 2>frame.err || { echo "the frame run with -v failed:"; cat frame.err; fail=1; }
+want='framed/panel: panel 2.000 x 2.000 in (50.80 x 50.80 mm), 4 placements, films top.gbr bottom.gbr top_mask.gbr bottom_mask.gbr outline.gbr vscore.gbr, drill files holes.drl npth.drl, 12 holes'
+printf '%s\n' "$want" | cmp -s - frame.out || { echo "-v printed:"; cat frame.out; echo "instead of:"; echo "$want"; fail=1; }
 exit $fail
