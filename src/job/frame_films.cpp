@@ -16,23 +16,22 @@ aperture round_aperture(float size) {
   return a;
 }
 
+// The panel slot of an aperture equal to `a`; -1 when there is none.
+int slot_of(const layer& panel, const aperture& a) {
+  for (int n = first_panel_dcode; n < aperture_slots; ++n)
+    if (panel.apertures[n].matches(a)) return n;
+  return -1;
+}
+
 // The panel slot of an aperture equal to `a`, or the lowest free one, which gets `a`; -1 when
 // the table is full.
 int own_slot(layer& panel, const aperture& a) {
-  for (int n = first_panel_dcode; n < aperture_slots; ++n)
-    if (panel.apertures[n].matches(a)) return n;
+  if (int n = slot_of(panel, a); n >= 0) return n;
   for (int n = first_panel_dcode; n < aperture_slots; ++n) {
     if (panel.apertures[n].shape != shape_free) continue;
     panel.apertures[n].set(a);
     return n;
   }
-  return -1;
-}
-
-// The panel slot of an aperture equal to `a`, which add_frame_apertures has put there.
-int slot_of(const layer& panel, const aperture& a) {
-  for (int n = first_panel_dcode; n < aperture_slots; ++n)
-    if (panel.apertures[n].matches(a)) return n;
   return -1;
 }
 
