@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Renders the panel films and the unplated drill file of the frame case (a 2 by 2 grid of
-# rectangular boards edge to edge, rails along X, V-score lines, fiducials, tooling holes) with
+# Renders the panel films and the unplated drill file of the frame case's two jobs (a 2 by 2
+# grid of rectangular boards edge to edge with fiducials and tooling holes: rails along X and
+# the V-score lines on vscore.gbr; rails along Y, the lines on the outline film, a board turned
+# by a half turn) with
 # gerbv and compares them, pixel by pixel, with what gerbv draws of the expected panel: the
 # placed board films moved by their offsets, and a reference film of the frame that this check
 # writes from the job's lines by the rules of README (F, the V-score lines at the boards' sides,
@@ -19,11 +21,13 @@ scratch=$(realpath "$scratch")
 cp -r "$case_input/." "$scratch/" || exit 2
 cd "$scratch" || exit 2
 # gerbv reads a drill file by its header.
-echo drill_header >>job.txt
-"$bin" job.txt >run.err 2>&1 || { echo "panelize failed on the frame case:"; cat run.err; exit 1; }
+for job in job.txt job_y.txt; do
+  echo drill_header >>"$job"
+  "$bin" "$job" >run.err 2>&1 || { echo "panelize failed on the frame case's $job:"; cat run.err; exit 1; }
+done
 
 exec python3 - "$repo" "$scratch" <<'PYTHON'
-import os, re, subprocess, sys
+import math, os, re, subprocess, sys
 
 sys.path.insert(0, os.path.join(sys.argv[1], "tests", "support"))
 from png_pixels import compare, lit_rows, verdict
@@ -34,8 +38,8 @@ MARGIN = 0.1       # inch around F
 MAX_MOVED = 0.1    # share of edge pixels that may sit one pixel off
 
 
-def read_job():
-    lines = [l.split() for l in open(os.path.join(scratch, "job.txt")) if l.strip() and l[0] != "%"]
+def read_job(job_file):
+    lines = [l.split() for l in open(os.path.join(scratch, job_file)) if l.strip() and l[0] != "%"]
     boards, current, places, job = {}, None, [], {}
     for words in lines:
         if words[0] == "board":
@@ -43,10 +47,18 @@ def read_job():
         elif words[0] == "layer":
             current[words[1]] = words[2]
         elif words[0] == "place":
-            places.append((words[1], int(words[2]), int(words[3])))
+            turn = int(words[words.index("rotate") + 1]) if "rotate" in words else 0
+            places.append((words[1], int(words[2]), int(words[3]), turn))
         elif words[0] != "/board":
             job[words[0]] = words[1:]
     return boards, places, job
+
+
+def turned(x, y, degrees):
+    """A point turned counter-clockwise about the origin by a multiple of 90 degrees."""
+    for _ in range(degrees // 90):
+        x, y = -y, x
+    return x, y
 
 
 def film_box(path):
@@ -65,27 +77,6 @@ def film_box(path):
             value = int(number) / 10 ** decimals * (1000 / 25.4 if mm else 1000)
             (xs if letter == "X" else ys).append(round(value))
     return min(xs), min(ys), max(xs), max(ys)
-
-
-boards, places, job = read_job()
-boxes = []
-for name, x, y in places:
-    b = film_box(os.path.join(scratch, name, boards[name]["outline"]))
-    boxes.append((b[0] + x, b[1] + y, b[2] + x, b[3] + y))
-ux0, uy0 = min(b[0] for b in boxes), min(b[1] for b in boxes)
-ux1, uy1 = max(b[2] for b in boxes), max(b[3] for b in boxes)
-width = int(job["frame"][0])
-assert job["frame"][1:] == ["x"], "the check knows rails along X only"
-F = (ux0, uy0 - width, ux1, uy1 + width)
-lower, upper = (F[1] + uy0) // 2, (uy1 + F[3]) // 2
-fd, fo, fdist = (int(v) for v in job["fiducials"])
-td, tdist = (int(v) for v in job["tooling_holes"])
-fiducials = [(F[0] + fdist, lower), (F[2] - fdist, lower), (F[0] + fdist, upper)]
-symmetric = [(F[0] + fdist, lower), (F[2] - fdist, upper), (F[0] + fdist, upper)]
-holes = [(F[0] + tdist, lower), (F[2] - tdist, lower), (F[0] + tdist, upper),
-         (F[2] - tdist, upper)]
-xs = sorted({v for b in boxes for v in (b[0], b[2])} - {F[0], F[2]})
-ys = sorted({v for b in boxes for v in (b[1], b[3])} - {F[1], F[3]})
 
 
 def write_film(name, lines=(), flashes=(), size=0.004):
@@ -115,16 +106,19 @@ def write_drill(name, points, diameter):
 
 
 def project(name, layers):
+    """A gerbv project: one layer per (film, X, Y, degrees), all drawn white, each turned
+    counter-clockwise about its own origin, then moved."""
     with open(os.path.join(scratch, name), "w") as out:
         out.write('(gerbv-file-version! "2.0A")\n')
-        for n, (film, x, y) in enumerate(layers):
+        for n, (film, x, y, turn) in enumerate(layers):
             out.write('(define-layer! %d (cons \'filename "%s")(cons \'visible #t)'
-                      '(cons \'color #(65535 65535 65535))(cons \'translate #(%.4f %.4f)))\n'
-                      % (n, film, x / 1000, y / 1000))
+                      '(cons \'color #(65535 65535 65535))(cons \'translate #(%.4f %.4f))'
+                      '(cons \'rotation #(%.17g)))\n'
+                      % (n, film, x / 1000, y / 1000, math.radians(turn)))
     return name
 
 
-def render(out, args):
+def render(out, args, F):
     x0, y0 = F[0] / 1000 - MARGIN, F[1] / 1000 - MARGIN
     w, h = (F[2] - F[0]) / 1000 + 2 * MARGIN, (F[3] - F[1]) / 1000 + 2 * MARGIN
     cmd = ["gerbv", "-x", "png", "-o", out, "-O%.4fx%.4f" % (x0, y0), "-W%.4fx%.4f" % (w, h),
@@ -135,52 +129,93 @@ def render(out, args):
     return lit_rows(os.path.join(scratch, out))
 
 
-# The cut-out that a's outline keeps, its edge film without the lines along its box: the
-# window of its G04 comment, 0.2 by 0.1 inch at 0.4, 0.35 inch.
-write_film("a_cutout.gbr", rectangle(400, 350, 600, 450))
-frame_lines = rectangle(*F)
-vscore_lines = [((x, F[1]), (x, F[3])) for x in xs] + [((F[0], y), (F[2], y)) for y in ys]
-moved_frame = rectangle(F[0] + 10, F[1], F[2] + 10, F[3])
-moved_vscore = [((x0 + 10, y0), (x1 + 10, y1)) for (x0, y0), (x1, y1) in vscore_lines]
+def check(job_file):
+    """Compares every panel file that the frame touches; False when one differs."""
+    boards, places, job = read_job(job_file)
+    output = job.get("output", ["panel"])[0]
+    boxes = []
+    for name, x, y, turn in places:
+        b = film_box(os.path.join(scratch, name, boards[name]["outline"]))
+        corners = [turned(px, py, turn) for px in (b[0], b[2]) for py in (b[1], b[3])]
+        boxes.append((min(c[0] for c in corners) + x, min(c[1] for c in corners) + y,
+                      max(c[0] for c in corners) + x, max(c[1] for c in corners) + y))
+    ux0, uy0 = min(b[0] for b in boxes), min(b[1] for b in boxes)
+    ux1, uy1 = max(b[2] for b in boxes), max(b[3] for b in boxes)
+    width, rails = int(job["frame"][0]), (job["frame"][1:] or ["all"])[0]
+    along_x = rails != "y"
+    F = (ux0 - (0 if rails == "x" else width), uy0 - (0 if rails == "y" else width),
+         ux1 + (0 if rails == "x" else width), uy1 + (0 if rails == "y" else width))
+    fd, fo, fdist = (int(v) for v in job["fiducials"])
+    td, tdist = (int(v) for v in job["tooling_holes"])
+    # A mark on the first (lower or left) or second rail, at a distance from its start or end.
+    if along_x:
+        centre = ((F[1] + uy0) // 2, (uy1 + F[3]) // 2)
+        mark = lambda rail, d, from_start: (F[0] + d if from_start else F[2] - d, centre[rail])
+    else:
+        centre = ((F[0] + ux0) // 2, (ux1 + F[2]) // 2)
+        mark = lambda rail, d, from_start: (centre[rail], F[1] + d if from_start else F[3] - d)
+    fiducials = [mark(0, fdist, True), mark(0, fdist, False), mark(1, fdist, True)]
+    symmetric = [mark(0, fdist, True), mark(1, fdist, False), mark(1, fdist, True)]
+    holes = [mark(r, tdist, start) for r in (0, 1) for start in (True, False)]
+    xs = sorted({v for b in boxes for v in (b[0], b[2])} - {F[0], F[2]})
+    ys = sorted({v for b in boxes for v in (b[1], b[3])} - {F[1], F[3]})
+    vscore_lines = [((x, F[1]), (x, F[3])) for x in xs] + [((F[0], y), (F[2], y)) for y in ys]
+    moved_vscore = [((x0 + 10, y0), (x1 + 10, y1)) for (x0, y0), (x1, y1) in vscore_lines]
+    on_outline = job.get("vscore") == ["outline"]
+    tag = job_file.split(".")[0]
+
+    def film(name, *args, **kwargs):
+        return write_film(tag + "_" + name, *args, **kwargs)
+
+    def placed(layer):
+        return [(f"{n}/{boards[n][layer]}", x, y, t) for n, x, y, t in places
+                if layer in boards[n]]
+
+    # The cut-out that a's outline keeps, its edge film without the lines along its box: the
+    # window of its G04 comment, 0.2 by 0.1 inch at 0.4, 0.35 inch.
+    cutouts = [(write_film("a_cutout.gbr", rectangle(400, 350, 600, 450)), x, y, t)
+               for n, x, y, t in places if n == "a"]
+    frame_lines = rectangle(*F) + (vscore_lines if on_outline else [])
+    moved_frame = rectangle(F[0] + 10, F[1], F[2] + 10, F[3]) + (vscore_lines if on_outline else [])
+    # Each panel file: the expected picture, and a wrong one that the comparison must tell apart
+    # (F or the lines 0.01 inch off, the fiducials in a pattern a half turn maps onto itself, the
+    # tooling holes 0.01 inch off).
+    cases = {"outline.gbr": (cutouts + [(film("frame.gbr", frame_lines), 0, 0, 0)],
+                             cutouts + [(film("frame_moved.gbr", moved_frame), 0, 0, 0)])}
+    if not on_outline:
+        cases["vscore.gbr"] = ([(film("vscore.gbr", vscore_lines), 0, 0, 0)],
+                               [(film("vscore_moved.gbr", moved_vscore), 0, 0, 0)])
+    for layer, size in (("top", fd), ("bottom", fd), ("top_mask", fo), ("bottom_mask", fo)):
+        cases[layer + ".gbr"] = (
+            placed(layer) + [(film(layer + "_fiducials.gbr", flashes=fiducials,
+                                   size=size / 1000), 0, 0, 0)],
+            placed(layer) + [(film(layer + "_symmetric.gbr", flashes=symmetric,
+                                   size=size / 1000), 0, 0, 0)])
+    cases["npth.drl"] = (
+        placed("npth") + [(write_drill(tag + "_tooling.drl", holes, td), 0, 0, 0)],
+        placed("npth") + [(write_drill(tag + "_tooling_moved.drl",
+                                       [(x + 10, y) for x, y in holes], td), 0, 0, 0)])
+    if on_outline == os.path.exists(os.path.join(scratch, output, "vscore.gbr")):
+        print("%s: vscore.gbr %s" % (job_file, "written" if on_outline else "missing"))
+        return False
+    good = True
+    for panel_file, (expected, wrong) in cases.items():
+        stem = tag + "_" + panel_file.replace(".", "_")
+        panel = render(stem + "-panel.png", ["-f#FFFFFFFF", os.path.join(output, panel_file)], F)
+        want = render(stem + "-want.png", ["-p", project(stem + ".gvp", expected)], F)
+        ok, text = verdict(compare(panel, want), MAX_MOVED)
+        print("%s %s: panel against the expected panel: %s" % (job_file, panel_file, text))
+        good &= ok
+        bad = render(stem + "-wrong.png", ["-p", project(stem + "_wrong.gvp", wrong)], F)
+        told, text = verdict(compare(panel, bad), MAX_MOVED)
+        print("%s %s: against a wrong panel: %s" % (job_file, panel_file, text))
+        if told:
+            print("%s %s: the comparison does not tell the wrong panel apart"
+                  % (job_file, panel_file))
+            good = False
+    return good
 
 
-def placed(layer):
-    return [(f"{n}/{boards[n][layer]}", x, y) for n, x, y in places if layer in boards[n]]
-
-
-# Each panel file: the expected picture, and a wrong one that the comparison must tell apart
-# (F or the lines 0.01 inch off, the fiducials in a pattern a half turn maps onto itself, the
-# tooling holes 0.01 inch off).
-cutouts = [("a_cutout.gbr", x, y) for n, x, y in places if n == "a"]
-cases = {
-    "outline.gbr": (cutouts + [(write_film("frame.gbr", frame_lines), 0, 0)],
-                    cutouts + [(write_film("frame_moved.gbr", moved_frame), 0, 0)]),
-    "vscore.gbr": ([(write_film("vscore_ref.gbr", vscore_lines), 0, 0)],
-                   [(write_film("vscore_moved.gbr", moved_vscore), 0, 0)]),
-}
-for layer, size in (("top", fd), ("bottom", fd), ("top_mask", fo), ("bottom_mask", fo)):
-    cases[layer + ".gbr"] = (
-        placed(layer) + [(write_film(layer + "_fiducials.gbr", flashes=fiducials,
-                                     size=size / 1000), 0, 0)],
-        placed(layer) + [(write_film(layer + "_symmetric.gbr", flashes=symmetric,
-                                     size=size / 1000), 0, 0)])
-cases["npth.drl"] = (
-    placed("npth") + [(write_drill("tooling.drl", holes, td), 0, 0)],
-    placed("npth") + [(write_drill("tooling_moved.drl", [(x + 10, y) for x, y in holes], td), 0, 0)])
-
-good = True
-for panel_file, (expected, wrong) in cases.items():
-    stem = panel_file.replace(".", "_")
-    panel = render(stem + "-panel.png", ["-f#FFFFFFFF", os.path.join("panel", panel_file)])
-    want = render(stem + "-want.png", ["-p", project(stem + ".gvp", expected)])
-    ok, text = verdict(compare(panel, want), MAX_MOVED)
-    print("%s: panel against the expected panel: %s" % (panel_file, text))
-    good &= ok
-    bad = render(stem + "-wrong.png", ["-p", project(stem + "_wrong.gvp", wrong)])
-    told, text = verdict(compare(panel, bad), MAX_MOVED)
-    print("%s: against a wrong panel: %s" % (panel_file, text))
-    if told:
-        print("%s: the comparison does not tell the wrong panel apart" % panel_file)
-        good = False
-sys.exit(0 if good else 1)
+results = [check(job_file) for job_file in ("job.txt", "job_y.txt")]
+sys.exit(0 if all(results) else 1)
 PYTHON
