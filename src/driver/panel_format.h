@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <climits>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,14 @@ struct panel_format {
   }
   /// Whether the panel writes thousandths of an inch, as without a "panel_format" line.
   bool in_mils() const { return unit == length_unit::inch && decimals == 3; }
+  /// True when a coordinate in the panel's unit can be written: in at most I + D digits where
+  /// a "panel_format" line gave the format, in 32 bits as without one.
+  bool fits(std::int64_t value) const {
+    if (!given) return value >= INT32_MIN && value <= INT32_MAX;
+    std::int64_t limit = 1;
+    for (int n = 0; n < integers + decimals; ++n) limit *= 10;
+    return value > -limit && value < limit;
+  }
 };
 
 /// The format of a "panel_format" line's words: "inch" or "mm", then "I.D" with I from 2 to 6

@@ -44,7 +44,7 @@ bool mode_restore::moves_to_origin(const block_motion& block, const char* text) 
     }
   }
   if (!reads_origin) return false;
-  if (!fits_int32(x_shift_) || !fits_int32(y_shift_)) {
+  if (!format_.fits(x_shift_) || !format_.fits(y_shift_)) {
     if (origin_failure_.empty()) {
       origin_failure_ = std::string("do_translate: coordinate out of range ") + text;
       log_error("%s", origin_failure_.c_str());
@@ -78,12 +78,12 @@ bool mode_restore::moves_to_origin(const block_motion& block, const char* text) 
 }
 
 char* mode_restore::write_move_before(char* begin, char* end) {
-  char move[40];
+  char move[56];
   char* m = move;
   *m++ = 'X';
-  m = std::to_chars(m, m + 12, static_cast<std::int32_t>(move_x_)).ptr;
+  m = std::to_chars(m, m + 21, move_x_).ptr;
   *m++ = 'Y';
-  m = std::to_chars(m, m + 12, static_cast<std::int32_t>(move_y_)).ptr;
+  m = std::to_chars(m, m + 21, move_y_).ptr;
   std::memcpy(m, "D02*\n", 5);
   m += 5;
   size_t length = static_cast<size_t>(m - move);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/panel_format.h"
+
 #include "gerber/arc_collapse.h"
 
 /// Where one coordinate of a film's current point comes from.
@@ -62,11 +64,14 @@ class mode_restore {
   mode_restore(draw_modes& panel, const draw_modes& film) : panel_(panel), film_(film) {}
 
   /// Sets what the placement adds to the board's X and Y, the board's origin on the panel,
-  /// and the quarter turns by which it turns the board's coordinates before.
-  void place_at(std::int64_t x_shift, std::int64_t y_shift, int quarter_turns = 0) {
+  /// and the quarter turns by which it turns the board's coordinates before; a move to the
+  /// origin is written where `format` (32 bits when null) can write it.
+  void place_at(std::int64_t x_shift, std::int64_t y_shift, int quarter_turns = 0,
+                const panel_format* format = nullptr) {
     x_shift_ = x_shift;
     y_shift_ = y_shift;
     turns_ = quarter_turns;
+    if (format) format_ = *format;
   }
 
   /// Takes the block, written at [begin, end) without its `*`, into the state, and states
@@ -160,6 +165,8 @@ class mode_restore {
   std::int64_t x_shift_ = 0;
   std::int64_t y_shift_ = 0;
   int turns_ = 0;
+  // The format of the panel's coordinates.
+  panel_format format_;
   // The point of the move before the block.
   std::int64_t move_x_ = 0;
   std::int64_t move_y_ = 0;

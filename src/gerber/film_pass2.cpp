@@ -61,8 +61,20 @@ void write_definition(std::ostream& out, int n, const aperture& a) {
   out << "*%\n";
 }
 
-void write_header(std::ostream& out, const layer& panel) {
-  out << "%FSLAX53Y53*MOIN*%\n";
+// The format and units statements: today's one line without a "panel_format" line, else the
+// format of the line, then its units on a line of their own.
+void write_format(std::ostream& out, const panel_format& format) {
+  if (!format.given) {
+    out << "%FSLAX53Y53*MOIN*%\n";
+    return;
+  }
+  write_formatted(out, "%%FSLAX%d%dY%d%d*%%\n", format.integers, format.decimals,
+                  format.integers, format.decimals);
+  out << (format.unit == length_unit::mm ? "%MOMM*%\n" : "%MOIN*%\n");
+}
+
+void write_header(std::ostream& out, const layer& panel, const panel_format& format) {
+  write_format(out, format);
   for (const std::string& attribute : panel.file_attributes) out << attribute << "\n";
   if (panel.image_statements) out << "%IR0*IPPOS*OFA0.00000B0.00000*MIA0B0*SFA1.00000B1.00000*%\n";
   for (int n = first_panel_dcode; n < aperture_slots; ++n) {
@@ -114,7 +126,7 @@ void job::film_pass2(const std::string& layer_name) {
     return;
   }
   std::ostream& out = film.stream();
-  write_header(out, *panel);
+  write_header(out, *panel, format);
 
   // The pieces of the films are translated side by side and written in film order; a window
   // of pieces bounds what waits in memory.

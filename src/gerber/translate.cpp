@@ -91,15 +91,18 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
                            mode_restore& film_modes, int head_g71) const {
   std::string block;
   batched_writer writer(out);
-  film_modes.place_at(p.x_shift(), p.y_shift(), p.quarter_turns);
+  // The placement's offset and the board's shift in the panel's unit.
+  const std::int64_t x_shift = p.panel_x_shift();
+  const std::int64_t y_shift = p.panel_y_shift();
+  film_modes.place_at(x_shift, y_shift, p.quarter_turns, &format);
   const std::array<int, aperture_slots>& dcode_map = board_layer.dcode_map_for(p.quarter_turns);
   turned_words turned(p.quarter_turns);  // a turned placement's X, Y, I and J words
   int result;
   while ((result = read_block(in, block)) != BLOCK_EOF) {
     const char* text = block_words(block.c_str());
     // Each word takes at least one character of the block and writes at most 22; the end of
-    // the block, a draw code, a mode statement and a move before it take 39 more.
-    char* line = writer.room(22 * block.size() + 48);
+    // the block, a draw code, a mode statement and a move before it take 60 more.
+    char* line = writer.room(22 * block.size() + 64);
     if (is_param_block(result)) {
       // Layer polarity is the only parameter the panel film takes over.
       if (starts_with(text, "LP")) {
@@ -123,8 +126,8 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
     char* const block_start = line;
     block_motion motion;
     auto write_turned = [&] {
-      char* end = turned.write(line, p.x_shift(), p.y_shift(),
-                               arcs.quadrant_mode_for(motion.quadrant_mode) == 74);
+      char* end = turned.write(line, x_shift, y_shift,
+                               arcs.quadrant_mode_for(motion.quadrant_mode) == 74, format);
       if (end) {
         line = end;
         return;
@@ -175,22 +178,22 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
             }
             value = *padded;
           }
-          std::int64_t v = to_mils(value, is_x ? board_layer.x_decimals : board_layer.y_decimals,
-                                   board_layer.unit);
+          std::int64_t v = format.from(
+              value, is_x ? board_layer.x_decimals : board_layer.y_decimals, board_layer.unit);
           motion.note_word(code, value, v);
           if (p.quarter_turns != 0) {
             turned.add(code, v);
             break;
           }
-          if (code == 'X') v += p.x_shift();
-          if (code == 'Y') v += p.y_shift();
-          if (!fits_int32(v)) {
+          if (code == 'X') v += x_shift;
+          if (code == 'Y') v += y_shift;
+          if (!format.fits(v)) {
             motion.failed = true;
             log_error("do_translate: coordinate out of range %s", text);
             break;
           }
           *line++ = code;
-          line = std::to_chars(line, line + 12, static_cast<std::int32_t>(v)).ptr;
+          line = put_number(line, v);
           break;
         }
         case 'M':

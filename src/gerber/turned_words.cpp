@@ -29,21 +29,21 @@ void turned_words::add(char code, std::int64_t value) {
 }
 
 char* turned_words::write(char* out, std::int64_t x_shift, std::int64_t y_shift,
-                          bool unsigned_offsets) {
+                          bool unsigned_offsets, const panel_format& format) {
   std::stable_sort(words_.begin(), words_.end(),
                    [](const word& a, const word& b) { return rank(a.letter) < rank(b.letter); });
   for (word& w : words_) {
     if (w.letter == 'X') w.value += x_shift;
     if (w.letter == 'Y') w.value += y_shift;
     if (unsigned_offsets && (w.letter == 'I' || w.letter == 'J') && w.value < 0) w.value = -w.value;
-    if (!fits_int32(w.value)) {
+    if (!format.fits(w.value)) {
       words_.clear();
       return nullptr;
     }
   }
   for (const word& w : words_) {
     *out++ = w.letter;
-    out = std::to_chars(out, out + 11, static_cast<std::int32_t>(w.value)).ptr;
+    out = std::to_chars(out, out + 21, w.value).ptr;
   }
   words_.clear();
   return out;

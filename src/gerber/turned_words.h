@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "driver/panel_format.h"
+
 /// The coordinate words of one run of them in a block, turned.
 class turned_words {
  public:
@@ -21,8 +23,9 @@ class turned_words {
   /// Writes the waiting words at `out`, X and Y moved by the shift, I and J without a sign in
   /// single-quadrant mode (`unsigned_offsets`), where a reader finds the centre from their
   /// sizes alone; forgets them. Returns the end of what it wrote, or null (having written
-  /// nothing) when a value leaves the 32-bit range. At most 12 bytes a word.
-  char* write(char* out, std::int64_t x_shift, std::int64_t y_shift, bool unsigned_offsets);
+  /// nothing) when a value leaves the range that `format` can write. At most 22 bytes a word.
+  char* write(char* out, std::int64_t x_shift, std::int64_t y_shift, bool unsigned_offsets,
+              const panel_format& format);
 
  private:
   struct word {
