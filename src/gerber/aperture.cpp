@@ -7,9 +7,12 @@ std::map<std::string, std::string> macro_defs;
 std::mutex macro_defs_mutex;
 
 bool aperture::matches(const aperture& standard) const {
-  return shape == standard.shape && x_size == standard.x_size && y_size == standard.y_size &&
-         hole == standard.hole && hole_y == standard.hole_y && vertices == standard.vertices &&
-         rotation == standard.rotation;
+  if (shape != standard.shape || vertices != standard.vertices || rotation != standard.rotation)
+    return false;
+  if (exact_given || standard.exact_given)
+    return exact_given == standard.exact_given && exact == standard.exact;
+  return x_size == standard.x_size && y_size == standard.y_size && hole == standard.hole &&
+         hole_y == standard.hole_y;
 }
 
 bool aperture::matches_macro(int s, const std::string& key, const std::string& params) const {
@@ -24,6 +27,8 @@ void aperture::set(int s, float x, float y) {
   hole_y = 0;
   vertices = 0;
   rotation = 0;
+  exact_given = false;
+  exact = {};
 }
 
 void aperture::set(const aperture& standard) {
@@ -34,6 +39,8 @@ void aperture::set(const aperture& standard) {
   hole_y = standard.hole_y;
   vertices = standard.vertices;
   rotation = standard.rotation;
+  exact_given = standard.exact_given;
+  exact = standard.exact;
 }
 
 void aperture::set_macro(int s, const std::string& key, const std::string& params) {

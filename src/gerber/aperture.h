@@ -1,9 +1,12 @@
 // Aperture tables of the film layers and the process-wide store of aperture-macro bodies.
 #pragma once
 
+#include <array>
 #include <map>
 #include <mutex>
 #include <string>
+
+#include "driver/decimal_length.h"
 
 /// Number of slots of an aperture table and entries of a D-code map.
 constexpr int aperture_slots = 1000;
@@ -38,6 +41,11 @@ struct aperture {
   std::string macro_key;
   /// For a macro aperture: the parameter list after the macro's name, without the comma.
   std::string macro_params;
+  /// With a "panel_format" line: the sizes as exact decimals, X size, Y size, hole, hole's Y
+  /// size, in the film's unit as read, in the panel's once the film's definitions are read;
+  /// they, not the floats, are compared and written.
+  bool exact_given = false;
+  std::array<decimal_length, 4> exact{};
 
   /// True when this slot holds the standard aperture `standard`, every value compared exactly.
   bool matches(const aperture& standard) const;

@@ -8,16 +8,20 @@ namespace {
 
 // Reads a number of a definition as `strtof` does, except that "0X" is a 0 and the separator
 // before the next value, never the start of a hexadecimal number.
-bool read_value(scanner& s, float* value) {
+// The number's text goes to `text`, when given.
+bool read_value(scanner& s, float* value, std::string* text = nullptr) {
   const char* p = s.pos();
   while (is_space(*p)) ++p;
   const char* digits = p + (*p == '+' || *p == '-');
   if (digits[0] == '0' && (digits[1] == 'X' || digits[1] == 'x')) {
     *value = *p == '-' ? -0.0f : 0.0f;
     s = scanner(digits + 1);
+    if (text) text->assign(p, digits + 1);
     return true;
   }
-  return s.decimal(value);
+  if (!s.decimal(value)) return false;
+  if (text) text->assign(p, s.pos());
+  return true;
 }
 
 // Passes over the blanks and tabs that a definition may hold around its numbers and
@@ -35,8 +39,8 @@ bool separator(scanner& s, const char* chars) {
 }
 
 // Reads "X" and a number into `value` when they follow; false when no number follows.
-bool optional_number(scanner& s, float* value) {
-  return separator(s, "X") && read_value(s, value);
+bool optional_number(scanner& s, float* value, std::string* text = nullptr) {
+  return separator(s, "X") && read_value(s, value, text);
 }
 
 // Text without the blanks and tabs at its ends.
@@ -50,12 +54,13 @@ std::string trimmed(const std::string& text) {
 // a second size, rectangular. False when a value is no number the panel film can state: not
 // finite, a negative hole, a rectangular hole with one size 0, a polygon whose vertices are no
 // whole number from 3 to 12; or when anything but blanks follows the values.
-bool read_standard_tail(scanner& s, aperture* a) {
+bool read_standard_tail(scanner& s, aperture* a, std::string* hole_texts) {
   bool polygon = a->shape == shape_polygon;
   if (polygon && a->vertices == 0) return false;
   // A polygon's hole follows its rotation; the other shapes' follows their sizes.
-  if ((!polygon || optional_number(s, &a->rotation)) && optional_number(s, &a->hole) &&
-      optional_number(s, &a->hole_y) && (a->hole > 0) != (a->hole_y > 0))
+  if ((!polygon || optional_number(s, &a->rotation)) &&
+      optional_number(s, &a->hole, &hole_texts[0]) &&
+      optional_number(s, &a->hole_y, &hole_texts[1]) && (a->hole > 0) != (a->hole_y > 0))
     return false;
   const char* rest = s.pos();
   while (is_space(*rest)) ++rest;
@@ -79,20 +84,24 @@ definition_kind parse_definition(const char* text, aperture_definition* def) {
     scanner s(text);
     aperture& a = def->standard;
     a = aperture();
+    def->size_texts = {};
     if (!(s.literal("ADD") && s.integer(&def->dcode) && separator(s, pattern.letter) &&
-          separator(s, ",") && read_value(s, &a.x_size)))
+          separator(s, ",") && read_value(s, &a.x_size, &def->size_texts[0])))
       continue;
     float second = 0;
-    if (pattern.second_number && !optional_number(s, &second)) continue;
+    std::string second_text;
+    if (pattern.second_number && !optional_number(s, &second, &second_text)) continue;
     a.shape = pattern.shape;
     if (a.shape != shape_polygon) {
       a.y_size = second;
+      def->size_texts[1] = second_text;
     } else if (second >= min_polygon_vertices && second <= max_polygon_vertices &&
                second == std::floor(second)) {
       a.vertices = static_cast<int>(second);
     }
     // "nan", "inf" or a size beyond the float range is no size the panel film can state.
-    return read_standard_tail(s, &a) ? definition_kind::standard : definition_kind::refused;
+    return read_standard_tail(s, &a, &def->size_texts[2]) ? definition_kind::standard
+                                                           : definition_kind::refused;
   }
   scanner s(text);
   std::string name;

@@ -1,6 +1,7 @@
 // Aperture definitions: the ADD statements of a film, read into the values of an aperture.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,9 @@ struct aperture_definition {
   std::int64_t dcode = 0;
   /// A standard aperture's shape and values; shape_macro for a macro aperture.
   aperture standard;
+  /// A standard aperture's sizes as the film writes them: X size, Y size, hole, hole's Y
+  /// size; empty where it has none.
+  std::array<std::string, 4> size_texts;
   /// For a macro aperture: the macro's name and the parameter list after it.
   std::string macro_name;
   std::string macro_params;

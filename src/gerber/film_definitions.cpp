@@ -1,5 +1,6 @@
 #include "gerber/film_definitions.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "driver/text_input.h"
@@ -36,9 +37,30 @@ class statement_list {
   log_capture capture_;
 };
 
+// With a "panel_format" line: the definition's sizes as exact decimals in the panel's unit,
+// from the film's text (from the size read where the text is no plain decimal).
+void take_exact_sizes(aperture_definition& def, length_unit unit, length_unit panel_unit) {
+  aperture& a = def.standard;
+  const float sizes[4] = {a.x_size, a.y_size, a.hole, a.hole_y};
+  for (int n = 0; n < 4; ++n) {
+    decimal_length size;
+    if (!def.size_texts[n].empty()) {
+      std::optional<decimal_length> read = read_decimal_length(def.size_texts[n]);
+      if (!read) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.6f", static_cast<double>(sizes[n]));
+        read = read_decimal_length(text);
+      }
+      if (read) size = *read;
+    }
+    a.exact[n] = decimal_length_in(size, unit, panel_unit);
+  }
+  a.exact_given = true;
+}
+
 }  // namespace
 
-film_definitions read_film_definitions(std::istream& in) {
+film_definitions read_film_definitions(std::istream& in, const panel_format& format) {
   film_definitions defs;
   statement_list list(&defs);
   // Whatever the previous film left open, this one is read from its own start.
@@ -89,6 +111,7 @@ film_definitions read_film_definitions(std::istream& in) {
         d.name = def.macro_name;
         d.value = def.macro_params;
       } else {
+        if (format.given) take_exact_sizes(def, unit, format.unit);
         if (unit == length_unit::mm) {
           def.standard.x_size = mm_to_inches(def.standard.x_size);
           def.standard.y_size = mm_to_inches(def.standard.y_size);
@@ -119,7 +142,17 @@ film_definitions read_film_definitions(std::istream& in) {
       // Messages and the statement point at the macro's first block.
       set_block_start(macro_start);
       definitions_read = true;
-      if (unit == length_unit::mm) {
+      if (format.given) {
+        std::optional<std::string> converted = macro_body_in_unit(body, unit, format.unit);
+        if (!converted) {
+          if (format.unit == length_unit::inch)
+            log_error("film_pass1: can't convert macro %s to inches", name.c_str());
+          else
+            log_error("film_pass1: can't convert macro %s to millimetres", name.c_str());
+          continue;
+        }
+        body = *converted;
+      } else if (unit == length_unit::mm) {
         std::optional<std::string> inches = macro_body_in_inches(body);
         if (!inches) {
           log_error("film_pass1: can't convert macro %s to inches", name.c_str());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/log.h"
+#include "driver/panel_format.h"
 #include "driver/units.h"
 #include "gerber/aperture.h"
 
@@ -23,10 +24,11 @@ struct film_definition {
   std::uint64_t offset = 0;
   /// An aperture's own D-code.
   int dcode = 0;
-  /// A standard aperture, its sizes in inches.
+  /// A standard aperture, its sizes in inches (and, with a "panel_format" line, exact in the
+  /// panel's unit).
   aperture standard;
   /// A macro aperture's macro name, or the name of a macro body; the parameters of a macro
-  /// aperture, or the body of a macro in inches.
+  /// aperture, or the body of a macro in the panel's unit.
   std::string name;
   std::string value;
   /// A format statement's decimals.
@@ -51,5 +53,7 @@ struct film_definitions {
 };
 
 /// Reads the definitions of the film open in `in`, from outside any parameter. Messages of
-/// the reading are kept in the statements, not printed. Safe on any thread.
-film_definitions read_film_definitions(std::istream& in);
+/// the reading are kept in the statements, not printed. With a "panel_format" line in
+/// `format`, the sizes of apertures and the lengths of macros are in its unit (aperture
+/// sizes as exact decimals); without one, in inches. Safe on any thread.
+film_definitions read_film_definitions(std::istream& in, const panel_format& format = {});

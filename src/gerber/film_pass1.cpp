@@ -61,7 +61,7 @@ pass1_reading read_pass1(const job& j, board& b, const std::string& layer_name,
   }
   r.opened = true;
   film_message_place where(r.path, b.name);
-  r.defs = turned_definitions(read_film_definitions(in), quarter_turns);
+  r.defs = turned_definitions(read_film_definitions(in, j.format), quarter_turns);
   return r;
 }
 

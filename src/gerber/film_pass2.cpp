@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "driver/decimal_length.h"
 #include "driver/format.h"
 #include "driver/log.h"
 #include "driver/ordered_work.h"
@@ -21,6 +22,16 @@ void write_size(std::ostream& out, float size) {
   write_formatted(out, "%.3f", static_cast<double>(size));
 }
 
+// Size `k` of the aperture (X, Y, hole, hole's Y) as the panel film states it: inches with
+// three decimals, or with a "panel_format" line the exact size in its unit, three decimals at
+// least.
+void write_size(std::ostream& out, const aperture& a, int k, float size) {
+  if (a.exact_given)
+    out << decimal_length_text(a.exact[static_cast<std::size_t>(k)], 3);
+  else
+    write_size(out, size);
+}
+
 // The aperture definition of panel slot `n`.
 void write_definition(std::ostream& out, int n, const aperture& a) {
   if (a.shape == shape_macro) {
@@ -31,10 +42,10 @@ void write_definition(std::ostream& out, int n, const aperture& a) {
     return;
   }
   write_formatted(out, "%%ADD%02d%c,", n, a.shape);
-  write_size(out, a.x_size);
+  write_size(out, a, 0, a.x_size);
   if (a.shape == shape_rect || a.shape == shape_obround) {
     out << 'X';
-    write_size(out, a.y_size);
+    write_size(out, a, 1, a.y_size);
   }
   if (a.shape == shape_polygon) {
     out << 'X' << a.vertices;
@@ -52,11 +63,11 @@ void write_definition(std::ostream& out, int n, const aperture& a) {
   }
   if (a.hole > 0) {
     out << 'X';
-    write_size(out, a.hole);
+    write_size(out, a, 2, a.hole);
   }
   if (a.hole_y > 0) {
     out << 'X';
-    write_size(out, a.hole_y);
+    write_size(out, a, 3, a.hole_y);
   }
   out << "*%\n";
 }

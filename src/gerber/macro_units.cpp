@@ -7,34 +7,54 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/decimal_length.h"
 #include "driver/text_input.h"
 #include "gerber/macro_number.h"
 
 namespace {
 
+// How a macro body's lengths are brought to the panel's unit.
+struct conversion {
+  // The factor that an expression is multiplied by, as written into the body.
+  const char* factor;
+  length_unit from;
+  length_unit to;
+  // Plain numbers as exact decimals (a "panel_format" line), else millimetres as inches with
+  // seven decimals.
+  bool exact;
+};
+
 // A plain number of millimetres as inches, with seven decimals at most (a forty-millionth of
-// an inch), never in exponent form, which a macro body cannot hold. False for a number beyond
-// any board, which seven decimals could not state.
-bool plain_in_inches(std::string_view number, std::string* out) {
-  double mm = std::strtod(std::string(number).c_str(), nullptr);
-  if (!(std::fabs(mm) < 1e9)) return false;
+// an inch), never in exponent form, which a macro body cannot hold; with `c.exact`, a plain
+// decimal brought to the panel's unit exactly, or to its nearest, with the decimals that hold
+// it (see `decimal_length_in`). False for a number beyond any board, which seven decimals
+// could not state.
+bool plain_in_unit(std::string_view number, std::string* out, const conversion& c) {
+  if (c.exact) {
+    if (std::optional<decimal_length> exact = read_decimal_length(number)) {
+      *out += decimal_length_text(decimal_length_in(*exact, c.from, c.to), 0);
+      return true;
+    }
+  }
+  double value = std::strtod(std::string(number).c_str(), nullptr);
+  if (!(std::fabs(value) < 1e9)) return false;
   char text[64];
-  std::snprintf(text, sizeof text, "%.7f", mm / 25.4);
-  std::string inches(text);
-  while (inches.back() == '0') inches.pop_back();
-  if (inches.back() == '.') inches.pop_back();
-  *out += inches == "-0" ? "0" : inches;
+  std::snprintf(text, sizeof text, "%.7f", c.to == length_unit::mm ? value * 25.4 : value / 25.4);
+  std::string converted(text);
+  while (converted.back() == '0') converted.pop_back();
+  if (converted.back() == '.') converted.pop_back();
+  *out += converted == "-0" ? "0" : converted;
   return true;
 }
 
-std::string expression_in_inches(std::string_view expression);
+std::string expression_in_unit(std::string_view expression, const conversion& c);
 
 // One additive term multiplied by the factor. A term whose first factor, or a factor that it
 // multiplies by, is a parenthesized group has the terms inside its first such group
 // multiplied: gerbv reads macro expressions as if they had no parentheses (`($1+$2)x2` as
 // `$1+$2x2`), and the panel's body must read there as the board's does. Any other term
 // takes the factor at its end.
-std::string term_in_inches(std::string_view term) {
+std::string term_in_unit(std::string_view term, const conversion& c) {
   // A zero is zero in any unit; "0x0.039..." would be read for a hexadecimal number.
   std::string_view number = trimmed(term);
   if (is_plain_number(number) && std::strtod(std::string(number).c_str(), nullptr) == 0)
@@ -54,16 +74,16 @@ std::string term_in_inches(std::string_view term) {
     }
     std::string_view inside = term.substr(open + 1, close - open - 1);
     if (close == term.size() || trimmed(inside).empty()) break;
-    return std::string(term.substr(0, open + 1)) + expression_in_inches(inside) +
+    return std::string(term.substr(0, open + 1)) + expression_in_unit(inside, c) +
            std::string(term.substr(close));
   }
-  return std::string(term) + 'x' + inches_per_mm_text;
+  return std::string(term) + 'x' + c.factor;
 }
 
 // Every additive term of an expression multiplied by the factor: "$1+$2" gives
 // "$1x0.03937007874+$2x0.03937007874". A sign that follows an operator, an opening
 // parenthesis or the start belongs to its term; signs inside parentheses are left alone.
-std::string expression_in_inches(std::string_view expression) {
+std::string expression_in_unit(std::string_view expression, const conversion& conv) {
   std::string out;
   int depth = 0;
   char previous = 0;  // the last character other than a blank
@@ -72,7 +92,7 @@ std::string expression_in_inches(std::string_view expression) {
     char c = expression[n];
     bool operand_before = is_digit(previous) || previous == '.' || previous == ')';
     if (depth == 0 && (c == '+' || c == '-') && operand_before) {
-      out += term_in_inches(expression.substr(term_start, n - term_start));
+      out += term_in_unit(expression.substr(term_start, n - term_start), conv);
       out += c;
       term_start = n + 1;
     }
@@ -80,20 +100,20 @@ std::string expression_in_inches(std::string_view expression) {
     if (c == ')' && depth > 0) --depth;
     if (c != ' ' && c != '\t') previous = c;
   }
-  out += term_in_inches(expression.substr(term_start));
+  out += term_in_unit(expression.substr(term_start), conv);
   return out;
 }
 
-// One length parameter in inches; false when it is a number beyond any board or holds a
+// One length parameter in the panel's unit; false when it is a number beyond any board or holds a
 // character that no macro expression has.
-bool length_in_inches(std::string_view field, std::string* out) {
+bool length_in_unit(std::string_view field, std::string* out, const conversion& c) {
   std::string_view value = trimmed(field);
   if (value.empty()) {
     *out += field;
   } else if (is_plain_number(value)) {
-    return plain_in_inches(value, out);
+    return plain_in_unit(value, out, c);
   } else if (value.find_first_not_of("0123456789.$+-xX/() \t") == std::string_view::npos) {
-    *out += expression_in_inches(value);
+    *out += expression_in_unit(value, c);
   } else {
     return false;  // no expression of a macro
   }
@@ -146,8 +166,8 @@ bool is_comment(std::string_view block) {
          (start.size() == 1 || (!is_digit(start[1]) && start[1] != '.'));
 }
 
-// One block of a macro body in inches; false when it is a primitive that cannot be read.
-bool block_in_inches(std::string_view block, std::string* out) {
+// One block of a macro body in the panel's unit; false when it is a primitive that cannot be read.
+bool block_in_unit(std::string_view block, std::string* out, const conversion& c) {
   std::string_view start = trimmed(block);
   if (start.empty() || start[0] == '$' || is_comment(block)) {
     *out += block;  // blank, variable definition or comment
@@ -167,7 +187,7 @@ bool block_in_inches(std::string_view block, std::string* out) {
     if (n > 0) *out += ',';
     if (!length[n])
       *out += fields[n];
-    else if (!length_in_inches(fields[n], out))
+    else if (!length_in_unit(fields[n], out, c))
       return false;
   }
   return true;
@@ -175,18 +195,33 @@ bool block_in_inches(std::string_view block, std::string* out) {
 
 }  // namespace
 
-std::optional<std::string> macro_body_in_inches(const std::string& body) {
+namespace {
+
+std::optional<std::string> body_in_unit(const std::string& body, const conversion& c) {
   std::string out;
   std::string_view rest(body);
   while (!rest.empty()) {
     size_t star = rest.find('*');
     std::string_view block = rest.substr(0, star);
-    if (!block_in_inches(block, &out)) return std::nullopt;
+    if (!block_in_unit(block, &out, c)) return std::nullopt;
     if (star == std::string_view::npos) break;
     out += '*';
     rest.remove_prefix(star + 1);
   }
   return out;
+}
+
+}  // namespace
+
+std::optional<std::string> macro_body_in_inches(const std::string& body) {
+  return body_in_unit(body, {inches_per_mm_text, length_unit::mm, length_unit::inch, false});
+}
+
+std::optional<std::string> macro_body_in_unit(const std::string& body, length_unit from,
+                                              length_unit to) {
+  if (from == to) return body;
+  const char* factor = to == length_unit::inch ? inches_per_mm_text : mm_per_inch_text;
+  return body_in_unit(body, {factor, from, to, true});
 }
 
 std::string macro_body_read_as_decimal(const std::string& body) {

@@ -11,8 +11,14 @@
 aperture turned_aperture(const aperture& standard, int quarter_turns) {
   aperture a = standard;
   if (turn_swaps_axes(quarter_turns)) {
-    if (a.shape == shape_rect || a.shape == shape_obround) std::swap(a.x_size, a.y_size);
-    if (a.hole_y > 0) std::swap(a.hole, a.hole_y);
+    if (a.shape == shape_rect || a.shape == shape_obround) {
+      std::swap(a.x_size, a.y_size);
+      std::swap(a.exact[0], a.exact[1]);
+    }
+    if (a.hole_y > 0) {
+      std::swap(a.hole, a.hole_y);
+      std::swap(a.exact[2], a.exact[3]);
+    }
   }
   if (a.shape == shape_polygon && quarter_turns != 0) {
     a.rotation += static_cast<float>(turn_degrees(quarter_turns));
