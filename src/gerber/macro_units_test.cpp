@@ -110,3 +110,33 @@ TEST(MacroUnits, WritesNoNumberThatReadsAsHexadecimal) {
   };
   for (const row& r : rows) EXPECT_EQ(macro_body_read_as_decimal(r.body), r.decimal) << r.body;
 }
+
+// With a panel_format line: the body itself where the units agree; across them each plain
+// number brought exactly (inches to millimetres) or to the decimals that hold it
+// (millimetres to inches), expressions multiplied by the factor of their direction.
+TEST(MacroUnits, BringsEveryLengthToThePanelsUnit) {
+  const length_unit mm = length_unit::mm, inch = length_unit::inch;
+  struct row {
+    const char* why;
+    length_unit from;
+    length_unit to;
+    const char* body;
+    const char* converted;
+  };
+  const row rows[] = {
+      {"millimetres kept as written", mm, mm, "1,1,0.254000,$1+$2,0*", "1,1,0.254000,$1+$2,0*"},
+      {"inches kept as written", inch, inch, "21,1,0.0100,0.05,0,0,0*",
+       "21,1,0.0100,0.05,0,0,0*"},
+      {"inches to millimetres: exact numbers, the factor 25.4", inch, mm,
+       "21,1,0.0125,$1+$2,-0.3,0,45*", "21,1,0.3175,$1x25.4+$2x25.4,-7.62,0,45*"},
+      {"millimetres to inches: three decimals more, six at least", mm, inch,
+       "1,1,0.5,0.2541,1*", "1,1,0.019685,0.0100039,0.03937*"},
+      {"a whole number", inch, mm, "1,1,2,0,0*", "1,1,50.8,0,0*"},
+  };
+  for (const row& r : rows) {
+    std::optional<std::string> converted = macro_body_in_unit(r.body, r.from, r.to);
+    ASSERT_TRUE(converted.has_value()) << r.why;
+    EXPECT_EQ(*converted, r.converted) << r.why;
+  }
+  EXPECT_FALSE(macro_body_in_unit("3,1,0.5,0,0*", inch, mm).has_value());
+}

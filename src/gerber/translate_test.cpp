@@ -7,6 +7,7 @@
 #include <string>
 
 #include "driver/log.h"
+#include "driver/panel_format.h"
 #include "gerber/block_reader.h"
 #include "gerber/draw_modes.h"
 #include "job/model.h"
@@ -43,8 +44,8 @@ class Translate : public testing::Test {
     std::istringstream in(film);
     std::ostringstream out;
     draw_modes at_origin;
-    at_origin.x = place_.x_shift();
-    at_origin.y = place_.y_shift();
+    at_origin.x = place_.panel_x_shift();
+    at_origin.y = place_.panel_y_shift();
     testing::internal::CaptureStderr();
     j_.do_translate(out, in, board_layer_, place_, polarity_, modes ? modes : &at_origin);
     std::string err = testing::internal::GetCapturedStderr();
@@ -566,6 +567,77 @@ TEST_F(Translate, TurnsTheWordsOfATurnedPlacement) {
     EXPECT_EQ(t.out, r.line) << r.block << " by " << r.turns;
     EXPECT_EQ(t.err, "") << r.block << " by " << r.turns;
   }
+}
+
+// With a panel_format line every word lands on the panel's unit and decimals exactly, the
+// offsets of 1000 and 2000 thousandths converted by the same rule, arcs collapsing at the
+// panel's resolution, and the range the panel's digits can write.
+TEST_F(Translate, WritesEveryWordInThePanelFormat) {
+  struct row {
+    const char* why;
+    const char* unit;
+    const char* digits;
+    length_unit board_unit;
+    int board_decimals;
+    int turns;
+    const char* film;
+    const char* panel;
+    const char* err;
+  };
+  const length_unit mm = length_unit::mm, inch = length_unit::inch;
+  const row rows[] = {
+      {"millimetres kept, offsets 25.4 and 50.8 mm", "mm", "4.6", mm, 6, 0,
+       "X1000000Y-1000000I12345J-1D01*", "X26400000Y49800000I12345J-1D01*\n", ""},
+      {"inches to millimetres, exact", "mm", "4.6", inch, 4, 0, "X12345Y-678D01*",
+       "X56756300Y49077880D01*\n", ""},
+      {"inches to millimetres, halves away from zero", "mm", "4.6", inch, 7, 0, "X25Y-25*",
+       "X25400064Y50799936*\n", ""},
+      {"inches rescaled without truncation", "inch", "2.6", inch, 4, 0, "X12345Y-678D01*",
+       "X2234500Y1932200D01*\n", ""},
+      {"millimetres to inches, nearest", "inch", "2.6", mm, 6, 0, "X1000000Y12700*",
+       "X1039370Y2000500*\n", ""},
+      {"millimetres to inches, halves away from zero", "inch", "2.6", mm, 7, 0, "X127Y-127*",
+       "X1000001Y1999999*\n", ""},
+      {"inch 5.3 given: today's coordinates", "inch", "5.3", mm, 6, 0, "X1000000*",
+       "X1039*\n", ""},
+      {"a turned placement", "mm", "4.6", mm, 6, 1, "G01X1000000Y-2000000D01*",
+       "G01X27400000Y51800000D01*\n", ""},
+      {"an arc that thousandths collapse is drawn in millimetres", "mm", "4.6", inch, 4, 0,
+       "X18410Y13271D02*\nG02X18419I9J118*\n",
+       "X72161400Y84508340D02*\nG02X72184260I22860J299720*\n", ""},
+      {"an arc collapses at the panel's resolution", "inch", "2.6", inch, 7, 0,
+       "X18410000Y13271000D02*\nG02X18410003I3J1000*\n", "X2841000Y3327100D02*\nG02*\n", ""},
+      {"the panel's digits bound a coordinate", "mm", "2.3", mm, 3, 0, "X74599*\nX74600*\n",
+       "X99999*\n*\n", "do_translate: coordinate out of range X74600\n"},
+      {"and a turned one", "mm", "2.3", mm, 3, 1, "Y-74600*\n", "*\n",
+       "do_translate: coordinate out of range Y-74600\n"},
+  };
+  for (const row& r : rows) {
+    const std::string* bad = nullptr;
+    j_.format = *read_panel_format(r.unit, r.digits, &bad);
+    place_.owner = &j_;
+    place_.quarter_turns = r.turns;
+    board_layer_.unit = r.board_unit;
+    board_layer_.x_decimals = board_layer_.y_decimals = r.board_decimals;
+    translated t = run(r.film);
+    EXPECT_EQ(t.out, r.panel) << r.why;
+    EXPECT_EQ(t.err, r.err) << r.why;
+  }
+}
+
+// The move to a board's origin is written in the panel's unit, and refused beyond its digits.
+TEST_F(Translate, MovesToTheBoardsOriginInThePanelFormat) {
+  const std::string* bad = nullptr;
+  j_.format = *read_panel_format("mm", "4.6", &bad);
+  place_.owner = &j_;
+  draw_modes modes;
+  EXPECT_EQ(run("X10000D01*\n", &modes).out, "X25400000Y50800000D02*\nX50800000D01*\n");
+  j_.format = *read_panel_format("mm", "2.3", &bad);
+  place_.xofs = 4000;  // 101.6 mm: beyond 2 integer digits
+  draw_modes fresh;
+  translated t = run("D03*\n", &fresh);
+  EXPECT_EQ(t.err, "do_translate: coordinate out of range D03\n");
+  EXPECT_EQ(t.out, "D03*\n");
 }
 
 TEST_F(Translate, RefusesATurnedCoordinateOutOfRange) {
