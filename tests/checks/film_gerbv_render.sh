@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Renders the panel films of the example job and of three small jobs of its own (inch films of
-# fine and coarse formats; millimetre boards beside an inch board; boards that rely on the
-# point a film starts at) with gerbv and compares
+# Renders the panel films of the example job and of small jobs of its own (inch films of
+# fine and coarse formats; millimetre boards beside an inch board, also on a panel of
+# "panel_format mm 4.6" at 0.1 mil a pixel; boards that rely on the point a film starts at)
+# with gerbv and compares
 # them, pixel by pixel, with the placed board films rendered by gerbv, each moved by its
 # placement's offset through a gerbv project file. The panel must show the same copper as the
 # boards side by side; only pixels that the rounding to thousandths of an inch may move are
@@ -263,6 +264,43 @@ G01X5009Y3000D01*
 M02*
 FILM
 
+# The millimetre board and the inch board of the job above on a panel of "panel_format mm 4.6",
+# beside a board of a 0.4 mm pitch footprint whose coordinates and sizes thousandths of an inch
+# move; compared at 0.1 mil a pixel in small windows, where the panel must match the boards
+# within a pixel and the same job without the line must not.
+mkdir -p "$scratch/fine/pitch" || exit 2
+cp -r "$scratch/metric/cad" "$scratch/metric/inch" "$scratch/fine/" || exit 2
+cat >"$scratch/fine/pitch/top.gbr" <<'FILM'
+G04 a 0.4 mm pitch footprint in the style of today's open-source CAD tools, by hand*
+G04 why: pads of 0.25 by 0.5 mm that thousandths of an inch move by up to 12.7 um and size*
+G04 0.254 by 0.508 mm, and a track of 0.15 mm that they write 0.1524 mm wide*
+%FSLAX46Y46*%
+%MOMM*%
+%ADD10R,0.250000X0.500000*%
+%ADD11C,0.150000*%
+D10*
+X400000Y400000D03*
+X800000Y400000D03*
+X1200000Y400000D03*
+X1600000Y400000D03*
+D11*
+X400000Y1000000D02*
+X1600000Y1300000D01*
+M02*
+FILM
+printf '; pitch has no holes\nM48\nINCH\n%%\nM30\n' >"$scratch/fine/pitch/pitch.drl"
+for variant in fine today; do
+  {
+    echo "% The millimetre board beside the inch board and the 0.4 mm pitch board."
+    [ $variant = fine ] && echo "panel_format mm 4.6"
+    echo "output ${variant}_panel"
+    printf 'board cad\nlayer top cad-top.gbr\nlayer bottom cad-bottom.gbr\nlayer drill cad.drl\n/board\n'
+    printf 'board inch\nlayer top top.art\nlayer drill inch.drl\n/board\n'
+    printf 'board pitch\nlayer top top.gbr\nlayer drill pitch.drl\n/board\n'
+    printf 'place cad 0 0 0\nplace inch 650 0 0\nplace pitch 0 450 0\n'
+  } >"$scratch/fine/$variant.job"
+done
+
 # A job of the older dialects' boards, each from its end-to-end case: trailing zeros omitted,
 # no zero mode, no zeros omitted, sequence numbers, blanks between blocks and inside
 # definitions, units stated by G70 and G71, macro names with blanks. gerbv reads neither the
@@ -401,7 +439,7 @@ cp -r "$repo/tests/cases/film_starting_point_turned/input/." "$scratch/start_tur
 mv "$scratch/start_turned/job.txt" "$scratch/start_turned/start_turned.job" || exit 2
 
 for job in example/demo.job own/own.job metric/metric.job older/older.job origin/origin.job \
-           turned/turned.job start_turned/start_turned.job; do
+           turned/turned.job start_turned/start_turned.job fine/fine.job fine/today.job; do
   (cd "$scratch/$(dirname "$job")" && "$bin" "$(basename "$job")" >run.out 2>run.err)
   status=$?
   if [ $status -ne 0 ] || [ -s "$scratch/$(dirname "$job")/run.err" ]; then
@@ -419,7 +457,7 @@ cp -r "$repo/tests/cases/whole_board_found_layers/input/." "$scratch/whole/" || 
 
 exec python3 - "$repo" "$scratch/example/demo.job" "$scratch/own/own.job" "$scratch/metric/metric.job" \
   "$scratch/older/older.job" "$scratch/origin/origin.job" "$scratch/turned/turned.job" \
-  "$scratch/start_turned/start_turned.job" "$scratch/whole/job.txt" <<'PYTHON'
+  "$scratch/start_turned/start_turned.job" "$scratch/whole/job.txt" "$scratch/fine/fine.job" <<'PYTHON'
 import json, math, os, re, subprocess, sys
 
 sys.path.insert(0, os.path.join(sys.argv[1], "tests", "support"))
@@ -515,8 +553,53 @@ def reference(film):
     return film + '.reference' if os.path.exists(os.path.join(scratch, film + '.reference')) else film
 
 
+# Jobs of a finer panel format, compared at 0.1 mil a pixel in windows (X, Y, width, height in
+# inches) of their top films: the millimetre board's macro pad and track, the inch board's
+# holed pad, the 0.4 mm pitch pads and track. Each has a twin of today's format ('today.job').
+TILES = {'fine.job': [(0.05, 0.06, 0.1, 0.08), (0.87, 0.17, 0.06, 0.06), (0.0, 0.45, 0.08, 0.06)]}
+TILE_DPI = 10000
+
+
+def check_tiles(job_file):
+    """Compares the top film of a finer panel format with the boards in each window: within a
+    pixel; the boards moved by 0.0002 inch (two pixels) and the panel of today's format, in
+    at least one window, must be told apart. False when one of these fails."""
+    global scratch
+    scratch = os.path.dirname(job_file)
+    boards, places, output, films = read_job(job_file)
+    _, _, today_output, _ = read_job(os.path.join(scratch, 'today.job'))
+    layers = [(name + '/' + boards[name]['top'], x / 1000, y / 1000, turn)
+              for name, x, y, turn in places if 'top' in boards[name]]
+    project('tile.gvp', layers)
+    project('tile-moved.gvp', [(f, x + 0.0002, y, t) for f, x, y, t in layers])
+    good, today_differs = True, False
+    for n, tile in enumerate(TILES[os.path.basename(job_file)]):
+        tag = '%s top, window %d at 0.1 mil' % (os.path.basename(job_file), n + 1)
+        expected = render('tile-boards.png', ['-p', 'tile.gvp'], tile, TILE_DPI)
+        panel = render('tile-panel.png', ['-f#FFFFFFFF', output + '/top.gbr'], tile, TILE_DPI)
+        ok, text = verdict(compare(panel, expected), MAX_MOVED)
+        print('%s: panel against placed boards: %s' % (tag, text))
+        good &= ok
+        moved = render('tile-moved.png', ['-p', 'tile-moved.gvp'], tile, TILE_DPI)
+        ok, text = verdict(compare(panel, moved), MAX_MOVED)
+        print('%s: panel against the boards moved by 0.0002 inch in X: %s' % (tag, text))
+        if ok:
+            print('%s: the comparison did not notice the boards moved' % tag)
+            good = False
+        today = render('tile-today.png', ['-f#FFFFFFFF', today_output + '/top.gbr'], tile,
+                       TILE_DPI)
+        ok, text = verdict(compare(today, expected), MAX_MOVED)
+        print('%s: panel of today\'s format against placed boards: %s' % (tag, text))
+        today_differs |= not ok
+    if not today_differs:
+        print('%s: the panel of today\'s format matches the boards at 0.1 mil too' % job_file)
+    return good and today_differs
+
+
 def check_job(job_file):
     """Compares every panel film of one job; False when one differs or none was compared."""
+    if os.path.basename(job_file) in TILES:
+        return check_tiles(job_file)
     global scratch
     scratch = os.path.dirname(job_file)
     boards, places, output, films = read_job(job_file)
