@@ -31,8 +31,11 @@ struct panel_format {
   /// a "panel_format" line gave the format, in 32 bits as without one.
   bool fits(std::int64_t value) const {
     if (!given) return value >= INT32_MIN && value <= INT32_MAX;
-    std::int64_t limit = 1;
-    for (int n = 0; n < integers + decimals; ++n) limit *= 10;
+    constexpr std::int64_t powers_of_ten[] = {1,           10,           100,         1000,
+                                              10000,       100000,       1000000,     10000000,
+                                              100000000,   1000000000,   10000000000, 100000000000,
+                                              1000000000000};
+    std::int64_t limit = powers_of_ten[integers + decimals];
     return value > -limit && value < limit;
   }
 };

@@ -64,13 +64,15 @@ class batched_writer {
   size_t flushed_ = 0;
 };
 
-// Writes the G words of a block's text alone at `out`; returns the end of what it wrote.
-char* write_g_codes(char* out, const char* text) {
+// Writes the G words of a block's text alone at `out`, but G70 where `drop_g70`; returns the
+// end of what it wrote.
+char* write_g_codes(char* out, const char* text, bool drop_g70) {
   for (const char* cp = text; *cp;) {
     char code = *cp;
     std::int64_t value;
     cp = word_number(cp + 1, &value);
-    if (code == 'G' && value != 71) out = put_code(out, 'G', value);  // G71 was refused
+    if (code == 'G' && value != 71 && !(drop_g70 && value == 70))  // G71 was refused
+      out = put_code(out, 'G', value);
   }
   return out;
 }
@@ -95,6 +97,10 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
   const std::int64_t x_shift = p.panel_x_shift();
   const std::int64_t y_shift = p.panel_y_shift();
   film_modes.place_at(x_shift, y_shift, p.quarter_turns, &format);
+  const bool in_mils = format.in_mils();
+  // A board's G70 states the inches that its coordinates were brought from: a millimetre
+  // panel drops it, or a reader would take the panel's coordinates for inches.
+  const bool drop_g70 = format.unit == length_unit::mm;
   const std::array<int, aperture_slots>& dcode_map = board_layer.dcode_map_for(p.quarter_turns);
   turned_words turned(p.quarter_turns);  // a turned placement's X, Y, I and J words
   int result;
@@ -160,6 +166,7 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
             log_error("do_translate: unsupported units G71");
             break;
           }
+          if (value == 70 && drop_g70) break;
           motion.note_g(value);
           line = put_code(line, 'G', value);
           break;
@@ -178,8 +185,10 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
             }
             value = *padded;
           }
-          std::int64_t v = format.from(
-              value, is_x ? board_layer.x_decimals : board_layer.y_decimals, board_layer.unit);
+          const int decimals = is_x ? board_layer.x_decimals : board_layer.y_decimals;
+          // Without a panel_format line, the thousandths of an inch of today's fast path.
+          std::int64_t v = in_mils ? to_mils(value, decimals, board_layer.unit)
+                                   : format.from(value, decimals, board_layer.unit);
           motion.note_word(code, value, v);
           if (p.quarter_turns != 0) {
             turned.add(code, v);
@@ -216,10 +225,10 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
       choice->neutral = film_modes.collapse_is_neutral(motion);
       choice->kept.assign(block_start, line);
       choice->kept += "*\n";
-      line = write_g_codes(block_start, text);
+      line = write_g_codes(block_start, text, drop_g70);
       choice->length = static_cast<size_t>(line - block_start) + 2;
     } else if (arc == arc_outcome::collapsed) {
-      line = write_g_codes(block_start, text);
+      line = write_g_codes(block_start, text, drop_g70);
     }
     line = film_modes.restore(block_start, line, motion, arc != arc_outcome::drawn, text);
     if (choice) {
