@@ -1,5 +1,6 @@
 // Film pass 2: the panel film of one film layer.
 #include <cerrno>
+#include <cstdio>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -24,16 +25,24 @@ void write_size(std::ostream& out, float size) {
 
 // Size `k` of the aperture (X, Y, hole, hole's Y) as the panel film states it: inches with
 // three decimals, or with a "panel_format" line the exact size in its unit, three decimals at
-// least.
-void write_size(std::ostream& out, const aperture& a, int k, float size) {
-  if (a.exact_given)
+// least (an aperture that the panel itself adds in inches brought to that unit).
+void write_size(std::ostream& out, const aperture& a, int k, float size,
+                const panel_format& format) {
+  if (a.exact_given) {
     out << decimal_length_text(a.exact[static_cast<std::size_t>(k)], 3);
-  else
+  } else if (format.given) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", static_cast<double>(size));
+    std::optional<decimal_length> inches = read_decimal_length(text);
+    out << decimal_length_text(
+        decimal_length_in(inches.value_or(decimal_length()), length_unit::inch, format.unit), 3);
+  } else {
     write_size(out, size);
+  }
 }
 
 // The aperture definition of panel slot `n`.
-void write_definition(std::ostream& out, int n, const aperture& a) {
+void write_definition(std::ostream& out, int n, const aperture& a, const panel_format& format) {
   if (a.shape == shape_macro) {
     if (a.macro_params.empty())
       write_formatted(out, "%%ADD%02dMACRO%02d*%%\n", n, n);
@@ -42,10 +51,10 @@ void write_definition(std::ostream& out, int n, const aperture& a) {
     return;
   }
   write_formatted(out, "%%ADD%02d%c,", n, a.shape);
-  write_size(out, a, 0, a.x_size);
+  write_size(out, a, 0, a.x_size, format);
   if (a.shape == shape_rect || a.shape == shape_obround) {
     out << 'X';
-    write_size(out, a, 1, a.y_size);
+    write_size(out, a, 1, a.y_size, format);
   }
   if (a.shape == shape_polygon) {
     out << 'X' << a.vertices;
@@ -63,11 +72,11 @@ void write_definition(std::ostream& out, int n, const aperture& a) {
   }
   if (a.hole > 0) {
     out << 'X';
-    write_size(out, a, 2, a.hole);
+    write_size(out, a, 2, a.hole, format);
   }
   if (a.hole_y > 0) {
     out << 'X';
-    write_size(out, a, 3, a.hole_y);
+    write_size(out, a, 3, a.hole_y, format);
   }
   out << "*%\n";
 }
@@ -102,7 +111,7 @@ void write_header(std::ostream& out, const layer& panel, const panel_format& for
   }
   for (int n = first_panel_dcode; n < aperture_slots; ++n) {
     const aperture& a = panel.apertures[n];
-    if (a.shape != shape_free) write_definition(out, n, a);
+    if (a.shape != shape_free) write_definition(out, n, a, format);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/log.h"
+#include "driver/panel_format.h"
 #include "gerber/aperture.h"
 #include "gerber/block_reader.h"
 #include "job/model.h"
@@ -286,6 +287,42 @@ TEST_F(FilmPass2, MissingFilmEndsThePass) {
             "film_pass2: can't open " + path("b", "top") + "\nreason: No such file or directory\n");
   ASSERT_TRUE(commit_outputs());
   EXPECT_EQ(file_text(dir_ / "panel" / "top.gbr"), header + "G04 merging " + path("a", "top") + " at 0,0 *\nX1Y1D03*\n");
+}
+
+}  // namespace
+
+namespace {
+
+// With a panel_format line: its format and units statements, every size in its unit from
+// the board's own text, equal sizes of boards of both units one aperture, and an aperture that
+// the panel itself adds in inches brought to the unit too.
+TEST_F(FilmPass2, WritesHeaderAndSizesInThePanelFormat) {
+  const std::string* bad = nullptr;
+  j_.format = *read_panel_format("mm", "4.6", &bad);
+  board& in = add_board("in", {{"top", "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0100*%\n"
+                                       "%ADD11R,0.0600X0.0250X0.0125*%\nD11*X1Y1D03*\n"}});
+  board& mm = add_board("mm", {{"top", "%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.2540*%\n"
+                                       "%ADD12P,0.5X6X30X0.15*%\nD12*X1Y-1D03*\n"}});
+  add_place(in, 0, 0);
+  add_place(mm, 1000, 0);
+  testing::internal::CaptureStderr();
+  for (place& p : j_.places) j_.film_pass1(*p.board, "top");
+  j_.panel_board.find_layer("top")->apertures[900].set(shape_circle, 0.04f, 0);
+  j_.film_pass2("top");
+  EXPECT_TRUE(commit_outputs());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(file_text(dir_ / "panel" / "top.gbr"),
+            "%FSLAX46Y46*%\n%MOMM*%\n"
+            "%IR0*IPPOS*OFA0.00000B0.00000*MIA0B0*SFA1.00000B1.00000*%\n"
+            "%ADD10C,0.254*%\n"
+            "%ADD11R,1.524X0.635X0.3175*%\n"
+            "%ADD12P,0.500X6X30X0.150*%\n"
+            "%ADD900C,1.016*%\n"
+            "G04 merging " + path("in", "top") + " at 0,0 *\n"
+            "D11*\nX2540Y2540D03*\n"
+            "G04 merging " + path("mm", "top") + " at 1000,0 *\n"
+            "D12*\nX25400001Y-1D03*\n"
+            "M02*\n");
 }
 
 }  // namespace
