@@ -1,5 +1,7 @@
 #include "gerber/aperture.h"
 
+#include <cstdio>
+
 #include "driver/log.h"
 #include "job/model.h"
 
@@ -47,6 +49,19 @@ void aperture::set_macro(int s, const std::string& key, const std::string& param
   shape = s;
   macro_key = key;
   macro_params = params;
+}
+
+aperture in_panel_format(aperture a, const panel_format& format) {
+  if (!format.given || a.exact_given) return a;
+  const float sizes[4] = {a.x_size, a.y_size, a.hole, a.hole_y};
+  for (int n = 0; n < 4; ++n) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", static_cast<double>(sizes[n]));
+    a.exact[static_cast<std::size_t>(n)] = decimal_length_in(
+        read_decimal_length(text).value_or(decimal_length()), length_unit::inch, format.unit);
+  }
+  a.exact_given = true;
+  return a;
 }
 
 namespace {

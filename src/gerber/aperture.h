@@ -7,6 +7,7 @@
 #include <string>
 
 #include "driver/decimal_length.h"
+#include "driver/panel_format.h"
 
 /// Number of slots of an aperture table and entries of a D-code map.
 constexpr int aperture_slots = 1000;
@@ -58,6 +59,11 @@ struct aperture {
   /// Stores a macro aperture.
   void set_macro(int shape, const std::string& key, const std::string& params = "");
 };
+
+/// The standard aperture `a`, whose sizes are inches, with its exact sizes in the unit of
+/// `format` where a "panel_format" line gave it, so that it is compared and written as the
+/// boards' apertures are; `a` itself without one.
+aperture in_panel_format(aperture a, const panel_format& format);
 
 /// Bodies of the aperture macros of every film read, keyed by film path, ".", macro name.
 extern std::map<std::string, std::string> macro_defs;

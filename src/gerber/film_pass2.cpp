@@ -1,6 +1,5 @@
 // Film pass 2: the panel film of one film layer.
 #include <cerrno>
-#include <cstdio>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -28,17 +27,10 @@ void write_size(std::ostream& out, float size) {
 // least (an aperture that the panel itself adds in inches brought to that unit).
 void write_size(std::ostream& out, const aperture& a, int k, float size,
                 const panel_format& format) {
-  if (a.exact_given) {
-    out << decimal_length_text(a.exact[static_cast<std::size_t>(k)], 3);
-  } else if (format.given) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6f", static_cast<double>(size));
-    std::optional<decimal_length> inches = read_decimal_length(text);
-    out << decimal_length_text(
-        decimal_length_in(inches.value_or(decimal_length()), length_unit::inch, format.unit), 3);
-  } else {
+  if (a.exact_given || format.given)
+    out << decimal_length_text(in_panel_format(a, format).exact[static_cast<std::size_t>(k)], 3);
+  else
     write_size(out, size);
-  }
 }
 
 // The aperture definition of panel slot `n`.

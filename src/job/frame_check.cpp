@@ -40,8 +40,11 @@ bool cut_outlines(job& j) {
   return true;
 }
 
-bool fits_panel(const film_box& f) {
-  return fits_int32(f.xmin) && fits_int32(f.ymin) && fits_int32(f.xmax) && fits_int32(f.ymax);
+// True when F's corners fit the 32-bit range and the digits of the panel's format.
+bool fits_panel(const job& j, const film_box& f) {
+  for (std::int64_t v : {f.xmin, f.ymin, f.xmax, f.ymax})
+    if (!fits_int32(v) || !j.format.fits(j.format.from_mils(v))) return false;
+  return true;
 }
 
 // False (after the error) when the marks on the rails do not fit on them.
@@ -92,7 +95,7 @@ bool frame_panel(job& j) {
     return false;
   }
   frame_boards(*j.frame, layout.outline);
-  if (!fits_panel(j.frame->outer)) {
+  if (!fits_panel(j, j.frame->outer)) {
     log_error("frame: coordinate out of range");
     return false;
   }

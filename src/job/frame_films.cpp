@@ -9,11 +9,11 @@
 
 namespace {
 
-// A round aperture of `size` inches.
-aperture round_aperture(float size) {
+// A round aperture of `size` inches, in the panel format of `j`.
+aperture round_aperture(const job& j, float size) {
   aperture a;
   a.set(shape_circle, size, 0);
-  return a;
+  return in_panel_format(a, j.format);
 }
 
 // The panel slot of an aperture equal to `a`; -1 when there is none.
@@ -66,11 +66,11 @@ float frame_aperture_size(const job& j, const std::string& name) {
 // True when the panel film has the aperture that it gets from the frame.
 bool has_frame_apertures(const job& j, const layer& panel) {
   float size = frame_aperture_size(j, panel.name);
-  return size == 0 || slot_of(panel, round_aperture(size)) >= 0;
+  return size == 0 || slot_of(panel, round_aperture(j, size)) >= 0;
 }
 
-std::string point(std::int64_t x, std::int64_t y) {
-  return "X" + panel_coordinate(x) + "Y" + panel_coordinate(y);
+std::string point(const job& j, std::int64_t x, std::int64_t y) {
+  return "X" + panel_coordinate(j.format, x) + "Y" + panel_coordinate(j.format, y);
 }
 
 // Selects the aperture `a` for the blocks that follow; the panel's polarity turned dark first.
@@ -84,7 +84,9 @@ void select(std::ostream& out, const layer& panel, const aperture& a, polarity_s
 
 }  // namespace
 
-std::string panel_coordinate(std::int64_t mils) { return std::to_string(mils); }
+std::string panel_coordinate(const panel_format& format, std::int64_t mils) {
+  return std::to_string(format.from_mils(mils));
+}
 
 void add_frame_layer_names(const job& j, std::vector<std::string>& names) {
   if (!j.frame) return;
@@ -100,7 +102,7 @@ bool add_frame_apertures(job& j) {
   for (layer& panel : j.panel_board.layers) {
     if (panel.kind() != layer_kind::film) continue;
     float size = frame_aperture_size(j, panel.name);
-    if (size == 0 || own_slot(panel, round_aperture(size)) >= 0) continue;
+    if (size == 0 || own_slot(panel, round_aperture(j, size)) >= 0) continue;
     log_error("frame: too many apertures on %s", panel.file.c_str());
     return false;
   }
@@ -114,26 +116,26 @@ void write_frame_blocks(std::ostream& out, const job& j, const layer& panel,
   const film_box& f = j.frame->outer;
   if (panel.name == "outline") {
     out << "G04 panel frame *\n";
-    select(out, panel, round_aperture(frame_line_size), polarity);
-    out << "G01*\n" << point(f.xmin, f.ymin) << "D02*\n" << point(f.xmax, f.ymin) << "D01*\n"
-        << point(f.xmax, f.ymax) << "D01*\n" << point(f.xmin, f.ymax) << "D01*\n"
-        << point(f.xmin, f.ymin) << "D01*\n";
+    select(out, panel, round_aperture(j, frame_line_size), polarity);
+    out << "G01*\n" << point(j, f.xmin, f.ymin) << "D02*\n" << point(j, f.xmax, f.ymin) << "D01*\n"
+        << point(j, f.xmax, f.ymax) << "D01*\n" << point(j, f.xmin, f.ymax) << "D01*\n"
+        << point(j, f.xmin, f.ymin) << "D01*\n";
   }
   if (holds_vscore(j, panel.name)) {
     out << "G04 v-score *\n";
-    select(out, panel, round_aperture(frame_line_size), polarity);
+    select(out, panel, round_aperture(j, frame_line_size), polarity);
     out << "G01*\n";
     for (const vscore_line& l : vscore_lines(*j.frame, lay_out_panel(j.places).boxes)) {
       if (l.vertical)
-        out << point(l.at, f.ymin) << "D02*\n" << point(l.at, f.ymax) << "D01*\n";
+        out << point(j, l.at, f.ymin) << "D02*\n" << point(j, l.at, f.ymax) << "D01*\n";
       else
-        out << point(f.xmin, l.at) << "D02*\n" << point(f.xmax, l.at) << "D01*\n";
+        out << point(j, f.xmin, l.at) << "D02*\n" << point(j, f.xmax, l.at) << "D01*\n";
     }
   }
   if (float size = fiducial_size(j, panel.name); size != 0) {
     out << "G04 fiducials *\n";
-    select(out, panel, round_aperture(size), polarity);
+    select(out, panel, round_aperture(j, size), polarity);
     for (const rail_mark& m : fiducial_marks(*j.frame, j.fiducials->distance))
-      out << point(m.x, m.y) << "D03*\n";
+      out << point(j, m.x, m.y) << "D03*\n";
   }
 }

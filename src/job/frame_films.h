@@ -16,8 +16,8 @@ constexpr const char* vscore_layer = "vscore";
 constexpr float frame_line_size = 0.004f;
 
 /// A coordinate of the panel films for a length of panel thousandths of an inch: the digits of
-/// an X or Y word of the films' format.
-std::string panel_coordinate(std::int64_t mils);
+/// an X or Y word of the films' format, in the unit and decimals of `format`.
+std::string panel_coordinate(const panel_format& format, std::int64_t mils);
 
 /// Adds the panel layers that the frame makes to `names`: the V-score film and the unplated
 /// drill layer for tooling holes, where the boards do not bring them.
