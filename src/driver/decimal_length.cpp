@@ -56,11 +56,13 @@ decimal_length decimal_length_in(const decimal_length& length, length_unit from,
 
 std::string decimal_length_text(const decimal_length& length, int min_decimals) {
   int decimals = std::max(length.decimals, min_decimals);
-  std::int64_t digits = length.digits;
-  for (int n = length.decimals; n < decimals; ++n) digits *= 10;
-  std::string magnitude = std::to_string(digits < 0 ? -digits : digits);
+  const bool negative = length.digits < 0;
+  std::uint64_t magnitude_value = negative ? 0 - static_cast<std::uint64_t>(length.digits)
+                                           : static_cast<std::uint64_t>(length.digits);
+  std::string magnitude = std::to_string(magnitude_value);
+  magnitude.append(static_cast<std::size_t>(decimals - length.decimals), '0');
   if (magnitude.size() <= static_cast<std::size_t>(decimals))
     magnitude.insert(0, static_cast<std::size_t>(decimals) + 1 - magnitude.size(), '0');
   if (decimals > 0) magnitude.insert(magnitude.size() - static_cast<std::size_t>(decimals), ".");
-  return (digits < 0 ? "-" : "") + magnitude;
+  return (negative ? "-" : "") + magnitude;
 }
