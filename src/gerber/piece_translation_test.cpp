@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/log.h"
+#include "driver/panel_format.h"
 #include "gerber/block_reader.h"
 #include "gerber/draw_modes.h"
 #include "gerber/film_definitions.h"
@@ -159,6 +160,38 @@ TEST_F(PieceTranslation, GivesTheBytesOfTheWholeFilmTurned) {
         int pieces = 0;
         ASSERT_EQ(in_pieces(path, target, &polarity, &pieces), want)
             << "turned " << turns << ", round " << round << ", pieces of " << target;
+      }
+    }
+  }
+}
+
+// In a panel format, too, the pieces give the bytes of the whole film: the arcs that collapse
+// at the panel's resolution and the board's origin in its unit are decided alike.
+TEST_F(PieceTranslation, GivesTheBytesOfTheWholeFilmInAPanelFormat) {
+  std::mt19937 rng(20261226);
+  place_.owner = &j_;
+  for (const char* words : {"mm 4.6", "inch 2.6", "inch 2.5"}) {
+    std::string text = words;
+    const std::string* bad = nullptr;
+    for (length_unit unit : {length_unit::inch, length_unit::mm}) {
+      board_layer_.unit = unit;
+      for (int round = 0; round < 10; ++round) {
+        std::string film = random_film(rng, 400);
+        std::string path = write_file("film.gbr", film);
+        j_.format = panel_format();
+        polarity_state mils_polarity;
+        std::string in_mils = whole(film, &mils_polarity);
+        j_.format = *read_panel_format(text.substr(0, text.find(' ')),
+                                       text.substr(text.find(' ') + 1), &bad);
+        polarity_state whole_polarity;
+        std::string want = whole(film, &whole_polarity);
+        ASSERT_NE(want, in_mils) << words;
+        for (std::size_t target : {1, 16, 1000}) {
+          polarity_state polarity;
+          int pieces = 0;
+          ASSERT_EQ(in_pieces(path, target, &polarity, &pieces), want)
+              << words << ", round " << round << ", pieces of " << target;
+        }
       }
     }
   }
