@@ -2,7 +2,7 @@
 # Renders the panel films and the unplated drill file of the frame case's two jobs (a 2 by 2
 # grid of rectangular boards edge to edge with fiducials and tooling holes: rails along X and
 # the V-score lines on vscore.gbr; rails along Y, the lines on the outline film, a board turned
-# by a half turn) with
+# by a half turn; the first once more on a panel of "panel_format mm 4.6") with
 # gerbv and compares them, pixel by pixel, with what gerbv draws of the expected panel: the
 # placed board films moved by their offsets, and a reference film of the frame that this check
 # writes from the job's lines by the rules of README (F, the V-score lines at the boards' sides,
@@ -20,8 +20,10 @@ rm -rf "$scratch" && mkdir -p "$scratch" || exit 2
 scratch=$(realpath "$scratch")
 cp -r "$case_input/." "$scratch/" || exit 2
 cd "$scratch" || exit 2
+# The first job once more on a panel of "panel_format mm 4.6", written to mm_panel/.
+{ printf 'panel_format mm 4.6\noutput mm_panel\n'; cat job.txt; } >job_mm.txt || exit 2
 # gerbv reads a drill file by its header.
-for job in job.txt job_y.txt; do
+for job in job.txt job_y.txt job_mm.txt; do
   echo drill_header >>"$job"
   "$bin" "$job" >run.err 2>&1 || { echo "panelize failed on the frame case's $job:"; cat run.err; exit 1; }
 done
@@ -216,6 +218,6 @@ def check(job_file):
     return good
 
 
-results = [check(job_file) for job_file in ("job.txt", "job_y.txt")]
+results = [check(job_file) for job_file in ("job.txt", "job_y.txt", "job_mm.txt")]
 sys.exit(0 if all(results) else 1)
 PYTHON
