@@ -22,8 +22,9 @@ struct decimal_length {
 std::optional<decimal_length> read_decimal_length(std::string_view text);
 
 /// The length `length` in `from` brought to `to` by `convert_length`: in one unit itself; from
-/// inches to millimetres exactly, with one decimal more (9 at most); from millimetres to inches to the
-/// nearest unit of three decimals more, 6 to 9, halves away from zero.
+/// inches to millimetres exactly, with one decimal more (9 at most); from millimetres to inches
+/// to the nearest unit of three decimals more than the length has (its decimal zeros dropped),
+/// 6 to 9, halves away from zero.
 decimal_length decimal_length_in(const decimal_length& length, length_unit from, length_unit to);
 
 /// The length as a plain number with at least `min_decimals` decimals: "0.500", "0.0125".
