@@ -53,8 +53,8 @@ const char* read_written_number(const char* text, written_number* number) {
   return p;
 }
 
-bool number_to_mils(const written_number& number, const drill_format& format,
-                    std::int64_t* mils) {
+bool number_length(const written_number& number, const drill_format& format,
+                   exact_length* length) {
   if (number.overflow) return false;
   std::int64_t value = number.negative ? -number.digits : number.digits;
   if (number.point || format.decimal) {
@@ -65,7 +65,7 @@ bool number_to_mils(const written_number& number, const drill_format& format,
       value *= 10;
       decimals = 1;
     }
-    *mils = to_mils(value, decimals, format.unit);
+    *length = {value, decimals, format.unit};
     return true;
   }
   int integers = format.integers;
@@ -73,7 +73,7 @@ bool number_to_mils(const written_number& number, const drill_format& format,
   if (!format.digits_declared()) {
     // Undeclared inch digits are thousandths as they stand, whichever zeros are omitted.
     if (format.unit == length_unit::inch) {
-      *mils = to_mils(value, 3, length_unit::inch);
+      *length = {value, 3, length_unit::inch};
       return true;
     }
     integers = mm_integers;
@@ -83,6 +83,14 @@ bool number_to_mils(const written_number& number, const drill_format& format,
     if (number.count > integers + decimals) return false;
     value *= power_of_ten(integers + decimals - number.count);
   }
-  *mils = to_mils(value, decimals, format.unit);
+  *length = {value, decimals, format.unit};
+  return true;
+}
+
+bool number_to_mils(const written_number& number, const drill_format& format,
+                    std::int64_t* mils) {
+  exact_length length;
+  if (!number_length(number, format, &length)) return false;
+  *mils = to_mils(length.value, length.decimals, length.unit);
   return true;
 }

@@ -1,4 +1,5 @@
-// A coordinate number of a drill file, read as written and brought to thousandths of an inch.
+// A coordinate number of a drill file, read as written and brought to thousandths of an inch
+// and to the panel's unit.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,19 @@ inline bool read_by_default(const written_number& number, const drill_format& fo
   return !number.point && !format.digits_declared();
 }
 
-/// Brings a number to thousandths of an inch as `format` reads it; false when the format
-/// cannot read it (a decimal point without declared units, more digits than declared).
+/// A length exactly as a drill file gives it: an integer with its decimal digits and unit.
+struct exact_length {
+  std::int64_t value = 0;
+  /// Decimal digits of `value`, 1 to 9.
+  int decimals = 3;
+  length_unit unit = length_unit::inch;
+};
+
+/// Reads a number as `format` reads it into its exact length; false when the format cannot
+/// read it (a decimal point without declared units, more digits than declared).
+bool number_length(const written_number& number, const drill_format& format,
+                   exact_length* length);
+
+/// Brings a number to thousandths of an inch as `format` reads it; false as `number_length`.
 bool number_to_mils(const written_number& number, const drill_format& format,
                     std::int64_t* mils);

@@ -23,7 +23,7 @@ void job::take_drill_reading(layer& panel_layer, layer& board_layer,
       case drill_step::nothing:
         break;
       case drill_step::define:
-        current = add_drill(panel_layer, &board_layer, s.number, s.dia);
+        current = add_drill(panel_layer, &board_layer, s.number, s.dia, s.size);
         break;
       case drill_step::select:
         if (auto mapped = board_layer.drill_map.find(s.number);
@@ -32,7 +32,10 @@ void job::take_drill_reading(layer& panel_layer, layer& board_layer,
           break;
         }
         log_error("drill_pass: undefined drill %d", s.number);
-        current = add_drill(panel_layer, &board_layer, s.number, 0.016f);
+        current = add_drill(
+            panel_layer, &board_layer, s.number, 0.016f,
+            format.given ? convert_length(16, 3, length_unit::inch, format.unit, size_decimals)
+                         : 0);
         break;
       case drill_step::holes: {
         drill& d = panel_layer.drills[current];

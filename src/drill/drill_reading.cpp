@@ -24,7 +24,11 @@ enum class route_step { none, at_start, plunged, cut, retracted };
 class drill_reader {
  public:
   drill_reader(const board& b, const place& p, drill_reading* out)
-      : films_(b.box), place_(p), out_(out), capture_(&pending_) {
+      : films_(b.box),
+        panel_(p.owner ? p.owner->format : panel_format{}),
+        move_(hole_move_of(p)),
+        out_(out),
+        capture_(&pending_) {
     if (b.drill_declared) {
       format_ = *b.drill_declared;
       declared_by_job_ = true;
@@ -71,7 +75,8 @@ class drill_reader {
   void check_fit(std::int64_t value, bool is_x, bool by_default);
 
   const film_box& films_;
-  const place& place_;
+  const panel_format panel_;
+  const hole_move move_;
   drill_reading* out_;
   std::vector<log_record> pending_;
   log_capture capture_;
@@ -81,7 +86,7 @@ class drill_reader {
   bool hit_read_ = false;
   bool selected_ = false;  // a tool line has selected a tool
   bool format_1_ = false;  // FMAT,1 was read
-  // The file's last position, for a hit that writes only one coordinate.
+  // The file's last position in the panel's unit, for a hit that writes only one coordinate.
   bool have_last_ = false;
   std::int64_t last_x_ = 0;
   std::int64_t last_y_ = 0;
@@ -169,10 +174,18 @@ bool drill_reader::tool(const char* text) {
       log_error("drill_pass: bad tool format %s", text);
       return false;
     }
+    // A panel format of its own writes the diameter as the file gave it, in the panel's unit.
+    if (panel_.given && (!t.dia_exact || t.dia_digits <= 0)) {
+      log_error("drill_pass: bad tool format %s", text);
+      return false;
+    }
     log_debug("drill %d, dia %.3f", t.number, static_cast<double>(dia));
     drill_step& s = step(drill_step::define, text);
     s.number = t.number;
     s.dia = dia;
+    if (panel_.given)
+      s.size = convert_length(t.dia_digits, t.dia_decimals, format_.unit, panel_.unit,
+                              size_decimals);
     tool_defined_ = true;
   } else if (t.what == tool_line::kind::selection) {
     step(drill_step::select, text).number = t.number;
@@ -204,12 +217,12 @@ drill& drill_reader::holes() {
 // Completes a point from the file's last position and moves it to the panel.
 bool drill_reader::resolve(const point_words& w, hit* h) {
   if ((!w.has_x || !w.has_y) && !have_last_) return false;
-  if (w.has_x) last_x_ = w.x;
-  if (w.has_y) last_y_ = w.y;
+  if (w.has_x) last_x_ = w.panel_x;
+  if (w.has_y) last_y_ = w.panel_y;
   have_last_ = true;
   if (w.has_x) check_fit(w.x, true, w.x_by_default);
   if (w.has_y) check_fit(w.y, false, w.y_by_default);
-  return place_hole(last_x_, last_y_, place_, h);
+  return place_hole(last_x_, last_y_, move_, h);
 }
 
 void drill_reader::check_fit(std::int64_t value, bool is_x, bool by_default) {
@@ -233,7 +246,7 @@ bool drill_reader::placed(bool read, const char* text) {
 bool drill_reader::hit_or_slot(const char* text) {
   hit_line l;
   hit start, end;
-  if (!placed(read_hit_line(text, format_, &l) && resolve(l.start, &start) &&
+  if (!placed(read_hit_line(text, format_, &l, panel_) && resolve(l.start, &start) &&
                   (!l.slot || resolve(l.end, &end)),
               text))
     return false;
@@ -246,7 +259,7 @@ bool drill_reader::hit_or_slot(const char* text) {
 
 bool drill_reader::route_move(const char* text) {
   point_words w;
-  if (!placed(read_move_words(after_code(text), format_, &w) && resolve(w, &route_start_), text))
+  if (!placed(read_move_words(after_code(text), format_, &w, panel_) && resolve(w, &route_start_), text))
     return false;
   route_ = route_step::at_start;
   route_text_ = text;
@@ -263,7 +276,7 @@ bool drill_reader::route_line(drill_statement kind, const char* text) {
     point_words w;
     hit end;
     // The route's first move selected the tool, so only the point can be refused.
-    if (!placed(read_move_words(after_code(text), format_, &w) && resolve(w, &end), text))
+    if (!placed(read_move_words(after_code(text), format_, &w, panel_) && resolve(w, &end), text))
       return false;
     holes().add_slot(route_start_, end);
     route_ = route_step::cut;

@@ -2,6 +2,7 @@
 // lines, and its holes and slots in panel units with the placement's offset, in file order.
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ struct drill_step {
   int number = 0;
   /// The diameter of a definition, in inches.
   float dia = 0;
+  /// With a "panel_format" line, the diameter of a definition in the panel's unit with
+  /// `size_decimals` decimals, converted exactly from the file's; 0 otherwise.
+  std::int64_t size = 0;
   /// The holes and slots of a run.
   drill run;
 };

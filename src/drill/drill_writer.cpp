@@ -5,9 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "drill/panel_drill_text.h"
 #include "driver/format.h"
 #include "driver/log.h"
 #include "driver/ordered_work.h"
+#include "driver/panel_digits.h"
 #include "driver/text_input.h"
 #include "job/frame_drills.h"
 #include "job/model.h"
@@ -15,11 +17,14 @@
 
 namespace {
 
-// Orders the slots by diameter, free slots first; each hit list stays with its diameter.
-void sort_by_diameter(std::array<drill, drill_slots>& drills) {
+// Orders the slots by diameter, free slots first; each hit list stays with its diameter. With
+// a panel format of its own, by the diameters in the panel's unit, which decide equality.
+void sort_by_diameter(std::array<drill, drill_slots>& drills, bool by_size) {
   for (int sweep = 0; sweep < drill_slots; ++sweep) {
     for (int j = 0; j + 1 < drill_slots; ++j) {
-      if (drills[j].dia > drills[j + 1].dia) std::swap(drills[j], drills[j + 1]);
+      bool after = by_size ? drills[j].size > drills[j + 1].size
+                           : drills[j].dia > drills[j + 1].dia;
+      if (after) std::swap(drills[j], drills[j + 1]);
     }
   }
 }
@@ -28,11 +33,23 @@ void sort_by_diameter(std::array<drill, drill_slots>& drills) {
 // decimals, leading zeros omitted, inches.
 constexpr const char* format_header = "M48\n;FILE_FORMAT=3:3\nINCH,TZ,000.000\n%\n";
 
-// Appends "X%dY%d" for a hole with the hole offset added; false when it leaves the 32-bit range.
-bool append_point(std::string& line, const hit& h, offset_pair hole_offset) {
-  std::int64_t x = static_cast<std::int64_t>(h.x) + hole_offset.x;
-  std::int64_t y = static_cast<std::int64_t>(h.y) + hole_offset.y;
-  if (!fits_int32(x) || !fits_int32(y)) return false;
+// How the holes are written: the hole offset in the panel's unit, and the range of a
+// coordinate: 32 bits without a "panel_format" line, the format's digits with one.
+struct hole_writing {
+  std::int64_t dx = 0;
+  std::int64_t dy = 0;
+  const panel_format* format = nullptr;
+
+  bool fits(std::int64_t v) const {
+    return format->given ? fits_panel_digits(v, *format) : fits_int32(v);
+  }
+};
+
+// Appends "X%dY%d" for a hole with the hole offset added; false when it leaves the range.
+bool append_point(std::string& line, const hit& h, const hole_writing& w) {
+  std::int64_t x = h.x + w.dx;
+  std::int64_t y = h.y + w.dy;
+  if (!w.fits(x) || !w.fits(y)) return false;
   line.push_back('X');
   append_number(line, x);
   line.push_back('Y');
@@ -43,9 +60,9 @@ bool append_point(std::string& line, const hit& h, offset_pair hole_offset) {
 // Holes are written to the stream in batches of about this many bytes, not line by line.
 constexpr std::size_t batch_bytes = 64 * 1024;
 
-// Writes the tools with their holes and slots; false when a hole leaves the 32-bit range.
+// Writes the tools with their holes and slots; false when a hole leaves the range.
 bool write_tools(std::ostream& out, const std::array<drill, drill_slots>& drills,
-                 offset_pair hole_offset) {
+                 const hole_writing& holes) {
   std::string lines;
   lines.reserve(batch_bytes + 64);
   auto flush = [&] {
@@ -61,13 +78,22 @@ bool write_tools(std::ostream& out, const std::array<drill, drill_slots>& drills
   bool fits = true;
   for_each_tool(drills, [&](int k, const drill& tool) {
     if (!fits) return;
-    write_formatted(out, "T%02dC%.3f\n", k, static_cast<double>(tool.dia));
+    if (holes.format->given) {
+      lines.push_back('T');
+      if (k < 10) lines.push_back('0');
+      append_number(lines, k);
+      lines.push_back('C');
+      append_diameter(lines, tool.size, *holes.format);
+      lines.push_back('\n');
+    } else {
+      write_formatted(out, "T%02dC%.3f\n", k, static_cast<double>(tool.dia));
+    }
     fits = for_each_mark(
-        tool, [&](const hit& h) { return append_point(lines, h, hole_offset) && end_line(); },
+        tool, [&](const hit& h) { return append_point(lines, h, holes) && end_line(); },
         [&](const hit& start, const hit& end) {
-          if (!append_point(lines, start, hole_offset)) return false;
+          if (!append_point(lines, start, holes)) return false;
           lines.append("G85");
-          return append_point(lines, end, hole_offset) && end_line();
+          return append_point(lines, end, holes) && end_line();
         });
     // The tool's holes go out before the next tool line.
     if (fits) flush();
@@ -118,7 +144,7 @@ void job::do_drills(const std::string& layer_name) {
   for (place& p : places) pass.submit(&p);
   pass.finish();
   if (!add_tooling_holes(*this, *panel_layer)) return;
-  sort_by_diameter(panel_layer->drills);
+  sort_by_diameter(panel_layer->drills, format.given);
 
   std::string path = panel_path(panel_layer->file);
   log_debug("do_drills: output filename=%s", path.c_str());
@@ -128,9 +154,14 @@ void job::do_drills(const std::string& layer_name) {
     return;
   }
   std::ostream& out = file.stream();
-  if (drill_header) out << format_header;
+  // A panel format of its own is always declared.
+  if (format.given)
+    out << panel_drill_header(format);
+  else if (drill_header)
+    out << format_header;
   out << "G90\n";
-  if (!write_tools(out, panel_layer->drills, hole_offset)) {
+  hole_writing holes{format.from_mils(hole_offset.x), format.from_mils(hole_offset.y), &format};
+  if (!write_tools(out, panel_layer->drills, holes)) {
     log_error("do_drills: coordinate out of range");
     return;
   }

@@ -1,6 +1,8 @@
 // The tool lines of a drill file: definitions with their parameters, selections, T0 and T00.
 #pragma once
 
+#include <cstdint>
+
 /// The largest tool number a drill file may give, far beyond any tool changer.
 constexpr int max_tool_number = 999999;
 
@@ -24,6 +26,12 @@ struct tool_line {
   float dia = 0;
   /// The C parameter as written, in double, which a millimetre diameter is converted from.
   double exact_dia = 0;
+  /// The C parameter's digits as one integer and the decimals among them (1 to 9; a whole
+  /// number counts one zero decimal), exactly as written; `dia_exact` false when the C
+  /// parameter is not plain digits with perhaps a point (an exponent, too many digits).
+  std::int64_t dia_digits = 0;
+  int dia_decimals = 1;
+  bool dia_exact = false;
 };
 
 /// Reads a tool line: "T", the number, then parameters (a capital letter and its number)

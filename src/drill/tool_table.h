@@ -2,21 +2,30 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 /// Number of slots of a drill table and entries of a tool map; slot 0 stands for no tool.
 constexpr int drill_slots = 100;
 
-/// A hole position on the panel, before the job's hole offset.
+/// A hole position on the panel in the panel's unit and decimals, before the job's hole
+/// offset; wide enough for every coordinate of the finest panel format.
 struct hit {
-  int x = 0;
-  int y = 0;
+  std::int64_t x = 0;
+  std::int64_t y = 0;
 };
+
+/// Decimal digits of a diameter kept in the panel's unit: enough for every diameter a board
+/// gives with up to eight decimals, in either unit.
+constexpr int size_decimals = 9;
 
 /// One slot of a drill table.
 struct drill {
   /// Diameter in inches; 0 marks a free slot.
   float dia = 0;
+  /// With a "panel_format" line: the diameter in the panel's unit with `size_decimals`
+  /// decimals, by which tools are shared and ordered; 0 otherwise.
+  std::int64_t size = 0;
   /// Holes drilled with this tool, in the order they were added; a milled slot takes two
   /// entries, its start and its end.
   std::vector<hit> hits;

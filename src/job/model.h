@@ -294,8 +294,11 @@ struct job {
   /// Merges what was read of a board's drill file into the panel layer's tool table, the
   /// board layer's tool map recording where its tools went.
   void take_drill_reading(layer& panel_layer, layer& board_layer, const drill_reading& reading);
-  /// Puts a diameter into the panel tool table; its slot, or -1 when the table is full.
-  int add_drill(layer& panel_layer, layer* board_layer, int index, float dia);
+  /// Puts a diameter into the panel tool table; its slot, or -1 when the table is full. With a
+  /// "panel_format" line, `size` (the diameter in the panel's unit, `size_decimals` decimals)
+  /// decides which diameters are equal.
+  int add_drill(layer& panel_layer, layer* board_layer, int index, float dia,
+                std::int64_t size = 0);
   /// Runs the drill passes of drill layer `layer_name` and writes its panel drill file.
   void do_drills(const std::string& layer_name = "drill");
   /// Gives every board its shift; false (after the error) when a placed board cannot be

@@ -22,6 +22,11 @@ panel_holes collect_panel_holes(const job& j, std::size_t limit) {
   found.holes.reserve(found.hole_count);
   found.slots.reserve(found.slot_count);
   std::int64_t dx = j.hole_offset.x, dy = j.hole_offset.y;
+  // The table holds the panel's unit; the map draws thousandths of an inch.
+  const panel_format& f = j.format;
+  auto mils = [&f](std::int64_t v) {
+    return f.in_mils() ? v : convert_length(v, f.decimals, f.unit, length_unit::inch, 3);
+  };
   for (const auto* drills : tables)
     for_each_tool(*drills, [&](int, const drill& tool) {
       // The table holds inches: millimetre drill files are converted as they are read.
@@ -29,11 +34,12 @@ panel_holes collect_panel_holes(const job& j, std::size_t limit) {
       for_each_mark(
           tool,
           [&](const hit& h) {
-            found.holes.push_back({h.x + dx, h.y + dy, radius});
+            found.holes.push_back({mils(h.x) + dx, mils(h.y) + dy, radius});
             return true;
           },
           [&](const hit& start, const hit& end) {
-            found.slots.push_back({start.x + dx, start.y + dy, end.x + dx, end.y + dy, radius});
+            found.slots.push_back({mils(start.x) + dx, mils(start.y) + dy, mils(end.x) + dx,
+                                   mils(end.y) + dy, radius});
             return true;
           });
     });
