@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "driver/log.h"
+#include "driver/panel_format.h"
 #include "job/model.h"
 #include "paths/output_file.h"
 #include "scratch_test.h"
@@ -52,6 +53,7 @@ class panel_job {
   void add_place(board& b, int xofs, int yofs) {
     j->places.emplace_back(static_cast<int>(j->places.size()) + 1);
     place& p = j->places.back();
+    p.owner = j.get();
     p.board = &b;
     p.xofs = xofs;
     p.yofs = yofs;
@@ -300,5 +302,68 @@ TEST_F(DoDrills, SlotEndBeyondTheRange) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "do_drills: coordinate out of range\n");
     discard_outputs();
     EXPECT_FALSE(fs::exists(pj.drill_file()));
+  }
+}
+
+// With a panel_format line the file declares its format, every board's holes are converted
+// exactly from the board's own format to the panel's unit and decimals (millimetres to inches
+// to the nearest, inches to inches truncated), offsets and the hole offset from thousandths
+// of an inch, diameters are kept as the boards gave them and shared where equal in the panel's
+// unit, and a coordinate that needs more digits than the format has is refused.
+TEST_F(DoDrills, WritesThePanelFormat) {
+  // An inch board with decimal coordinates and a millimetre board with 3.3 digits; 0.0315 in
+  // is 0.8001 mm exactly, 0.0393701 in 1.00000054 mm.
+  const char* inch_board =
+      "M48\nINCH\nT01C0.0315\nT02C0.02\n%\nT01\nX0.1Y0.25\nT02\nX0.0393701Y0\n";
+  const char* mm_board =
+      "M48\nMETRIC,TZ\nT01C0.8001\nT02C0.8\n%\nT01\nX2540Y-1270\nT02\nX1000Y0\n";
+  struct row {
+    const char* format;
+    int second_xofs;  // where the millimetre board stands
+    offset_pair hole_offset;
+    std::string messages;
+    std::string file;  // empty: no file is put in place
+  };
+  const row rows[] = {
+      {"mm 4.6", 1000, {10, -5}, "",
+       "M48\n;FILE_FORMAT=4:6\nMETRIC,TZ,0000.000000\n%\nG90\n"
+       "T97C0.508000\nX1254001Y-127000\n"
+       "T98C0.800000\nX26654000Y-127000\n"
+       "T99C0.800100\nX2794000Y6223000\nX28194000Y-1397000\nT00\nM30\n"},
+      {"inch 2.6", 1000, {10, -5}, "",
+       "M48\n;FILE_FORMAT=2:6\nINCH,TZ,00.000000\n%\nG90\n"
+       "T97C0.020000\nX49370Y-5000\n"
+       "T98C0.031496063\nX1049370Y-5000\n"
+       "T99C0.031500\nX110000Y245000\nX1110000Y-55000\nT00\nM30\n"},
+      {"inch 5.3", 1000, {0, 0}, "",
+       "M48\n;FILE_FORMAT=5:3\nINCH,TZ,00000.000\n%\nG90\n"
+       "T97C0.020\nX39Y0\nT98C0.031496063\nX1039Y0\n"
+       "T99C0.0315\nX100Y250\nX1100Y-50\nT00\nM30\n"},
+      {"inch 2.6", 98900, {0, 0}, "", "M48\n;FILE_FORMAT=2:6\nINCH,TZ,00.000000\n%\nG90\n"
+       "T97C0.020000\nX39370Y0\nT98C0.031496063\nX98939370Y0\n"
+       "T99C0.031500\nX100000Y250000\nX99000000Y-50000\nT00\nM30\n"},
+      {"inch 2.6", 99900, {0, 0}, "do_drills: coordinate out of range\n", ""},
+      {"inch 2.6", 0, {0, -99951}, "do_drills: coordinate out of range\n", ""},
+  };
+  int n = 0;
+  for (const row& r : rows) {
+    panel_job pj(dir_ / ("format-" + std::to_string(n++)));
+    std::string unit(r.format, std::string(r.format).find(' '));
+    std::string digits(std::string(r.format).substr(unit.size() + 1));
+    const std::string* bad = nullptr;
+    pj.j->format = *read_panel_format(unit, digits, &bad);
+    pj.add_place(pj.add_board("a", inch_board), 0, 0);
+    pj.add_place(pj.add_board("b", mm_board), r.second_xofs, 0);
+    pj.j->hole_offset = r.hole_offset;
+    if (r.file.empty()) {
+      testing::internal::CaptureStderr();
+      pj.j->do_drills();
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), r.messages) << r.format;
+      discard_outputs();
+      EXPECT_FALSE(fs::exists(pj.drill_file())) << r.format << " " << r.second_xofs;
+    } else {
+      EXPECT_EQ(pj.write(), r.messages) << r.format << " " << r.second_xofs;
+      EXPECT_EQ(pj.drill_text(), r.file) << r.format << " " << r.second_xofs;
+    }
   }
 }
