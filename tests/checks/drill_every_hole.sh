@@ -15,7 +15,9 @@
 # and must share their tool.
 # A reader independent of the tool's code (tests/support/drill_reader.py) reads each board's
 # drill file by its own declarations (and the job's drill_format); it must find exactly the
-# holes the generator meant, and the panel file, parsed on its own, must hold them all.
+# holes the generator meant, and the panel file, parsed on its own, must hold them all; so
+# must the panel files of the same job with panel_format mm 4.6, inch 3.6 and inch 3.5, read
+# by their own headers, every hole converted exactly and every diameter in the panel's unit.
 # Needs python3 (standard library only).
 set -u
 bin=$(realpath "$1"); repo=$(realpath "$2")
@@ -338,6 +340,81 @@ for k, ((number, dia, found), key) in enumerate(zip(tools, keys)):
                 number, n, kind, got, want_kind, ", ".join("%.4f" % float(e) for e in exact)))
 print("%d holes and slots of %d placements under %d tools found in holes.drl"
       % (holes, len(placements), len(keys)))
+
+
+# ---------------------------------------------------------------- in a panel format
+# With panel_format the file declares its format, the check's reader reads it by that header
+# alone, and every hole is where it is meant to be, converted exactly: within half a unit of
+# the panel's last digit from the other unit, under one unit (truncated) from inches of more
+# decimals to inches, exactly otherwise. Tools are the distinct diameters in the panel's unit
+# (from millimetres to inches to the nearest billionth), each written with every digit.
+def panel_diameter(dia_text, unit, panel_unit):
+    v = F(dia_text)
+    if unit == panel_unit:
+        return v
+    if panel_unit == MM:
+        return v * F(254, 10)
+    n = v / F(254, 10) * 10 ** 9
+    whole = (n.numerator * 2 + n.denominator) // (2 * n.denominator)  # halves away: v > 0
+    return F(whole, 10 ** 9)
+
+
+def diameter_text(v, decimals):
+    n = v * 10 ** 9
+    assert n.denominator == 1
+    fraction = ("%09d" % (n.numerator % 10 ** 9)).rstrip("0").ljust(decimals, "0")
+    return "%d.%s" % (n.numerator // 10 ** 9, fraction)
+
+
+# The panel is some 200 inches wide: three integer digits of inches.
+for panel_unit, integers, decimals in ((MM, 4, 6), (INCH, 3, 6), (INCH, 3, 5)):
+    words = "%s %d.%d" % ("mm" if panel_unit == MM else "inch", integers, decimals)
+    write_job("formatted.txt", False)
+    with open("formatted.txt", "a") as out:
+        out.write("output formatted\npanel_format %s\n" % words)
+    run = subprocess.run([BIN, "formatted.txt"], capture_output=True, text=True)
+    if run.returncode != 0 or run.stdout or run.stderr:
+        fail("panelize with panel_format %s: status %d\n%s%s" % (words, run.returncode,
+                                                                 run.stdout, run.stderr))
+    head = ["M48", ";FILE_FORMAT=%d:%d" % (integers, decimals),
+            "%s,TZ,%s.%s" % ("METRIC" if panel_unit == MM else "INCH", "0" * integers,
+                             "0" * decimals), "%", "G90"]
+    text = open("formatted/holes.drl").read()
+    if text.split("\n")[:5] != head:
+        fail("panel_format %s: holes.drl begins %r" % (words, text.split("\n")[:5]))
+    scale = F(10 ** decimals) * (F(254, 10) if panel_unit == MM else 1)  # units an inch
+    want = {}
+    for name, xofs, yofs, turn in placements:
+        for dia, unit in defined[name]:
+            want.setdefault(panel_diameter(dia, unit, panel_unit), [])
+        for (dia, unit), kind, pts in read[name]:
+            shifted = [p * scale + F(xofs + hole_offset[0] if k % 2 == 0 else
+                                     yofs + hole_offset[1], 1000) * scale
+                       for k, p in enumerate(turned(pts, turn))]
+            want[panel_diameter(dia, unit, panel_unit)].append((kind, shifted, unit))
+    tools, items = read_drill_file("formatted/holes.drl")
+    diameters = sorted(want)
+    if [d for d, u in tools] != sorted(diameter_text(d, decimals) for d in diameters) or \
+            any(u != panel_unit for d, u in tools):
+        fail("panel_format %s: tools %s, expected %s" % (words, tools, [
+            diameter_text(d, decimals) for d in diameters]))
+    got = {}
+    for (dia, unit), kind, pts in items:
+        got.setdefault(F(dia), []).append((kind, [p * scale for p in pts]))
+    for d in diameters:
+        found = got.get(d, [])
+        if len(found) != len(want[d]):
+            fail("panel_format %s: tool %s holds %d items, expected %d" % (
+                words, diameter_text(d, decimals), len(found), len(want[d])))
+        for n, ((kind, g), (want_kind, exact, unit)) in enumerate(zip(found, want[d])):
+            limit = F(1, 2) if unit != panel_unit else F(1) if unit == INCH else F(0)
+            if kind != want_kind or any((abs(a - e) >= limit if limit == 1 else
+                                         abs(a - e) > limit) for a, e in zip(g, exact)):
+                fail("panel_format %s: tool %s item %d is %s %s, expected %s at %s" % (
+                    words, diameter_text(d, decimals), n, kind, [str(a) for a in g],
+                    want_kind, [float(e) for e in exact]))
+    print("panel_format %s: %d holes and slots under %d tools found in holes.drl"
+          % (words, sum(len(v) for v in want.values()), len(diameters)))
 
 
 # ---------------------------------------------------------------- plated and unplated apart
