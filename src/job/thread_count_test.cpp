@@ -7,9 +7,12 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <cmath>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "driver/log.h"
 #include "driver/ordered_work.h"
@@ -64,13 +67,24 @@ outcome run_job_in(const fs::path& dir, int threads) {
 // Writes random boards, films, drill files and a job into a directory.
 class random_job {
  public:
-  explicit random_job(unsigned seed) : rng_(seed) {}
+  /// With `with_format` false, the same job without its panel_format line, if it has one.
+  explicit random_job(unsigned seed, bool with_format = true)
+      : rng_(seed), with_format_(with_format) {}
+
+  /// The panel_format line's words of the job last written; empty when it has none.
+  const std::string& format() const { return format_; }
 
   void write(const fs::path& dir) {
     int boards = 1 + pick(4);
     // Random placements overlap; the panel is made all the same.
     std::string job = "output panel\nallow_overlap\n";
     if (pick(2)) job += "drill_header\n";
+    // Half the jobs ask for a panel format, each wide enough for every placement.
+    static const char* const formats[] = {"inch 2.6", "inch 5.3", "inch 3.4",
+                                          "mm 4.6",   "mm 3.3",   "mm 6.6"};
+    const char* format = formats[pick(6)];
+    format_ = pick(2) && with_format_ ? format : "";
+    if (!format_.empty()) job += "panel_format " + format_ + "\n";
     for (int b = 0; b < boards; ++b) {
       std::string name = "b" + std::to_string(b);
       fs::create_directories(dir / name);
@@ -194,8 +208,38 @@ class random_job {
   }
 
   std::mt19937 rng_;
+  bool with_format_;
+  std::string format_;
   bool mm_ = false;
 };
+
+// The tool lines and the holes of a panel drill file, the holes in thousandths of an inch as
+// its `format` ("mm 4.6"; empty for thousandths) writes them.
+struct drill_file_marks {
+  int tools = 0;
+  std::vector<double> coordinates;  // X, Y, and the slot's end X, Y, line by line
+  std::vector<int> per_line;        // coordinates of each line
+};
+
+drill_file_marks read_marks(const std::string& text, const std::string& format) {
+  double per_mil = 1;
+  if (!format.empty()) {
+    double decimals = format.back() - '0';
+    per_mil = std::pow(10.0, decimals) / 1000 * (format[0] == 'm' ? 25.4 : 1);
+  }
+  drill_file_marks m;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.size() > 1 && line[0] == 'T' && line.find('C') != std::string::npos) ++m.tools;
+    if (line.empty() || line[0] != 'X') continue;
+    int n = 0;
+    for (std::size_t at = 0; (at = line.find_first_of("XY", at)) != std::string::npos; ++n)
+      m.coordinates.push_back(std::stod(line.substr(++at)) / per_mil);
+    m.per_line.push_back(n);
+  }
+  return m;
+}
 
 class ThreadCount : public scratch_test {};
 
@@ -203,16 +247,37 @@ class ThreadCount : public scratch_test {};
 
 TEST_F(ThreadCount, RandomJobsGiveTheSameFilesAndMessages) {
   int failing = 0;
+  int formatted_jobs = 0;
   for (unsigned seed = 1; seed <= 40; ++seed) {
     fs::path one = dir_ / ("one-" + std::to_string(seed));
     fs::path many = dir_ / ("many-" + std::to_string(seed));
-    random_job(seed).write(one);
+    random_job job(seed);
+    job.write(one);
     random_job(seed).write(many);
     outcome a = run_job_in(one, 1);
     outcome b = run_job_in(many, 7);
     ASSERT_EQ(a.status, b.status) << "seed " << seed << ": " << a.err << " / " << b.err;
     EXPECT_EQ(a.err, b.err) << "seed " << seed;
     EXPECT_EQ(a.files, b.files) << "seed " << seed;
+    // A panel format changes no message, no tool and no hole: each lies where the panel
+    // of thousandths puts it, within the thousandth that panel rounds or truncates to.
+    if (!job.format().empty()) {
+      fs::path plain = dir_ / ("plain-" + std::to_string(seed));
+      random_job(seed, false).write(plain);
+      outcome c = run_job_in(plain, 1);
+      ++formatted_jobs;
+      EXPECT_EQ(a.status, c.status) << "seed " << seed << ": " << a.err;
+      EXPECT_EQ(a.err, c.err) << "seed " << seed;
+      if (a.status == 0 && c.status == 0) {
+        drill_file_marks f = read_marks(a.files["panel/holes.drl"], job.format());
+        drill_file_marks d = read_marks(c.files["panel/holes.drl"], "");
+        EXPECT_EQ(f.tools, d.tools) << "seed " << seed;
+        ASSERT_EQ(f.per_line, d.per_line) << "seed " << seed;
+        for (std::size_t i = 0; i < d.coordinates.size(); ++i)
+          EXPECT_NEAR(f.coordinates[i], d.coordinates[i], 1.000001)
+              << "seed " << seed << " coordinate " << i;
+      }
+    }
     if (a.status == 0) {
       EXPECT_EQ(a.err, "") << "seed " << seed;
       EXPECT_EQ(a.files.count("panel/top.gbr"), 1u) << "seed " << seed;
@@ -225,4 +290,5 @@ TEST_F(ThreadCount, RandomJobsGiveTheSameFilesAndMessages) {
   // Both kinds of run were compared.
   EXPECT_GT(failing, 3);
   EXPECT_LT(failing, 37);
+  EXPECT_GT(formatted_jobs, 8);
 }
