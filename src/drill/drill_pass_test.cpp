@@ -42,6 +42,7 @@ class drill_job {
   // Runs one drill pass for a placement of `b`; returns standard error.
   std::string pass(board& b, int xofs = 0, int yofs = 0) {
     place p(1);
+    p.owner = j_.get();
     p.board = &b;
     p.xofs = xofs;
     p.yofs = yofs;
@@ -52,6 +53,11 @@ class drill_job {
 
   layer& panel() { return *j_->panel_board.find_layer("drill"); }
   const fs::path& dir() const { return dir_; }
+  // The job's panel format, as its panel_format line gives it.
+  void set_format(const std::string& unit, const std::string& digits) {
+    const std::string* bad = nullptr;
+    j_->format = *read_panel_format(unit, digits, &bad);
+  }
 
   // The used slots of the panel table, "slot:diameter x,y x,y" joined by " | "; a milled
   // slot shows as "x,y-x,y".
@@ -166,6 +172,24 @@ TEST_F(DrillPass, ToolLines) {
        "1:0.8 1,1 | 3:0.5"},
   };
   run_cases("tool-lines", std::begin(cases), std::end(cases));
+}
+
+// Under a panel format a diameter is kept as written: one that a float reads but that is not
+// plain digits (an exponent, hexadecimal, more digits than 64 bits hold) ends the pass there;
+// without one it is read as it always was.
+TEST_F(DrillPass, PanelFormatRefusesDiametersItCannotKeep) {
+  const char* const lines[] = {"T02C5e-1", "T02C0x1p-1", "T02C123456789012345678.5"};
+  int n = 0;
+  for (const char* line : lines) {
+    for (bool formatted : {false, true}) {
+      drill_job dj(dir_ / ("inexact-" + std::to_string(n++)));
+      if (formatted) dj.set_format("mm", "4.6");
+      board& b = dj.add_board("b", std::string("T01C0.8\nX1Y1\n") + line + "\nX2Y2\n");
+      std::string refused = std::string("drill_pass: bad tool format ") + line + "\n\n";
+      EXPECT_EQ(dj.pass(b), formatted ? refused : "") << line;
+      EXPECT_EQ(dj.panel().drills[2].dia != 0, !formatted) << line;
+    }
+  }
 }
 
 // Tool lines that end the pass: tool 0 in a definition, diameters not above 0, negative
