@@ -210,6 +210,48 @@ def drill_case(directory, copies, boards, repeats):
     return {"holes": holes, "wall": wall, "rss": rss}
 
 
+def format_case(directory, repeats):
+    """The whole run (top and bottom films, drill file) and the drill merge alone (every board
+    placed twice), each in today's format and with panel_format mm 4.6, timed alternately.
+    Both panels of each must hold every flash and every hole."""
+    placements = [(i, offset(i)) for i in range(BOARDS)]
+    twice = [(i, offset(i)) for _ in range(2) for i in range(BOARDS)]
+    jobs = {"whole": (FILM_LAYERS, placements), "drills": ([("drill", "holes.drl")], twice)}
+    result = {}
+    for what, (layers, where) in jobs.items():
+        for fmt in ("today", "mm46"):
+            name = "format-%s-%s" % (what, fmt)
+            write_job(os.path.join(directory, name + ".txt"), name, layers, where)
+            if fmt == "mm46":
+                with open(os.path.join(directory, name + ".txt"), "a") as out:
+                    out.write("panel_format mm 4.6\n")
+            best_of(1, [PANELIZE, name + ".txt"], directory, "panelize (%s)" % name)
+            result[(what, fmt)] = {"walls": [], "rss": 0.0}
+    for _ in range(repeats):
+        for what, fmt in result:
+            name = "format-%s-%s" % (what, fmt)
+            wall, rss = best_of(1, [PANELIZE, name + ".txt"], directory, "panelize (%s)" % name)
+            result[(what, fmt)]["walls"].append(wall)
+            result[(what, fmt)]["rss"] = max(result[(what, fmt)]["rss"], rss)
+    for (what, fmt), case in result.items():
+        case["wall"] = min(case["walls"])
+        out = os.path.join(directory, "format-%s-%s" % (what, fmt))
+        case["holes"] = sum(1 for line in open(os.path.join(out, "holes.drl"), "rb")
+                            if line.startswith(b"X"))
+        if what == "whole":
+            case["flashes"] = count_in([os.path.join(out, "top.gbr")], b"D03*")
+    for what, (layers, where) in jobs.items():
+        today, fine = result[(what, "today")], result[(what, "mm46")]
+        want = count_in(files_of(directory, "holes.drl", 1), b"\nX") * len(where)
+        if today["holes"] != want or fine["holes"] != want:
+            sys.exit("%s: panels hold %d and %d holes of %d" % (what, today["holes"],
+                                                                fine["holes"], want))
+        if what == "whole" and today["flashes"] != fine["flashes"]:
+            sys.exit("the mm 4.6 panel holds %d flashes, today's %d" % (fine["flashes"],
+                                                                        today["flashes"]))
+    return result
+
+
 # The ten films of a whole board, and the board film each is a copy of.
 WHOLE_FILMS = [("top", "top.gbr"), ("bottom", "bottom.gbr"), ("inner1", "top.gbr"),
                ("inner2", "bottom.gbr"), ("top_mask", "top.gbr"), ("bottom_mask", "bottom.gbr"),
@@ -312,6 +354,20 @@ def main():
         print("gerbv / panelize: %.1f" % (g["gerbv"] / g["tool"]))
     else:
         print("\ngerbv is not installed: apt-get install -y gerbv")
+    sys.stdout.flush()
+
+    f = format_case(big_dir, repeats)
+    print()
+    print("Panel format: today's (thousandths of an inch) against panel_format mm 4.6:")
+    print("| run | holes | today's s | mm 4.6 s | mm 4.6 / today's | peak RSS MB, today's, "
+          "mm 4.6 |")
+    print("|---|---:|---:|---:|---:|---:|")
+    for what, text in (("whole", "whole run, top and bottom films and drill file"),
+                       ("drills", "drill merge alone, every board placed twice")):
+        today, fine = f[(what, "today")], f[(what, "mm46")]
+        print("| %s | %d | %.2f | %.2f | %.2f | %.1f, %.1f |" % (
+            text, today["holes"], today["wall"], fine["wall"], fine["wall"] / today["wall"],
+            today["rss"], fine["rss"]))
     sys.stdout.flush()
 
     w = whole_board_case(small_dir, os.path.join(scratch, "whole-%g" % small_mb), repeats)
