@@ -1,10 +1,12 @@
 // Fuzz target: the drill pass over one board drill file, then the sort and the panel drill
 // file with a hole offset; once for a board placed at the origin and shifted, once for a
-// placement near the range ends.
+// placement near the range ends, and both again in a panel format that the input's length
+// picks.
 #include <climits>
 #include <cmath>
 #include <string_view>
 
+#include "driver/panel_format.h"
 #include "fuzz_support.h"
 #include "job/model.h"
 #include "paths/output_file.h"
@@ -14,10 +16,12 @@ namespace {
 constexpr int shift_x = 1000;
 constexpr int shift_y = -2000;
 
-// A job of board b with its drill file b.drl, placed at each of the offsets.
+// A job of board b with its drill file b.drl, placed at each of the offsets, in `format`.
 std::unique_ptr<job> make_job(const std::filesystem::path& dir,
-                              std::initializer_list<std::pair<int, int>> offsets) {
+                              std::initializer_list<std::pair<int, int>> offsets,
+                              const panel_format& format = panel_format{}) {
   auto j = std::make_unique<job>();
+  j->format = format;
   j->jobdir = dir.string();
   j->set_output("panel");
   j->hole_offset = {50, -20};
@@ -34,6 +38,16 @@ std::unique_ptr<job> make_job(const std::filesystem::path& dir,
     p.yofs = y;
   }
   return j;
+}
+
+// The panel formats the input's length chooses among: the finest of both units, the
+// narrowest, and today's digits declared.
+panel_format format_of(std::size_t size) {
+  static const char* const words[][2] = {{"mm", "4.6"}, {"inch", "2.6"}, {"mm", "6.6"},
+                                          {"inch", "5.3"}, {"mm", "2.3"}};
+  const auto& w = words[size % 5];
+  const std::string* bad = nullptr;
+  return *read_panel_format(w[0], w[1], &bad);
 }
 
 }  // namespace
@@ -108,6 +122,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto edge = make_job(dir, {{INT_MAX - 5000, INT_MIN + 5000}});
   edge->hole_offset = {5000, -5000};
   edge->do_drills();
+  discard_outputs();
+
+  // In a panel format: the table is ordered by the diameters in the panel's unit, every
+  // tool has one; where neither run has an error, the same holes, and the second
+  // placement's the first one's shifted by its offset in the panel's unit.
+  const panel_format format = format_of(size);
+  auto formatted = make_job(dir, {{0, 0}, {shift_x, shift_y}}, format);
+  const int formatted_before = error_count();
+  formatted->do_drills();
+  discard_outputs();
+  const bool formatted_clean = error_count() == formatted_before;
+  const layer& fine = *formatted->panel_board.find_layer("drill");
+  std::size_t fine_holes = 0;
+  for (int k = 1; k < drill_slots; ++k) {
+    if (fine.drills[k - 1].size > fine.drills[k].size) __builtin_trap();
+  }
+  for (const drill& d : fine.drills) {
+    if ((d.dia != 0) != (d.size > 0)) __builtin_trap();
+    if (d.size == 0 && !d.hits.empty()) __builtin_trap();
+    fine_holes += d.hits.size();
+  }
+  if (clean && formatted_clean) {
+    if (fine_holes != holes) __builtin_trap();
+    const std::int64_t dx = format.from_mils(shift_x), dy = format.from_mils(shift_y);
+    for (const drill& d : fine.drills) {
+      const std::size_t half = d.hits.size() / 2;
+      if (d.hits.size() % 2 != 0) __builtin_trap();
+      for (std::size_t n = 0; n < half; ++n) {
+        if (d.hits[half + n].x != d.hits[n].x + dx || d.hits[half + n].y != d.hits[n].y + dy)
+          __builtin_trap();
+      }
+    }
+  }
+  auto fine_edge = make_job(dir, {{INT_MAX - 5000, INT_MIN + 5000}}, format);
+  fine_edge->hole_offset = {5000, -5000};
+  fine_edge->do_drills();
   discard_outputs();
   return 0;
 }

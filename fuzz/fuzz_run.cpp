@@ -114,6 +114,27 @@ std::string comparable(std::string messages) {
   return messages;
 }
 
+// A panel drill file in a panel format of the job's own: its header declares the format, and
+// every coordinate has at most the format's digits.
+bool formatted_drill_file(const std::string& text, const panel_format& f) {
+  const std::string head = std::string("M48\n;FILE_FORMAT=") + char('0' + f.integers) + ":" +
+                           char('0' + f.decimals) + "\n" +
+                           (f.unit == length_unit::mm ? "METRIC" : "INCH") + ",TZ,";
+  if (text.compare(0, head.size(), head) != 0) return false;
+  std::size_t digits = 0;
+  for (std::size_t at = text.find("\nG90\n"); at < text.size(); ++at) {
+    const char c = text[at];
+    if (c >= '0' && c <= '9') {
+      if (++digits > static_cast<std::size_t>(f.integers + f.decimals)) return false;
+    } else {
+      digits = 0;
+      // A tool line's diameter may have more digits than a coordinate.
+      if (c == 'C') at = text.find('\n', at);
+    }
+  }
+  return true;
+}
+
 // What one run printed on standard error and left in its directory.
 struct run_result {
   bool loaded = false;
@@ -178,6 +199,8 @@ run_result run_job(const std::filesystem::path& dir, const std::vector<input_fil
       const bool film = l.file.ends_with(".gbr");
       if (!film && !l.file.ends_with(".drl")) continue;
       if (!ends_with(read_file(out + l.file), film ? "M02*\n" : "T00\nM30\n")) __builtin_trap();
+      if (!film && j->format.given && !formatted_drill_file(*read_file(out + l.file), j->format))
+        __builtin_trap();
     }
   }
   // The run never touches a file that it reads.

@@ -34,21 +34,21 @@ void sort_by_diameter(std::array<drill, drill_slots>& drills, bool by_size) {
 constexpr const char* format_header = "M48\n;FILE_FORMAT=3:3\nINCH,TZ,000.000\n%\n";
 
 // How the holes are written: the hole offset in the panel's unit, and the range of a
-// coordinate: 32 bits without a "panel_format" line, the format's digits with one.
+// coordinate: 32 bits, and with a "panel_format" line the format's digits too.
 struct hole_writing {
   std::int64_t dx = 0;
   std::int64_t dy = 0;
   const panel_format* format = nullptr;
 
   bool fits(std::int64_t v) const {
-    return format->given ? fits_panel_digits(v, *format) : fits_int32(v);
+    return fits_int32(v) && (!format->given || fits_panel_digits(v, *format));
   }
 };
 
 // Appends "X%dY%d" for a hole with the hole offset added; false when it leaves the range.
 bool append_point(std::string& line, const hit& h, const hole_writing& w) {
-  std::int64_t x = h.x + w.dx;
-  std::int64_t y = h.y + w.dy;
+  std::int64_t x = static_cast<std::int64_t>(h.x) + w.dx;
+  std::int64_t y = static_cast<std::int64_t>(h.y) + w.dy;
   if (!w.fits(x) || !w.fits(y)) return false;
   line.push_back('X');
   append_number(line, x);

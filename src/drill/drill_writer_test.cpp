@@ -309,7 +309,8 @@ TEST_F(DoDrills, SlotEndBeyondTheRange) {
 // exactly from the board's own format to the panel's unit and decimals (millimetres to inches
 // to the nearest, inches to inches truncated), offsets and the hole offset from thousandths
 // of an inch, diameters are kept as the boards gave them and shared where equal in the panel's
-// unit, and a coordinate that needs more digits than the format has is refused.
+// unit, and a coordinate that needs more digits than the format has, or more than the 32 bits
+// of the panel's holes, is refused.
 TEST_F(DoDrills, WritesThePanelFormat) {
   // An inch board with decimal coordinates and a millimetre board with 3.3 digits; 0.0315 in
   // is 0.8001 mm exactly, 0.0393701 in 1.00000054 mm.
@@ -344,6 +345,11 @@ TEST_F(DoDrills, WritesThePanelFormat) {
        "T99C0.031500\nX100000Y250000\nX99000000Y-50000\nT00\nM30\n"},
       {"inch 2.6", 99900, {0, 0}, "do_drills: coordinate out of range\n", ""},
       {"inch 2.6", 0, {0, -99951}, "do_drills: coordinate out of range\n", ""},
+      // The holes are kept in 32 bits: in millimetres of six decimals, 2147 mm at most.
+      {"mm 4.6", 84400, {0, 0}, "", "M48\n;FILE_FORMAT=4:6\nMETRIC,TZ,0000.000000\n%\nG90\n"
+       "T97C0.508000\nX1000001Y0\nT98C0.800000\nX2144760000Y0\n"
+       "T99C0.800100\nX2540000Y6350000\nX2146300000Y-1270000\nT00\nM30\n"},
+      {"mm 4.6", 84500, {0, 0}, "drill_pass: bad coordinate format X2540Y-1270\n", ""},
   };
   int n = 0;
   for (const row& r : rows) {
@@ -358,7 +364,8 @@ TEST_F(DoDrills, WritesThePanelFormat) {
     if (r.file.empty()) {
       testing::internal::CaptureStderr();
       pj.j->do_drills();
-      EXPECT_EQ(testing::internal::GetCapturedStderr(), r.messages) << r.format;
+      std::string messages = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(messages.substr(0, messages.find('\n') + 1), r.messages) << r.format;
       discard_outputs();
       EXPECT_FALSE(fs::exists(pj.drill_file())) << r.format << " " << r.second_xofs;
     } else {

@@ -9,10 +9,11 @@
 constexpr int drill_slots = 100;
 
 /// A hole position on the panel in the panel's unit and decimals, before the job's hole
-/// offset; wide enough for every coordinate of the finest panel format.
+/// offset: 32 bits, which hold 2147 mm or 2147 inches from the origin in a panel format of six
+/// decimals (a hole beyond is refused), and keep a million holes in 8 MB.
 struct hit {
-  std::int64_t x = 0;
-  std::int64_t y = 0;
+  int x = 0;
+  int y = 0;
 };
 
 /// Decimal digits of a diameter kept in the panel's unit: enough for every diameter a board

@@ -16,7 +16,8 @@
 # A reader independent of the tool's code (tests/support/drill_reader.py) reads each board's
 # drill file by its own declarations (and the job's drill_format); it must find exactly the
 # holes the generator meant, and the panel file, parsed on its own, must hold them all; so
-# must the panel files of the same job with panel_format mm 4.6, inch 3.6 and inch 3.5, read
+# must the panel files of the job, its placements a third as far apart, with panel_format
+# mm 4.6, inch 2.6 and inch 3.5, read
 # by their own headers, every hole converted exactly and every diameter in the panel's unit.
 # Needs python3 (standard library only).
 set -u
@@ -366,8 +367,11 @@ def diameter_text(v, decimals):
     return "%d.%s" % (n.numerator // 10 ** 9, fraction)
 
 
-# The panel is some 200 inches wide: three integer digits of inches.
-for panel_unit, integers, decimals in ((MM, 4, 6), (INCH, 3, 6), (INCH, 3, 5)):
+# The placements a third as far apart: a panel of some 65 inches, within the 2147 mm that
+# holes of six millimetre decimals reach, and within two integer digits of inches.
+all_placements = placements
+placements = [(name, x // 3, y // 3, turn) for name, x, y, turn in all_placements]
+for panel_unit, integers, decimals in ((MM, 4, 6), (INCH, 2, 6), (INCH, 3, 5)):
     words = "%s %d.%d" % ("mm" if panel_unit == MM else "inch", integers, decimals)
     write_job("formatted.txt", False)
     with open("formatted.txt", "a") as out:
@@ -415,6 +419,7 @@ for panel_unit, integers, decimals in ((MM, 4, 6), (INCH, 3, 6), (INCH, 3, 5)):
                     want_kind, [float(e) for e in exact]))
     print("panel_format %s: %d holes and slots under %d tools found in holes.drl"
           % (words, sum(len(v) for v in want.values()), len(diameters)))
+placements = all_placements
 
 
 # ---------------------------------------------------------------- plated and unplated apart
