@@ -6,8 +6,9 @@
 # millimetres with a routed slot, an M72 file whose digits only drill_format gives), beside
 # 2.4 inch with trailing zeros omitted and FILE_FORMAT=2:5. The boards' files are read by
 # tests/support/drill_reader.py, apart from the tool's code; gerbv is the judge of holes.drl.
-# Only pixels on the edge of a hole may differ; the comparison must also see a board moved by
-# 0.01 inch, and every board moved by one pixel.
+# The same job again with panel_format mm 4.6: gerbv reads that panel drill file by its own
+# millimetre header. Only pixels on the edge of a hole may differ; the comparison must also see
+# a board moved by 0.01 inch, and every board moved by one pixel.
 #   drill_gerbv_render.sh PANELIZE REPO_ROOT SCRATCH_DIR
 # Needs gerbv (Debian package gerbv) and python3 (standard library only).
 set -u
@@ -133,7 +134,10 @@ X1000Y4000
 M30
 DRL
 
-for job in example/demo.job own/own.job; do
+# The same boards in a panel of millimetres 4.6: gerbv reads the file by its own header.
+sed -e 's/^output own_panel$/output own_mm/' -e '$a panel_format mm 4.6' own.job >own_mm.job
+
+for job in example/demo.job own/own.job own/own_mm.job; do
   (cd "$scratch/$(dirname "$job")" && "$bin" "$(basename "$job")" >run.out 2>run.err)
   status=$?
   if [ $status -ne 0 ] || [ -s "$scratch/$(dirname "$job")/run.err" ]; then
@@ -142,7 +146,8 @@ for job in example/demo.job own/own.job; do
   fi
 done
 
-exec python3 - "$repo" "$scratch/example/demo.job" "$scratch/own/own.job" <<'PYTHON'
+exec python3 - "$repo" "$scratch/example/demo.job" "$scratch/own/own.job" \
+  "$scratch/own/own_mm.job" <<'PYTHON'
 import os, re, subprocess, sys
 
 sys.path.insert(0, os.path.join(sys.argv[1], "tests", "support"))
@@ -156,6 +161,7 @@ MARGIN = 0.15         # inch around the holes
 # pixel makes most of them differ.
 MAX_MOVED = 0.5
 HEADER = ["M48", ";FILE_FORMAT=3:3", "INCH,TZ,000.000", "%"]
+HEADER_MM46 = ["M48", ";FILE_FORMAT=4:6", "METRIC,TZ,0000.000000", "%"]
 
 
 def read_job(path):
@@ -233,7 +239,8 @@ def draw(items, origin, size):
 def check_job(job_file):
     tag = os.path.basename(job_file)
     items, panel_file = expected_items(job_file)
-    if open(panel_file).read().split('\n')[:5] != HEADER + ['G90']:
+    header = HEADER_MM46 if 'panel_format mm 4.6\n' in open(job_file).read() else HEADER
+    if open(panel_file).read().split('\n')[:5] != header + ['G90']:
         print('%s: holes.drl does not begin with the drill header' % tag)
         return False
     origin = window(items)
