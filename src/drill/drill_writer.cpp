@@ -1,6 +1,7 @@
 // The panel drill writer: every placement's holes, tools ordered by diameter.
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -36,13 +37,18 @@ constexpr const char* format_header = "M48\n;FILE_FORMAT=3:3\nINCH,TZ,000.000\n%
 // How the holes are written: the hole offset in the panel's unit, and the range of a
 // coordinate: 32 bits, and with a "panel_format" line the format's digits too.
 struct hole_writing {
-  std::int64_t dx = 0;
-  std::int64_t dy = 0;
-  const panel_format* format = nullptr;
+  hole_writing(const panel_format& f, offset_pair hole_offset)
+      : dx(f.from_mils(hole_offset.x)),
+        dy(f.from_mils(hole_offset.y)),
+        largest(f.given ? largest_panel_coordinate(f) : INT64_MAX),
+        format(&f) {}
 
-  bool fits(std::int64_t v) const {
-    return fits_int32(v) && (!format->given || fits_panel_digits(v, *format));
-  }
+  std::int64_t dx;
+  std::int64_t dy;
+  std::int64_t largest;  // of the format's digits, worked out once
+  const panel_format* format;
+
+  bool fits(std::int64_t v) const { return fits_int32(v) && v >= -largest && v <= largest; }
 };
 
 // Appends "X%dY%d" for a hole with the hole offset added; false when it leaves the range.
@@ -79,10 +85,9 @@ bool write_tools(std::ostream& out, const std::array<drill, drill_slots>& drills
   for_each_tool(drills, [&](int k, const drill& tool) {
     if (!fits) return;
     if (holes.format->given) {
-      lines.push_back('T');
-      if (k < 10) lines.push_back('0');
-      append_number(lines, k);
-      lines.push_back('C');
+      char tool_number[8];
+      std::snprintf(tool_number, sizeof tool_number, "T%02dC", k);
+      lines += tool_number;
       append_diameter(lines, tool.size, *holes.format);
       lines.push_back('\n');
     } else {
@@ -160,7 +165,7 @@ void job::do_drills(const std::string& layer_name) {
   else if (drill_header)
     out << format_header;
   out << "G90\n";
-  hole_writing holes{format.from_mils(hole_offset.x), format.from_mils(hole_offset.y), &format};
+  hole_writing holes(format, hole_offset);
   if (!write_tools(out, panel_layer->drills, holes)) {
     log_error("do_drills: coordinate out of range");
     return;
