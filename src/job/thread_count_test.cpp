@@ -221,6 +221,14 @@ struct drill_file_marks {
   std::vector<int> per_line;        // coordinates of each line
 };
 
+// How often `word` stands in `text`.
+std::size_t count_of(const std::string& text, const std::string& word) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+    ++n;
+  return n;
+}
+
 drill_file_marks read_marks(const std::string& text, const std::string& format) {
   double per_mil = 1;
   if (!format.empty()) {
@@ -259,8 +267,8 @@ TEST_F(ThreadCount, RandomJobsGiveTheSameFilesAndMessages) {
     ASSERT_EQ(a.status, b.status) << "seed " << seed << ": " << a.err << " / " << b.err;
     EXPECT_EQ(a.err, b.err) << "seed " << seed;
     EXPECT_EQ(a.files, b.files) << "seed " << seed;
-    // A panel format changes no message, no tool and no hole: each lies where the panel
-    // of thousandths puts it, within the thousandth that panel rounds or truncates to.
+    // A panel format changes no message, no tool, no hole and no flash: each hole lies where
+    // the panel of thousandths puts it, within the thousandth that panel rounds or truncates to.
     if (!job.format().empty()) {
       fs::path plain = dir_ / ("plain-" + std::to_string(seed));
       random_job(seed, false).write(plain);
@@ -276,6 +284,10 @@ TEST_F(ThreadCount, RandomJobsGiveTheSameFilesAndMessages) {
         for (std::size_t i = 0; i < d.coordinates.size(); ++i)
           EXPECT_NEAR(f.coordinates[i], d.coordinates[i], 1.000001)
               << "seed " << seed << " coordinate " << i;
+        // Films in any format flash what the boards flash.
+        for (const char* film : {"panel/top.gbr", "panel/bottom.gbr"})
+          EXPECT_EQ(count_of(a.files[film], "D03*"), count_of(c.files[film], "D03*"))
+              << "seed " << seed << " " << film;
       }
     }
     if (a.status == 0) {
