@@ -175,7 +175,7 @@ bool drill_reader::tool(const char* text) {
       return false;
     }
     // A panel format of its own writes the diameter as the file gave it, in the panel's unit.
-    if (panel_.given && (!t.dia_exact || t.dia_digits <= 0)) {
+    if (panel_.given && (!t.exact_size || t.exact_size->digits <= 0)) {
       log_error("drill_pass: bad tool format %s", text);
       return false;
     }
@@ -183,9 +183,12 @@ bool drill_reader::tool(const char* text) {
     drill_step& s = step(drill_step::define, text);
     s.number = t.number;
     s.dia = dia;
-    if (panel_.given)
-      s.size = convert_length(t.dia_digits, t.dia_decimals, format_.unit, panel_.unit,
-                              size_decimals);
+    if (panel_.given) {
+      // Converted as the films convert aperture sizes; kept with `size_decimals` decimals.
+      decimal_length in_panel = decimal_length_in(*t.exact_size, format_.unit, panel_.unit);
+      s.size = in_panel.digits;
+      for (int d = in_panel.decimals; d < size_decimals; ++d) s.size *= 10;
+    }
     tool_defined_ = true;
   } else if (t.what == tool_line::kind::selection) {
     step(drill_step::select, text).number = t.number;

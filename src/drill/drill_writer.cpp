@@ -10,7 +10,6 @@
 #include "driver/format.h"
 #include "driver/log.h"
 #include "driver/ordered_work.h"
-#include "driver/panel_digits.h"
 #include "driver/text_input.h"
 #include "job/frame_drills.h"
 #include "job/model.h"
@@ -35,20 +34,16 @@ void sort_by_diameter(std::array<drill, drill_slots>& drills, bool by_size) {
 constexpr const char* format_header = "M48\n;FILE_FORMAT=3:3\nINCH,TZ,000.000\n%\n";
 
 // How the holes are written: the hole offset in the panel's unit, and the range of a
-// coordinate: 32 bits, and with a "panel_format" line the format's digits too.
+// coordinate: 32 bits, or the digits that a "panel_format" line gives.
 struct hole_writing {
   hole_writing(const panel_format& f, offset_pair hole_offset)
-      : dx(f.from_mils(hole_offset.x)),
-        dy(f.from_mils(hole_offset.y)),
-        largest(f.given ? largest_panel_coordinate(f) : INT64_MAX),
-        format(&f) {}
+      : dx(f.from_mils(hole_offset.x)), dy(f.from_mils(hole_offset.y)), format(&f) {}
 
   std::int64_t dx;
   std::int64_t dy;
-  std::int64_t largest;  // of the format's digits, worked out once
   const panel_format* format;
 
-  bool fits(std::int64_t v) const { return fits_int32(v) && v >= -largest && v <= largest; }
+  bool fits(std::int64_t v) const { return format->fits(v); }
 };
 
 // Appends "X%dY%d" for a hole with the hole offset added; false when it leaves the range.

@@ -334,14 +334,14 @@ TEST_F(DoDrills, WritesThePanelFormat) {
       {"inch 2.6", 1000, {10, -5}, "",
        "M48\n;FILE_FORMAT=2:6\nINCH,TZ,00.000000\n%\nG90\n"
        "T97C0.020000\nX49370Y-5000\n"
-       "T98C0.031496063\nX1049370Y-5000\n"
+       "T98C0.031496\nX1049370Y-5000\n"
        "T99C0.031500\nX110000Y245000\nX1110000Y-55000\nT00\nM30\n"},
       {"inch 5.3", 1000, {0, 0}, "",
        "M48\n;FILE_FORMAT=5:3\nINCH,TZ,00000.000\n%\nG90\n"
-       "T97C0.020\nX39Y0\nT98C0.031496063\nX1039Y0\n"
+       "T97C0.020\nX39Y0\nT98C0.031496\nX1039Y0\n"
        "T99C0.0315\nX100Y250\nX1100Y-50\nT00\nM30\n"},
       {"inch 2.6", 98900, {0, 0}, "", "M48\n;FILE_FORMAT=2:6\nINCH,TZ,00.000000\n%\nG90\n"
-       "T97C0.020000\nX39370Y0\nT98C0.031496063\nX98939370Y0\n"
+       "T97C0.020000\nX39370Y0\nT98C0.031496\nX98939370Y0\n"
        "T99C0.031500\nX100000Y250000\nX99000000Y-50000\nT00\nM30\n"},
       {"inch 2.6", 99900, {0, 0}, "do_drills: coordinate out of range\n", ""},
       {"inch 2.6", 0, {0, -99951}, "do_drills: coordinate out of range\n", ""},

@@ -11,7 +11,7 @@
 /// units with trailing zeros kept and the pattern of I.D ("METRIC,TZ,0000.000000"), "%".
 std::string panel_drill_header(const panel_format& format);
 
-/// Appends a diameter kept in the panel's unit with `size_decimals` decimals: the format's
-/// decimals at least, more where the diameter has further digits that are not zero, so that
-/// no digit the board gave is lost.
+/// Appends a diameter kept in the panel's unit with `size_decimals` decimals as the films write
+/// sizes: the format's decimals at least, more where the diameter has further digits that are
+/// not zero, so that no digit the board gave is lost.
 void append_diameter(std::string& text, std::int64_t size, const panel_format& format);

@@ -1,8 +1,8 @@
 #include "drill/tool_line.h"
 
 #include <cstdlib>
+#include <string_view>
 
-#include "drill/drill_number.h"
 #include "driver/text_input.h"
 
 namespace {
@@ -41,17 +41,7 @@ tool_line read_tool_line(const char* text) {
       // Read once more in double: a float would lose the digits that make 1.016 mm 0.040 in.
       char* float_end = nullptr;
       t.exact_dia = std::strtod(p + 1, &float_end);
-      written_number exact;
-      const char* exact_end = read_written_number(p + 1, &exact);
-      if (exact_end && exact_end == float_end && !exact.overflow) {
-        t.dia_exact = true;
-        t.dia_digits = exact.negative ? -exact.digits : exact.digits;
-        t.dia_decimals = exact.fraction;
-        if (t.dia_decimals == 0) {
-          t.dia_digits *= 10;
-          t.dia_decimals = 1;
-        }
-      }
+      t.exact_size = read_decimal_length(std::string_view(p + 1, float_end - (p + 1)));
       t.what = tool_line::kind::definition;
       break;
     }

@@ -1,7 +1,9 @@
 // The tool lines of a drill file: definitions with their parameters, selections, T0 and T00.
 #pragma once
 
-#include <cstdint>
+#include <optional>
+
+#include "driver/decimal_length.h"
 
 /// The largest tool number a drill file may give, far beyond any tool changer.
 constexpr int max_tool_number = 999999;
@@ -26,12 +28,9 @@ struct tool_line {
   float dia = 0;
   /// The C parameter as written, in double, which a millimetre diameter is converted from.
   double exact_dia = 0;
-  /// The C parameter's digits as one integer and the decimals among them (1 to 9; a whole
-  /// number counts one zero decimal), exactly as written; `dia_exact` false when the C
-  /// parameter is not plain digits with perhaps a point (an exponent, too many digits).
-  std::int64_t dia_digits = 0;
-  int dia_decimals = 1;
-  bool dia_exact = false;
+  /// The C parameter exactly as written; none when it is not a plain decimal number (an
+  /// exponent, more than 15 digits or 9 decimals).
+  std::optional<decimal_length> exact_size;
 };
 
 /// Reads a tool line: "T", the number, then parameters (a capital letter and its number)

@@ -16,8 +16,8 @@ struct hit {
   int y = 0;
 };
 
-/// Decimal digits of a diameter kept in the panel's unit: enough for every diameter a board
-/// gives with up to eight decimals, in either unit.
+/// Decimal digits of a diameter kept in the panel's unit: as many as a size converted to it
+/// may have.
 constexpr int size_decimals = 9;
 
 /// One slot of a drill table.

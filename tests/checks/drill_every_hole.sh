@@ -348,16 +348,21 @@ print("%d holes and slots of %d placements under %d tools found in holes.drl"
 # alone, and every hole is where it is meant to be, converted exactly: within half a unit of
 # the panel's last digit from the other unit, under one unit (truncated) from inches of more
 # decimals to inches, exactly otherwise. Tools are the distinct diameters in the panel's unit
-# (from millimetres to inches to the nearest billionth), each written with every digit.
+# (from millimetres to inches to the nearest unit of three decimals more than the board's, six
+# to nine), each written with every digit.
 def panel_diameter(dia_text, unit, panel_unit):
     v = F(dia_text)
     if unit == panel_unit:
         return v
     if panel_unit == MM:
         return v * F(254, 10)
-    n = v / F(254, 10) * 10 ** 9
+    # To the nearest unit of three decimals more than the diameter has, 6 to 9, as the films'
+    # aperture sizes.
+    decimals = max(1, len(dia_text.partition(".")[2].rstrip("0")))
+    places = min(9, max(6, decimals + 3))
+    n = v / F(254, 10) * 10 ** places
     whole = (n.numerator * 2 + n.denominator) // (2 * n.denominator)  # halves away: v > 0
-    return F(whole, 10 ** 9)
+    return F(whole, 10 ** places)
 
 
 def diameter_text(v, decimals):
