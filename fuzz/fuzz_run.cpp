@@ -135,6 +135,14 @@ bool formatted_drill_file(const std::string& text, const panel_format& f) {
   return true;
 }
 
+// A panel film in a panel format of the job's own begins with its format and units.
+bool formatted_film(const std::string& text, const panel_format& f) {
+  const std::string digits = std::string(1, char('0' + f.integers)) + char('0' + f.decimals);
+  const std::string head = "%FSLAX" + digits + "Y" + digits + "*%\n" +
+                           (f.unit == length_unit::mm ? "%MOMM*%\n" : "%MOIN*%\n");
+  return text.compare(0, head.size(), head) == 0;
+}
+
 // What one run printed on standard error and left in its directory.
 struct run_result {
   bool loaded = false;
@@ -200,6 +208,8 @@ run_result run_job(const std::filesystem::path& dir, const std::vector<input_fil
       if (!film && !l.file.ends_with(".drl")) continue;
       if (!ends_with(read_file(out + l.file), film ? "M02*\n" : "T00\nM30\n")) __builtin_trap();
       if (!film && j->format.given && !formatted_drill_file(*read_file(out + l.file), j->format))
+        __builtin_trap();
+      if (film && j->format.given && !formatted_film(*read_file(out + l.file), j->format))
         __builtin_trap();
     }
   }

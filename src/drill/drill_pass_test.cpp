@@ -178,7 +178,9 @@ TEST_F(DrillPass, ToolLines) {
 // plain digits (an exponent, hexadecimal, more digits than 64 bits hold) ends the pass there;
 // without one it is read as it always was.
 TEST_F(DrillPass, PanelFormatRefusesDiametersItCannotKeep) {
-  const char* const lines[] = {"T02C5e-1", "T02C0x1p-1", "T02C123456789012345678.5"};
+  // The last one is a diameter the panel's unit cannot hold with its decimals.
+  const char* const lines[] = {"T02C5e-1", "T02C0x1p-1", "T02C123456789012345678.5",
+                               "T02C21474836470.035"};
   int n = 0;
   for (const char* line : lines) {
     for (bool formatted : {false, true}) {

@@ -179,16 +179,25 @@ bool drill_reader::tool(const char* text) {
       log_error("drill_pass: bad tool format %s", text);
       return false;
     }
+    std::int64_t size = 0;
+    if (panel_.given) {
+      // Converted as the films convert aperture sizes; kept with `size_decimals` decimals, in
+      // which a diameter of kilometres cannot be held.
+      decimal_length in_panel = decimal_length_in(*t.exact_size, format_.unit, panel_.unit);
+      size = in_panel.digits;
+      for (int d = in_panel.decimals; d < size_decimals; ++d) {
+        if (size > INT64_MAX / 10) {
+          log_error("drill_pass: bad tool format %s", text);
+          return false;
+        }
+        size *= 10;
+      }
+    }
     log_debug("drill %d, dia %.3f", t.number, static_cast<double>(dia));
     drill_step& s = step(drill_step::define, text);
     s.number = t.number;
     s.dia = dia;
-    if (panel_.given) {
-      // Converted as the films convert aperture sizes; kept with `size_decimals` decimals.
-      decimal_length in_panel = decimal_length_in(*t.exact_size, format_.unit, panel_.unit);
-      s.size = in_panel.digits;
-      for (int d = in_panel.decimals; d < size_decimals; ++d) s.size *= 10;
-    }
+    s.size = size;
     tool_defined_ = true;
   } else if (t.what == tool_line::kind::selection) {
     step(drill_step::select, text).number = t.number;
