@@ -6,8 +6,10 @@
 // up to the next such line. Inputs that hold ".." are skipped, so that no output name and no
 // file path leaves the scratch directory.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +22,7 @@
 #include "driver/log.h"
 #include "driver/ordered_work.h"
 #include "fuzz_support.h"
+#include "job/gerber_job_file.h"
 #include "job/model.h"
 #include "paths/output_file.h"
 
@@ -67,6 +70,18 @@ std::optional<std::string> read_file(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The modification time of every file and directory of a job directory as it is built: the
+// panel's Gerber job file dates itself by its newest input, so both runs of an input must see
+// the same times however long building and running take.
+constexpr std::time_t input_time = 1000000000;
+// Gives the file or directory at `path` the inputs' modification time.
+void set_input_time(const std::filesystem::path& path) {
+  const timespec times[2] = {{input_time, 0}, {input_time, 0}};
+  utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+// The CreationDate that the inputs' time gives.
+constexpr std::string_view input_date = "\"CreationDate\": \"2001-09-09T01:46:40+00:00\"";
+
 // Builds the job directory from the input, as it is before a run.
 void build_directory(const std::filesystem::path& dir, std::string_view job_text,
                      const std::vector<input_file>& files) {
@@ -81,6 +96,12 @@ void build_directory(const std::filesystem::path& dir, std::string_view job_text
     if (ec || std::filesystem::is_directory(target, ec)) continue;
     fuzz::write_file(target, f.bytes);
   }
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    set_input_time(it->path());
+  }
+  set_input_time(dir);
 }
 
 // Every regular file below `dir` with its bytes.
@@ -211,6 +232,11 @@ run_result run_job(const std::filesystem::path& dir, const std::vector<input_fil
         __builtin_trap();
       if (film && j->format.given && !formatted_film(*read_file(out + l.file), j->format))
         __builtin_trap();
+    }
+    // The panel's Gerber job file is dated by its inputs, never by the clock.
+    if (j->all_layers) {
+      std::optional<std::string> job_file = read_file(out + gerber_job_file);
+      if (!job_file || job_file->find(input_date) == std::string::npos) __builtin_trap();
     }
   }
   // The run never touches a file that it reads.
