@@ -80,7 +80,7 @@ scan_result scan_one(const job& j, scan_task& t) {
     log_debug("scanning board %s", t.b->name.c_str());
     log_debug("\tdirname=%s", (j.jobdir + "/" + t.b->name).c_str());
   }
-  if (!t.l) return {t.b, false, std::nullopt};
+  if (!t.l) return {t.b, false, std::nullopt, {}};
   log_debug("scanning layer %s", t.l->name.c_str());
   log_debug("filename=%s", t.path.c_str());
   scan_result r{t.b, t.makes_box, scan_film_file(t.path, t.merged || t.makes_box, t.b->name),
