@@ -2,10 +2,8 @@
 // status must not depend on the number of threads. Each run is a child process, as the tool
 // is, with errors fatal.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <fcntl.h>
+#include <algorithm>
 #include <filesystem>
 #include <cmath>
 #include <map>
@@ -14,11 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/log.h"
-#include "driver/ordered_work.h"
-#include "gerber/aperture.h"
-#include "gerber/film_pieces.h"
-#include "job/model.h"
+#include "job_child.h"
 #include "scratch_test.h"
 
 namespace fs = std::filesystem;
@@ -35,26 +29,8 @@ struct outcome {
 // Runs the job of `dir` in a child process with `threads` threads and tiny film pieces.
 outcome run_job_in(const fs::path& dir, int threads) {
   fs::path err_path = dir / ".stderr";
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(3);
-    int fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || dup2(fd, 2) < 0) _exit(3);
-    set_worker_threads(threads);
-    set_film_piece_bytes(97);
-    set_tracing(0);
-    set_verbose(0);
-    set_fatal_errors(1);
-    macro_defs.clear();
-    job j;
-    j.load("job.txt");
-    j.run();
-    end_process(0);
-  }
   outcome o;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+  o.status = run_job_child(dir, err_path, threads, 97);
   o.err = file_text(err_path);
   fs::remove(err_path);
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {

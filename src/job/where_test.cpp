@@ -2,19 +2,12 @@
 // line, block or statement begins, in the job file, a film or a drill file, whichever thread
 // read the piece of the film that holds it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "driver/log.h"
-#include "driver/ordered_work.h"
-#include "gerber/aperture.h"
-#include "gerber/film_pieces.h"
-#include "job/model.h"
+#include "job_child.h"
 #include "scratch_test.h"
 
 namespace fs = std::filesystem;
@@ -25,24 +18,7 @@ namespace {
 // film pieces of `piece_bytes`; returns its standard error.
 std::string run_job_in(const fs::path& dir, int threads, std::size_t piece_bytes) {
   fs::path err_path = dir / ".stderr";
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(3);
-    int fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || dup2(fd, 2) < 0) _exit(3);
-    set_worker_threads(threads);
-    set_film_piece_bytes(piece_bytes);
-    set_tracing(0);
-    set_verbose(0);
-    set_fatal_errors(1);
-    macro_defs.clear();
-    job j;
-    j.load("job.txt");
-    j.run();
-    end_process(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
+  run_job_child(dir, err_path, threads, piece_bytes);
   std::string err = file_text(err_path);
   fs::remove_all(dir / "panel");
   fs::remove(err_path);
