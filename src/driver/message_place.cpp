@@ -25,25 +25,41 @@ std::string message_place::where_line() {
 }
 
 long line_at_offset(const std::string& path, std::uint64_t offset) {
-  std::ifstream in(path, std::ios::in | std::ios::binary);
-  long line = 1;
-  bool after_cr = false;
-  std::uint64_t at = 0;
-  char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    std::streamsize n = in.gcount();
-    for (std::streamsize i = 0; i < n; ++i, ++at) {
-      char c = chunk[i];
-      if (at >= offset && c != '\r' && c != '\n') return line + (after_cr ? 1 : 0);
-      if (c == '\n') {
-        ++line;
-        after_cr = false;
-      } else {
-        if (after_cr) ++line;
-        after_cr = c == '\r';
-      }
-    }
-    if (in.eof()) break;
+  return line_finder(path).line_at(offset);
+}
+
+line_finder::line_finder(std::string path) : path_(std::move(path)) {}
+
+long line_finder::line_at(std::uint64_t offset) {
+  // The bytes counted before stand in front of the first one at or after an earlier offset
+  // that is no line end, so they hold no such byte for a later offset either.
+  if (offset < asked_) {
+    in_.close();
+    chunk_.clear();
+    next_ = 0;
+    read_ = 0;
+    line_ = 1;
+    after_cr_ = false;
   }
-  return line + (after_cr ? 1 : 0);
+  asked_ = offset;
+  if (!in_.is_open()) in_.open(path_, std::ios::in | std::ios::binary);
+  for (;; ++next_, ++read_) {
+    if (next_ == chunk_.size()) {
+      chunk_.resize(std::size_t{1} << 16);
+      in_.read(chunk_.data(), static_cast<std::streamsize>(chunk_.size()));
+      chunk_.resize(static_cast<std::size_t>(in_.gcount()));
+      next_ = 0;
+      if (chunk_.empty()) break;
+    }
+    char c = chunk_[next_];
+    if (read_ >= offset && c != '\r' && c != '\n') break;
+    if (c == '\n') {
+      ++line_;
+      after_cr_ = false;
+    } else {
+      if (after_cr_) ++line_;
+      after_cr_ = c == '\r';
+    }
+  }
+  return line_ + (after_cr_ ? 1 : 0);
 }

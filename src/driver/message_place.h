@@ -2,9 +2,12 @@
 // of what it reads, and the board that the file belongs to.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 /// Makes the errors of the thread that makes it point at a line of a file while it lives; an
 /// inner place stands for an outer one.
@@ -32,3 +35,23 @@ class message_place {
 /// than CR and LF stands (the start of a block or statement read from there); a line ends
 /// with LF, CR LF or a lone CR. The line after the last one when no such byte follows.
 long line_at_offset(const std::string& path, std::uint64_t offset);
+
+/// The lines of one file for the messages of one pass through it: a lookup at or after the
+/// one before goes on reading where that one stopped, so that the many messages of a film
+/// read it once, not once each.
+class line_finder {
+ public:
+  explicit line_finder(std::string path);
+  /// As `line_at_offset` of the finder's file.
+  long line_at(std::uint64_t offset);
+
+ private:
+  std::string path_;
+  std::ifstream in_;
+  std::vector<char> chunk_;  // bytes read from the file and not all counted yet
+  std::size_t next_ = 0;     // the first of them not counted
+  std::uint64_t asked_ = 0;  // the offset of the lookup before
+  std::uint64_t read_ = 0;   // the bytes counted so far
+  long line_ = 1;            // the line of the byte after them
+  bool after_cr_ = false;    // the last of them a CR
+};
