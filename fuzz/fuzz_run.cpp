@@ -122,17 +122,21 @@ std::map<std::string, std::string> files_below(const std::filesystem::path& dir)
 // "do_translate: unrecognized command code" names the address of the block's text, in the
 // " line=" just before " *cp=". The block's text, which comes first, may hold " line=" too,
 // but never a `*`, which ends a block.
-std::string comparable(std::string messages) {
+std::string comparable(const std::string& messages) {
   static const std::string mark = " line=";
+  // Built in one pass: a run may print a million such messages.
+  std::string masked;
+  std::size_t copied = 0;
   for (std::size_t at = messages.find("\tline="); at != std::string::npos;
        at = messages.find("\tline=", at + 1)) {
     std::size_t end = messages.find(" *cp=", at);
     if (end == std::string::npos) break;
     std::size_t address = messages.rfind(mark, end);
     if (address == std::string::npos || address < at) break;
-    messages.replace(address + mark.size(), end - address - mark.size(), "?");
+    masked.append(messages, copied, address + mark.size() - copied).append("?");
+    copied = at = end;
   }
-  return messages;
+  return masked.append(messages, copied);
 }
 
 // A panel drill file in a panel format of the job's own: its header declares the format, and
