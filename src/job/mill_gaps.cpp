@@ -27,7 +27,8 @@ std::string mill_gap_refusal(const std::vector<tab_board>& boards,
                     const panel_box& b_box) {
     if (box_distance(a_box, b_box) >= double(mill)) return false;
     double gap = boost::geometry::distance(a, b);
-    return gap > 0 && gap < double(mill);
+    // Nearer than an arc's chords may stray from it, two outlines touch.
+    return gap > arc_chord_tolerance && gap < double(mill);
   };
   for (std::size_t i = 0; i < boards.size(); ++i) {
     for (std::size_t j = i + 1; j < boards.size(); ++j) {

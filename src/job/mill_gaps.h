@@ -14,7 +14,8 @@ constexpr std::int64_t default_mill_diameter = 80;
 
 /// The refusal for the first board (in order) whose outline lies nearer than `mill` to a later
 /// board's outline or to a rail without touching it; empty when every gap is wide enough.
-/// Outlines that touch are edge to edge, which the mill does not pass between.
+/// Outlines that touch (within the tolerance of an arc's chords) are edge to edge, which the
+/// mill does not pass between.
 std::string mill_gap_refusal(const std::vector<tab_board>& boards,
                              const std::vector<tab_rail>& rails, std::int64_t mill);
 
