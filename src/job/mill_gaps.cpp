@@ -6,13 +6,13 @@
 namespace {
 
 // The distance between two boxes; 0 when they touch or overlap.
-double box_distance(const panel_box& a, const panel_box& b) {
+double box_distance(const film_box& a, const film_box& b) {
   double dx = double(std::max<std::int64_t>({0, b.xmin - a.xmax, a.xmin - b.xmax}));
   double dy = double(std::max<std::int64_t>({0, b.ymin - a.ymax, a.ymin - b.ymax}));
   return std::hypot(dx, dy);
 }
 
-panel_rect rect_of(const panel_box& b) {
+panel_rect rect_of(const film_box& b) {
   return {double(b.xmin), double(b.ymin), double(b.xmax), double(b.ymax)};
 }
 
@@ -23,8 +23,8 @@ std::string mill_gap_refusal(const std::vector<tab_board>& boards,
   std::vector<panel_region> areas;
   for (const tab_board& b : boards) areas.push_back(board_area(b.outline));
   // Outlines lie no nearer than their boxes do, so only boxes nearer than the mill are measured.
-  auto narrow = [&](const panel_region& a, const panel_box& a_box, const panel_region& b,
-                    const panel_box& b_box) {
+  auto narrow = [&](const panel_region& a, const film_box& a_box, const panel_region& b,
+                    const film_box& b_box) {
     if (box_distance(a_box, b_box) >= double(mill)) return false;
     double gap = boost::geometry::distance(a, b);
     // Nearer than an arc's chords may stray from it, two outlines touch.

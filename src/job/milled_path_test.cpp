@@ -10,7 +10,7 @@ namespace {
 
 namespace bg = boost::geometry;
 
-panel_rect rect_of(const panel_box& b) {
+panel_rect rect_of(const film_box& b) {
   return {double(b.xmin), double(b.ymin), double(b.xmax), double(b.ymax)};
 }
 

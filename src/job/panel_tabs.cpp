@@ -5,10 +5,10 @@
 namespace {
 
 // A box's extent along the axis and across it.
-std::int64_t low_along(const panel_box& b, tab_axis axis) { return axis == tab_axis::x ? b.xmin : b.ymin; }
-std::int64_t high_along(const panel_box& b, tab_axis axis) { return axis == tab_axis::x ? b.xmax : b.ymax; }
-std::int64_t low_across(const panel_box& b, tab_axis axis) { return axis == tab_axis::x ? b.ymin : b.xmin; }
-std::int64_t high_across(const panel_box& b, tab_axis axis) { return axis == tab_axis::x ? b.ymax : b.xmax; }
+std::int64_t low_along(const film_box& b, tab_axis axis) { return axis == tab_axis::x ? b.xmin : b.ymin; }
+std::int64_t high_along(const film_box& b, tab_axis axis) { return axis == tab_axis::x ? b.xmax : b.ymax; }
+std::int64_t low_across(const film_box& b, tab_axis axis) { return axis == tab_axis::x ? b.ymin : b.xmin; }
+std::int64_t high_across(const film_box& b, tab_axis axis) { return axis == tab_axis::x ? b.ymax : b.xmax; }
 
 // A box beyond a side, and the part of the side it lies across.
 struct beyond {
@@ -22,13 +22,13 @@ std::vector<side_facing> side_facings(const std::vector<tab_board>& boards,
                                       const std::vector<tab_rail>& rails) {
   std::vector<side_facing> facings;
   for (std::size_t i = 0; i < boards.size(); ++i) {
-    const panel_box& own = boards[i].box;
+    const film_box& own = boards[i].box;
     for (tab_axis axis : {tab_axis::x, tab_axis::y}) {
       for (bool high : {true, false}) {
         std::int64_t side = high ? high_along(own, axis) : low_along(own, axis);
         std::int64_t lo = low_across(own, axis), hi = high_across(own, axis);
         std::vector<beyond> found;
-        auto consider = [&](long facer, const panel_box& other) {
+        auto consider = [&](long facer, const film_box& other) {
           std::int64_t from = std::max(lo, low_across(other, axis));
           std::int64_t to = std::min(hi, high_across(other, axis));
           if (from >= to) return;
@@ -102,7 +102,7 @@ tab_plan plan_tabs(const std::vector<tab_board>& boards, const std::vector<tab_r
         other = deepest_crossing(boards[static_cast<std::size_t>(f.facer)].outline, f.axis, a, b,
                                  !f.high);
       } else {
-        const panel_box& rail = rails[static_cast<std::size_t>(-1 - f.facer)].box;
+        const film_box& rail = rails[static_cast<std::size_t>(-1 - f.facer)].box;
         other = double(f.high ? low_along(rail, f.axis) : high_along(rail, f.axis));
       }
       if (!own || !other) continue;

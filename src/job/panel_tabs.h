@@ -6,30 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "gerber/extents.h"
 #include "job/board_edge.h"
 #include "job/board_region.h"
 #include "job/outline_contours.h"
 
-/// A box of the panel in thousandths of an inch.
-struct panel_box {
-  std::int64_t xmin = 0;
-  std::int64_t ymin = 0;
-  std::int64_t xmax = 0;
-  std::int64_t ymax = 0;
-};
-
-/// A board as the tabs see it: its name, its box on the panel and its placed outline, whose
-/// outer contour closes.
+/// A board as the tabs see it: its name, its box on the panel (thousandths of an inch) and its
+/// placed outline, whose outer contour closes.
 struct tab_board {
   std::string name;
-  panel_box box;
+  film_box box;
   board_outline outline;
 };
 
 /// A rail of the frame: the words that name it in a message ("the lower rail") and its box.
 struct tab_rail {
   std::string name;
-  panel_box box;
+  film_box box;
 };
 
 /// What the job's "tabs" and "mill" lines ask for, in thousandths of an inch.

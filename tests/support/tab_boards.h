@@ -61,7 +61,7 @@ inline tab_board board_at(const std::string& name, const std::string& film, doub
 
 /// Four rails of `width` around `u` (the box around the boards), their inner edges `gap` from
 /// it, as a frame with gaps lays them.
-inline std::vector<tab_rail> rails_around(panel_box u, std::int64_t gap, std::int64_t width) {
+inline std::vector<tab_rail> rails_around(film_box u, std::int64_t gap, std::int64_t width) {
   std::int64_t g = gap, w = gap + width;
   return {{"the lower rail", {u.xmin - w, u.ymin - w, u.xmax + w, u.ymin - g}},
           {"the upper rail", {u.xmin - w, u.ymax + g, u.xmax + w, u.ymax + w}},
