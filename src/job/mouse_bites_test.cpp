@@ -53,7 +53,9 @@ TEST(MouseBites, OnEachBoardsEdgeInsideItsTab) {
           double across = t.axis == tab_axis::x ? double(h.y) : double(h.x);
           EXPECT_LE(std::fabs(across - t.centre) + 10, t.width / 2) << t.centre;
           EXPECT_NEAR(to_edge(board, h), double(inset), 1.0) << board.name << " " << t.centre;
-          if (inset > 0) EXPECT_TRUE(bg::within(region_point(double(h.x), double(h.y)), area));
+          if (inset > 0) {
+            EXPECT_TRUE(bg::within(region_point(double(h.x), double(h.y)), area));
+          }
         }
       }
     }

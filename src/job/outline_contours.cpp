@@ -24,6 +24,9 @@ outline_segment reversed(const outline_segment& s) {
   return r;
 }
 
+// The most chords that stand for one arc.
+constexpr int max_arc_chords = 1 << 20;
+
 bool whole_circle(const outline_segment& s) { return s.arc && s.x0 == s.x1 && s.y0 == s.y1; }
 
 bool near(end_key a, end_key b) {
@@ -114,7 +117,8 @@ void append_segment_points(const outline_segment& s, contour& points) {
     double r = std::max(r0, r1);
     if (r > arc_chord_tolerance) {
       double step = 2 * std::acos(1 - arc_chord_tolerance / r);
-      int n = static_cast<int>(std::ceil(sweep / step));
+      // An arc of some hundred miles' radius (a film's nonsense) still gets a bounded count.
+      int n = static_cast<int>(std::min(std::ceil(sweep / step), double(max_arc_chords)));
       double direction = s.clockwise ? -1 : 1;
       // The radius goes from the start's to the end's, so that both ends stay where drawn.
       for (int k = 1; k < n; ++k) {
