@@ -1,0 +1,56 @@
+#include "job/tab_map.h"
+
+#include <cstdio>
+
+namespace {
+
+const char* const tab_fill = "#ffe082";
+const char* const milled_stroke = "#6a1b9a";
+const char* const bite_fill = "#212121";
+
+// A number with at most two decimals.
+std::string number(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  std::string s = text;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s == "-0" ? "0" : s;
+}
+
+void add_subpath(std::string& d, const contour& c, bool closed) {
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    if (!d.empty()) d += ' ';
+    d += (i == 0 ? "M" : "L") + number(c[i].x) + " " + number(c[i].y);
+  }
+  if (closed && !c.empty()) d += " Z";
+}
+
+}  // namespace
+
+std::string milled_path_data(const milled_path& path) {
+  std::string d;
+  for (const contour& c : path.rings) add_subpath(d, c, true);
+  for (const contour& c : path.open) add_subpath(d, c, false);
+  return d;
+}
+
+void put_tabs_and_path(std::ostream& out, const milled_path& path,
+                       const std::vector<panel_tab>& tabs, const std::vector<bite_hole>& bites,
+                       std::int64_t bite_diameter, double stroke) {
+  out << "<g fill=\"" << tab_fill << "\">\n";
+  for (const panel_tab& t : tabs) {
+    panel_rect r = t.rect();
+    out << "<rect x=\"" << number(r.xmin) << "\" y=\"" << number(r.ymin) << "\" width=\""
+        << number(r.xmax - r.xmin) << "\" height=\"" << number(r.ymax - r.ymin) << "\"/>\n";
+  }
+  out << "</g>\n";
+  out << "<path d=\"" << milled_path_data(path) << "\" fill=\"none\" stroke=\"" << milled_stroke
+      << "\" stroke-width=\"" << number(stroke) << "\"/>\n";
+  out << "<g fill=\"" << bite_fill << "\">\n";
+  for (const bite_hole& h : bites) {
+    out << "<circle cx=\"" << h.x << "\" cy=\"" << h.y << "\" r=\"" << number(bite_diameter / 2.0)
+        << "\"/>\n";
+  }
+  out << "</g>\n";
+}
