@@ -80,6 +80,13 @@ TEST(OutlineContours, ChainsTheDrawnSegments) {
        "G03X900Y500I-100J0D01*\nG01X100Y500D01*\nG03X0Y400I0J-100D01*\nG01X0Y100D01*\n"
        "G03X100Y0I100J0D01*\nM02*\n",
        true, 1, 0, 500000 - (4 - pi) * 10000, 0},
+      {"G04 the same board in pieces, each arc drawn clockwise from its far end",
+       "G04 round corners drawn piece by piece*\n%FSLAX23Y23*MOIN*%\n%ADD10C,0.004*%\nD10*\n"
+       "G75*\nG01X100Y0D02*\nX900Y0D01*\nX900Y500D02*\nX100Y500D01*\nX1000Y100D02*\n"
+       "G02X900Y0I-100J0D01*\nX0Y400D02*\nX100Y500I100J0D01*\nG01X1000Y100D02*\n"
+       "X1000Y400D01*\nX0Y400D02*\nX0Y100D01*\nX900Y500D02*\nG02X1000Y400I0J-100D01*\n"
+       "X100Y0D02*\nX0Y100I0J100D01*\nM02*\n",
+       true, 1, 0, 500000 - (4 - pi) * 10000, 0},
       {"G04 a round board: one whole circle",
        "G04 round board of radius 500*\n%FSLAX23Y23*MOIN*%\n%ADD10C,0.004*%\nD10*\nG75*\n"
        "X1000Y500D02*\nG02X1000Y500I-500J0D01*\nM02*\n",
