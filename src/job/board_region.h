@@ -13,6 +13,7 @@
 #pragma GCC diagnostic pop
 
 #include "job/outline_contours.h"
+#include "job/panel_rect.h"
 
 /// A point of the panel in thousandths of an inch.
 using region_point = boost::geometry::model::d2::point_xy<double>;
@@ -20,14 +21,6 @@ using region_point = boost::geometry::model::d2::point_xy<double>;
 using region_polygon = boost::geometry::model::polygon<region_point>;
 /// Area of any shape: pieces that neither overlap nor cross.
 using panel_region = boost::geometry::model::multi_polygon<region_polygon>;
-
-/// A rectangle of the panel in thousandths of an inch: a rail or a tab.
-struct panel_rect {
-  double xmin = 0;
-  double ymin = 0;
-  double xmax = 0;
-  double ymax = 0;
-};
 
 /// The area inside closed contour `c`.
 panel_region contour_region(const contour& c);

@@ -1,5 +1,7 @@
 #include "job/mill_gaps.h"
 
+#include "job/board_region.h"
+
 #include <algorithm>
 #include <cmath>
 

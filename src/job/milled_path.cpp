@@ -1,5 +1,7 @@
 #include "job/milled_path.h"
 
+#include "job/board_region.h"
+
 milled_path mill_panel(const std::vector<panel_rect>& rails,
                        const std::vector<board_outline>& boards,
                        const std::vector<panel_rect>& tabs) {

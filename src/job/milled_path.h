@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "job/board_region.h"
+#include "job/panel_rect.h"
 #include "job/outline_contours.h"
 
 /// The contours that the panel's outline film holds.

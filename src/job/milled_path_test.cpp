@@ -1,6 +1,8 @@
 // The milled path: the boundary of the rails, the boards and the tabs taken together.
 #include "job/milled_path.h"
 
+#include "job/board_region.h"
+
 #include <gtest/gtest.h>
 
 #include "job/panel_tabs.h"

@@ -1,5 +1,7 @@
 #include "job/mouse_bites.h"
 
+#include "job/board_region.h"
+
 #include <cmath>
 
 std::vector<double> bite_offsets(double width, const bite_rules& rules) {

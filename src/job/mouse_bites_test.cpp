@@ -1,6 +1,8 @@
 // Mouse bites: rows of holes across each tab's width where it meets a board's edge.
 #include "job/mouse_bites.h"
 
+#include "job/board_region.h"
+
 #include <gtest/gtest.h>
 
 #include "tab_boards.h"

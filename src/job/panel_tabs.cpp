@@ -1,5 +1,7 @@
 #include "job/panel_tabs.h"
 
+#include "job/board_region.h"
+
 #include <algorithm>
 
 namespace {

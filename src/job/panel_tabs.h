@@ -8,7 +8,7 @@
 
 #include "gerber/extents.h"
 #include "job/board_edge.h"
-#include "job/board_region.h"
+#include "job/panel_rect.h"
 #include "job/outline_contours.h"
 
 /// A board as the tabs see it: its name, its box on the panel (thousandths of an inch) and its

@@ -2,6 +2,8 @@
 // boards that too few tabs hold.
 #include "job/panel_tabs.h"
 
+#include "job/board_region.h"
+
 #include <gtest/gtest.h>
 
 #include "tab_boards.h"
