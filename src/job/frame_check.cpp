@@ -9,6 +9,7 @@
 #include "driver/log.h"
 #include "driver/text_input.h"
 #include "job/frame_outline.h"
+#include "job/milled_panel.h"
 #include "job/model.h"
 #include "job/panel_layout.h"
 #include "job/rail_marks.h"
@@ -22,6 +23,11 @@ bool cut_outlines(job& j) {
     board& b = *p.board;
     const layer* outline = b.find_layer("outline");
     if (b.outline_in_frame || !outline) continue;  // a board placed before; refused before
+    if (frame_has_gap(j)) {
+      // The milled path takes the place of every board's edge, its cut-outs included.
+      b.outline_in_frame = std::string();
+      continue;
+    }
     std::string path = j.layer_path(b, *outline);
     std::ifstream in;
     if (!open_input(in, path)) {
@@ -90,18 +96,22 @@ bool frame_panel(job& j) {
   if (!j.frame) return true;
   if (!cut_outlines(j)) return false;
   panel_layout layout = lay_out_panel(j.places);
-  if (layout.outline.empty()) {
+  if (frame_has_gap(j)) {
+    if (!frame_outlines(j)) return false;
+  } else if (layout.outline.empty()) {
     log_error("frame: no boards to frame");
     return false;
+  } else {
+    frame_boards(*j.frame, layout.outline);
   }
-  frame_boards(*j.frame, layout.outline);
   if (!fits_panel(j, j.frame->outer)) {
     log_error("frame: coordinate out of range");
     return false;
   }
-  // U is made of the boxes, so the rails touch boards along each of their inner edges: until
-  // boards can stand apart, only V-score lines part them.
-  if (!j.vscore) {
+  if (frame_has_gap(j) && !mill_frame(j)) return false;
+  // Without a gap U is made of the boxes, so the rails touch boards along each of their inner
+  // edges and only V-score lines part them; with one, the boards edge to edge need them.
+  if (!j.vscore && (!frame_has_gap(j) || j.milled->edge_to_edge)) {
     log_error("frame: boards placed edge to edge need vscore");
     return false;
   }

@@ -5,7 +5,21 @@
 #include "job/model.h"
 #include "job/rail_marks.h"
 
+bool add_mouse_bites(job& j, layer& npth) {
+  if (!j.milled || !j.tab_lines.bites || npth.name != "npth") return true;
+  // The table holds inches, the holes panel thousandths of an inch.
+  int slot = j.add_drill(npth, nullptr, 0, static_cast<float>(j.tab_lines.bites->diameter) / 1000);
+  if (slot < 0) {
+    log_error("frame: too many tools in %s", npth.file.c_str());
+    return false;
+  }
+  for (const bite_hole& h : j.milled->bites)
+    npth.drills[slot].add_hole({static_cast<int>(h.x), static_cast<int>(h.y)});
+  return true;
+}
+
 bool add_tooling_holes(job& j, layer& npth) {
+  if (!add_mouse_bites(j, npth)) return false;
   if (!j.frame || !j.tooling_holes || npth.name != "npth") return true;
   // The table holds inches, the holes panel thousandths of an inch; with a panel format of its
   // own, the holes and the diameter that decides the tool are in the panel's unit.

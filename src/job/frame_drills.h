@@ -1,9 +1,12 @@
-// What the frame adds to the panel drill files: the tooling holes, unplated.
+// What the frame adds to the panel drill files: the tooling holes and mouse bites, unplated.
 #pragma once
 
 struct job;
 struct layer;
 
-/// Adds the frame's tooling holes to the unplated panel drill layer `npth`; false (after the
-/// error) when its tool table is full.
+/// Adds the mouse bites of a frame with a gap, then the frame's tooling holes, to the unplated
+/// panel drill layer `npth`; false (after the error) when its tool table is full.
 bool add_tooling_holes(job& j, layer& npth);
+
+/// Adds the mouse bites of a frame with a gap to `npth`, as `add_tooling_holes` does.
+bool add_mouse_bites(job& j, layer& npth);

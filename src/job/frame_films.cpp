@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "driver/log.h"
+#include "job/milled_path_film.h"
 #include "job/panel_layout.h"
 #include "job/rail_marks.h"
 #include "job/vscore_lines.h"
@@ -94,7 +95,7 @@ void add_frame_layer_names(const job& j, std::vector<std::string>& names) {
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   };
   if (j.vscore && !j.vscore->on_outline) add(vscore_layer);
-  if (j.tooling_holes) add("npth");
+  if (j.tooling_holes || (j.tab_lines.bites && j.frame->gap > 0)) add("npth");
 }
 
 bool add_frame_apertures(job& j) {
@@ -114,7 +115,12 @@ void write_frame_blocks(std::ostream& out, const job& j, const layer& panel,
   // A film whose table could not take the frame's apertures is not kept.
   if (!j.frame || !has_frame_apertures(j, panel)) return;
   const film_box& f = j.frame->outer;
-  if (panel.name == "outline") {
+  if (panel.name == "outline" && j.milled) {
+    // The panel's films are written in thousandths of an inch, as F is.
+    out << "G04 milled path *\n";
+    select(out, panel, round_aperture(frame_line_size), polarity);
+    out << milled_path_draws(j.milled->path, panel_format{});
+  } else if (panel.name == "outline") {
     out << "G04 panel frame *\n";
     select(out, panel, round_aperture(j, frame_line_size), polarity);
     out << "G01*\n" << point(j, f.xmin, f.ymin) << "D02*\n" << point(j, f.xmax, f.ymin) << "D01*\n"

@@ -18,19 +18,30 @@ bool read_frame(job& j, const std::vector<std::string>& words) {
   int width;
   if (!read_size(words[0], words[1], &width)) return false;
   frame_rails rails = frame_rails::all;
-  if (words.size() > 2) {
-    if (words[2] == "x") {
+  std::size_t at = 2;
+  if (words.size() > at && words[at] != "gap") {
+    if (words[at] == "x") {
       rails = frame_rails::x;
-    } else if (words[2] == "y") {
+    } else if (words[at] == "y") {
       rails = frame_rails::y;
-    } else if (words[2] != "all") {
-      log_error("load job: bad rails %s", words[2].c_str());
+    } else if (words[at] != "all") {
+      log_error("load job: bad rails %s", words[at].c_str());
       return false;
     }
+    ++at;
+  }
+  int gap = 0;
+  if (words.size() > at) {
+    if (words[at] != "gap" || words.size() != at + 2) {
+      log_error("load job: bad frame %s", words[at].c_str());
+      return false;
+    }
+    if (!read_size("gap", words[at + 1], &gap)) return false;
   }
   panel_frame frame;
   frame.width = width;
   frame.rails = rails;
+  frame.gap = gap;
   j.frame = frame;
   return true;
 }

@@ -6,6 +6,7 @@
 #include "job/model.h"
 #include "job/panel_layout.h"
 #include "job/rail_marks.h"
+#include "job/tab_map.h"
 #include "job/vscore_lines.h"
 
 namespace {
@@ -30,6 +31,11 @@ std::string number(double value) {
 
 void put_frame_rails(std::ostream& out, const job& j, double stroke) {
   if (!j.frame || j.frame->outer.empty()) return;
+  if (j.milled) {
+    // The gaps and cut-outs stay white; the tabs cross them.
+    put_milled_area(out, j.milled->path, j.milled->tabs, rail_fill);
+    return;
+  }
   const film_box& f = j.frame->outer;
   out << "<rect x=\"" << f.xmin << "\" y=\"" << f.ymin << "\" width=\"" << f.xmax - f.xmin
       << "\" height=\"" << f.ymax - f.ymin << "\" fill=\"" << rail_fill << "\" stroke=\""
@@ -38,6 +44,7 @@ void put_frame_rails(std::ostream& out, const job& j, double stroke) {
 
 void put_frame_marks(std::ostream& out, const job& j, double stroke, double dash) {
   if (!j.frame || j.frame->outer.empty()) return;
+  if (j.milled) put_milled_path(out, j.milled->path, stroke);
   const film_box& f = j.frame->outer;
   if (j.vscore) {
     out << "<g stroke=\"" << vscore_stroke << "\" stroke-width=\"" << number(stroke)

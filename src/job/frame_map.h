@@ -6,10 +6,11 @@
 
 struct job;
 
-/// Writes the rails, F with the area inside it, stroked `stroke` thousandths of an inch wide;
-/// nothing without a frame.
+/// Writes the rails, F with the area inside it, stroked `stroke` thousandths of an inch wide; in
+/// a frame with a gap the area that the milled path encloses and the tabs; nothing without a
+/// frame.
 void put_frame_rails(std::ostream& out, const job& j, double stroke);
 
-/// Writes the V-score lines, dashed with dashes of `dash`, and the fiducials: the mask opening
-/// around the copper dot; nothing without a frame.
+/// Writes the milled path of a frame with a gap, the V-score lines, dashed with dashes of
+/// `dash`, and the fiducials: the mask opening around the copper dot; nothing without a frame.
 void put_frame_marks(std::ostream& out, const job& j, double stroke, double dash);

@@ -33,8 +33,8 @@ std::int64_t panel_length(double mils, const panel_format& format) {
   return std::llround(mils * per_mil);
 }
 
-std::string milled_path_blocks(const milled_path& path, const panel_format& format, int dcode) {
-  std::string out = "G04 milled path *\nD" + std::to_string(dcode) + "*\nG01*\n";
+std::string milled_path_draws(const milled_path& path, const panel_format& format) {
+  std::string out = "G01*\n";
   for (const contour& c : path.rings) draw(out, c, true, format);
   for (const contour& c : path.open) draw(out, c, false, format);
   return out;

@@ -11,8 +11,8 @@
 /// films: the nearest, halves away from zero.
 std::int64_t panel_length(double mils, const panel_format& format);
 
-/// The blocks that draw `path` on the outline film after a comment "G04 milled path *", with
-/// aperture `dcode`: each closed contour from its first point round to it again, then each
-/// open chain; linear draws, every point with X and Y, points that the panel's resolution
-/// makes one with the point before them left out.
-std::string milled_path_blocks(const milled_path& path, const panel_format& format, int dcode);
+/// The blocks that draw `path` on the outline film with the aperture in force: "G01", then
+/// each closed contour from its first point round to it again, then each open chain; every
+/// point with X and Y, points that the panel's resolution makes one with the point before them
+/// left out.
+std::string milled_path_draws(const milled_path& path, const panel_format& format);

@@ -29,8 +29,8 @@ TEST(MilledPathFilm, ClosedContoursAndOpenChains) {
   path.rings = {{{0, 0}, {1000, 0}, {1000, 0.2}, {1000, 500}, {0, 500}},
                 {{100, 100}, {100.4, 100.3}}};  // the second is one point at this resolution
   path.open = {{{200, 200}, {200, 300}}};
-  EXPECT_EQ(milled_path_blocks(path, panel_format{}, 11),
-            "G04 milled path *\nD11*\nG01*\n"
+  EXPECT_EQ(milled_path_draws(path, panel_format{}),
+            "G01*\n"
             "X0Y0D02*\nX1000Y0D01*\nX1000Y500D01*\nX0Y500D01*\nX0Y0D01*\n"
             "X200Y200D02*\nX200Y300D01*\n");
 }

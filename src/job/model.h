@@ -21,7 +21,9 @@
 #include "gerber/outline_path.h"
 #include "job/grid_line.h"
 #include "job/layer_names.h"
+#include "job/milled_panel.h"
 #include "job/panel_frame.h"
+#include "job/tab_keywords.h"
 
 struct job;
 struct board;
@@ -215,6 +217,11 @@ struct job {
   std::optional<vscore_request> vscore;
   std::optional<fiducial_request> fiducials;
   std::optional<tooling_request> tooling_holes;
+  /// The "tabs", "mill" and "mouse_bites" lines of a frame with a gap.
+  tab_request tab_lines;
+  /// In a frame with a gap: the tabs, the milled path and the mouse bites; set by the frame
+  /// check.
+  std::optional<milled_panel> milled;
 
   /// Sets the output name and rebuilds the panel board with its three layers.
   void set_output(const std::string& name);

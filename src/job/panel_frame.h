@@ -15,6 +15,9 @@ enum class frame_rails { all, x, y };
 struct panel_frame {
   std::int64_t width = 0;
   frame_rails rails = frame_rails::all;
+  /// "gap GAP": the rails' inner edges lie this far from U, and the boards are milled out and
+  /// held by tabs; 0 without it, the rails touching the boards.
+  std::int64_t gap = 0;
   /// U: the box around every placement's box; filled by the run.
   film_box inner;
   /// F: U grown by the width on the rails' sides; the panel's edge. Filled by the run.
@@ -40,12 +43,13 @@ struct tooling_request {
   int distance = 0;
 };
 
-/// The frame around `inner` with its width and sides: `inner` and `outer` set.
+/// The frame around `inner` with its width, gap and sides: `inner` and `outer` set, F being U
+/// grown by the gap and the width on the rails' sides.
 void frame_boards(panel_frame& frame, const film_box& inner);
 
 /// True when the marks stand on the rails along X (rails `all` and `x`), false for `y`.
 bool marks_on_x_rails(const panel_frame& frame);
 
 /// The two rails that hold the marks: along X the lower then the upper, along Y the left then
-/// the right; each the full length of F.
+/// the right; each the full length of F, from F to the rail's inner edge.
 std::array<film_box, 2> mark_rails(const panel_frame& frame);

@@ -11,6 +11,7 @@
 #include "driver/message_place.h"
 #include "driver/text_input.h"
 #include "job/frame_keywords.h"
+#include "job/milled_panel.h"
 #include "job/layer_finding.h"
 #include "job/length_word.h"
 #include "job/model.h"
@@ -140,13 +141,14 @@ void job::read(std::istream& in) {
         format = *given;
       else
         log_error("load job: bad panel format %s", bad->c_str());
-    } else if (!read_frame_line(*this, words)) {
+    } else if (!read_frame_line(*this, words) && !read_tab_line(tab_lines, words)) {
       log_error("load job: unrecognized command %s\n", keyword.c_str());
     }
   }
   // What the frame's lines need is known at the end of the file, not at one of its lines.
   where.reset();
   check_frame_lines(*this);
+  check_tab_lines(*this);
 }
 
 void job::add_board(std::istream& in, const std::string& name, const std::string* source) {

@@ -14,6 +14,7 @@
 #include "job/drill_files_check.h"
 #include "job/frame_check.h"
 #include "job/frame_films.h"
+#include "job/milled_panel.h"
 #include "job/model.h"
 #include "job/gerber_job_file.h"
 #include "job/overlap_check.h"
@@ -122,7 +123,8 @@ void job::run() {
         t.merged = all_layers || copper;
         // The board's edge, where it has one, is its box; else its outer copper films are.
         t.makes_box = outline ? &l == outline : copper;
-        t.drawn = want_map && &l == outline;
+        // A frame with a gap mills the boards out along their edges.
+        t.drawn = (want_map || frame_has_gap(*this)) && &l == outline;
         t.path = layer_path(b, l);
         first = false;
         scans.submit(std::move(t));

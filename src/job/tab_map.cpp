@@ -6,7 +6,6 @@ namespace {
 
 const char* const tab_fill = "#ffe082";
 const char* const milled_stroke = "#6a1b9a";
-const char* const bite_fill = "#212121";
 
 // A number with at most two decimals.
 std::string number(double value) {
@@ -26,18 +25,24 @@ void add_subpath(std::string& d, const contour& c, bool closed) {
   if (closed && !c.empty()) d += " Z";
 }
 
+std::string rings_data(const milled_path& path) {
+  std::string d;
+  for (const contour& c : path.rings) add_subpath(d, c, true);
+  return d;
+}
+
 }  // namespace
 
 std::string milled_path_data(const milled_path& path) {
-  std::string d;
-  for (const contour& c : path.rings) add_subpath(d, c, true);
+  std::string d = rings_data(path);
   for (const contour& c : path.open) add_subpath(d, c, false);
   return d;
 }
 
-void put_tabs_and_path(std::ostream& out, const milled_path& path,
-                       const std::vector<panel_tab>& tabs, const std::vector<bite_hole>& bites,
-                       std::int64_t bite_diameter, double stroke) {
+void put_milled_area(std::ostream& out, const milled_path& path,
+                     const std::vector<panel_tab>& tabs, const char* fill) {
+  out << "<path d=\"" << rings_data(path) << "\" fill=\"" << fill
+      << "\" fill-rule=\"evenodd\"/>\n";
   out << "<g fill=\"" << tab_fill << "\">\n";
   for (const panel_tab& t : tabs) {
     panel_rect r = t.rect();
@@ -45,12 +50,9 @@ void put_tabs_and_path(std::ostream& out, const milled_path& path,
         << number(r.xmax - r.xmin) << "\" height=\"" << number(r.ymax - r.ymin) << "\"/>\n";
   }
   out << "</g>\n";
+}
+
+void put_milled_path(std::ostream& out, const milled_path& path, double stroke) {
   out << "<path d=\"" << milled_path_data(path) << "\" fill=\"none\" stroke=\"" << milled_stroke
       << "\" stroke-width=\"" << number(stroke) << "\"/>\n";
-  out << "<g fill=\"" << bite_fill << "\">\n";
-  for (const bite_hole& h : bites) {
-    out << "<circle cx=\"" << h.x << "\" cy=\"" << h.y << "\" r=\"" << number(bite_diameter / 2.0)
-        << "\"/>\n";
-  }
-  out << "</g>\n";
 }

@@ -1,4 +1,4 @@
-// The map's milled path, tabs and mouse bites.
+// The map's milled area, tabs and milled path.
 #include "job/tab_map.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ std::size_t count(const std::string& text, const std::string& pattern) {
                                                 std::sregex_iterator()));
 }
 
-TEST(TabMap, PathTabsAndBites) {
+TEST(TabMap, AreaTabsAndPath) {
   milled_path path;
   path.rings = {{{0, 0}, {1000, 0}, {1000, 500}, {0, 500}}, {{100, 100}, {200.256, 100}, {150, 180}}};
   path.open = {{{300, 300}, {300, 400}}};
@@ -27,11 +27,13 @@ TEST(TabMap, PathTabsAndBites) {
   t.low = 599;
   t.high = 701;
   std::ostringstream out;
-  put_tabs_and_path(out, path, {t, t}, {{255, 600}, {285, 600}, {315, 600}}, 20, 4);
+  put_milled_area(out, path, {t, t}, "#cfd8dc");
+  put_milled_path(out, path, 4);
   std::string svg = out.str();
   EXPECT_EQ(count(svg, "<rect x=\"240\" y=\"599\" width=\"120\" height=\"102\"/>"), 2u);
-  EXPECT_EQ(count(svg, "<circle cx=\"\\d+\" cy=\"600\" r=\"10\"/>"), 3u);
-  EXPECT_EQ(count(svg, "<path d=\"M0 0 [^\"]*\" fill=\"none\""), 1u);
+  // The area without the open chain, which encloses nothing; the path with it.
+  EXPECT_EQ(count(svg, "<path d=\"M0 0 [^\"]*180 Z\" fill=\"#cfd8dc\" fill-rule=\"evenodd\"/>"), 1u);
+  EXPECT_EQ(count(svg, "<path d=\"M0 0 [^\"]*L300 400\" fill=\"none\" stroke=\"#6a1b9a\" stroke-width=\"4\"/>"), 1u);
 }
 
 }  // namespace

@@ -17,9 +17,14 @@ struct vscore_line {
 };
 
 /// The lines of the frame around `boxes`: the vertical ones from left to right, then the
-/// horizontal ones from bottom to top; F's own edges have none.
+/// horizontal ones from bottom to top; F's own edges have none. In a frame with a gap, the
+/// lines of `edge_to_edge_lines`.
 std::vector<vscore_line> vscore_lines(const panel_frame& frame,
                                       const std::vector<placed_box>& boxes);
+
+/// The lines where two of `boxes` lie edge to edge, side on side along a stretch: in a frame
+/// with a gap, the boards apart from the others are milled out instead.
+std::vector<vscore_line> edge_to_edge_lines(const std::vector<placed_box>& boxes);
 
 /// The first placement, in place-line order, whose box a line passes through the inside of;
 /// null when none.

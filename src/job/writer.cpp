@@ -31,7 +31,9 @@ void job::save(const std::string& filename) {
   if (format.given) out << "panel_format " << panel_format_words(format) << "\n";
   if (frame) {
     const char* rails = frame->rails == frame_rails::x ? " x" : frame->rails == frame_rails::y ? " y" : "";
-    out << "frame " << frame->width << rails << "\n";
+    out << "frame " << frame->width << rails;
+    if (frame->gap > 0) out << " gap " << frame->gap;
+    out << "\n";
   }
   if (vscore) out << (vscore->on_outline ? "vscore outline\n" : "vscore\n");
   if (fiducials)
@@ -39,6 +41,7 @@ void job::save(const std::string& filename) {
         << fiducials->distance << "\n";
   if (tooling_holes)
     out << "tooling_holes " << tooling_holes->diameter << " " << tooling_holes->distance << "\n";
+  for (const std::string& line : ::tab_lines(tab_lines)) out << line << "\n";
   for (const board& b : boards) {
     out << "board " << b.name << " " << b.source << "\n";
     for (const layer& l : b.layers)
