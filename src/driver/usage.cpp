@@ -37,6 +37,10 @@ void print_usage(std::ostream& out) {
          "  vscore [outline]     V-score lines between them, on vscore.gbr or the outline\n"
          "  fiducials DIAMETER OPENING DISTANCE  three fiducials on the rails\n"
          "  tooling_holes DIAMETER DISTANCE      four unplated tooling holes on the rails\n"
+         "    ... frame WIDTH [all|x|y] gap GAP  boards apart, milled out and held by tabs\n"
+         "  tabs WIDTH [COUNT] [max MAX]         tabs across the gaps\n"
+         "  mill DIAMETER        the router's diameter; narrower gaps are refused\n"
+         "  mouse_bites DIAMETER PITCH [INSET]   unplated holes across the tabs' ends\n"
          "  % ...                a comment, with % as the very first character\n"
          "\n"
          "The manual page tells the rest: man panelize (doc/panelize.1 in the sources).\n";
