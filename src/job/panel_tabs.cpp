@@ -95,6 +95,11 @@ tab_plan plan_tabs(const std::vector<tab_board>& boards, const std::vector<tab_r
     std::int64_t length = f.to - f.from;
     std::int64_t n = rules.count > 0 ? rules.count : std::max<std::int64_t>(1, length / tab_spacing);
     n = std::min(n, length / rules.width);  // side by side at most
+    if (static_cast<std::size_t>(n) > max_panel_tabs - plan.tabs.size()) {
+      plan.tabs.clear();
+      plan.refusal = "frame: more than " + std::to_string(max_panel_tabs) + " tabs";
+      return plan;
+    }
     for (std::int64_t k = 0; k < n; ++k) {
       double centre = double(f.from) + (double(k) + 0.5) * double(length) / double(n);
       double a = centre - double(rules.width) / 2, b = centre + double(rules.width) / 2;

@@ -75,6 +75,10 @@ struct panel_tab {
   panel_rect rect() const;
 };
 
+/// The most tabs a panel may have: a job that asks for more (a tab a thousandth wide, a count of
+/// millions) is refused rather than left to exhaust the memory.
+constexpr std::size_t max_panel_tabs = 100000;
+
 /// How far a tab reaches past the edge that it meets into the board or rail, so that the two
 /// areas overlap and join.
 constexpr double tab_overlap = 1;
@@ -86,8 +90,9 @@ struct tab_plan {
   std::vector<int> held;
   /// For each board, whether a side of its box lies against another box or a rail's.
   std::vector<bool> edge_to_edge;
-  /// The refusal of the first board that is neither edge to edge nor held by two tabs; empty
-  /// when every board is held.
+  /// "frame: more than 100000 tabs" when the rules ask for more than `max_panel_tabs`; else the
+  /// refusal of the first board that is neither edge to edge nor held by two tabs; empty when
+  /// every board is held.
   std::string refusal;
 };
 
