@@ -27,6 +27,7 @@ std::string outline_path_data(const std::vector<outline_segment>& segments, std:
 /// (where the board has an "outline" layer) or box with
 /// its board name and offsets, the holes of the panel drill table where the panel drill file
 /// puts them, overlapping placements in red with a note, a scale bar and a title; with a frame
-/// its rails, V-score lines and fiducials, and F's size in the title. Numbers are panel
+/// its rails, V-score lines and fiducials, and F's size in the title; with a frame gap the
+/// milled area, the tabs and the milled path (the mouse bites among the holes). Numbers are panel
 /// thousandths of an inch with Y upward.
 void write_panel_map(std::ostream& out, const job& j);
