@@ -116,10 +116,9 @@ void write_frame_blocks(std::ostream& out, const job& j, const layer& panel,
   if (!j.frame || !has_frame_apertures(j, panel)) return;
   const film_box& f = j.frame->outer;
   if (panel.name == "outline" && j.milled) {
-    // The panel's films are written in thousandths of an inch, as F is.
     out << "G04 milled path *\n";
-    select(out, panel, round_aperture(frame_line_size), polarity);
-    out << milled_path_draws(j.milled->path, panel_format{});
+    select(out, panel, round_aperture(j, frame_line_size), polarity);
+    out << milled_path_draws(j.milled->path, j.format);
   } else if (panel.name == "outline") {
     out << "G04 panel frame *\n";
     select(out, panel, round_aperture(j, frame_line_size), polarity);

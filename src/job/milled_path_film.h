@@ -8,7 +8,7 @@
 #include "job/milled_path.h"
 
 /// A length of thousandths of an inch, fractions kept, in the unit and decimals of the panel's
-/// films: the nearest, halves away from zero.
+/// films: the nearest, halves away from zero; whole thousandths by the panel's own rule.
 std::int64_t panel_length(double mils, const panel_format& format);
 
 /// The blocks that draw `path` on the outline film with the aperture in force: "G01", then
