@@ -12,6 +12,7 @@
 #   material;
 # - gerbv draws the outline film lit along the boards' edges away from the tabs and dark at
 #   every mouse bite, and the unplated drill file lit at every mouse bite.
+# All of it for the panel in thousandths of an inch and in millimetres 4.6 (panel_format).
 #   milled_path_gerbv.sh PANELIZE REPO_ROOT SCRATCH_DIR
 # Needs gerbv (Debian package gerbv) and python3 (standard library only).
 set -u
@@ -21,13 +22,17 @@ case_input=$repo/tests/cases/frame_gap_tabs_mouse_bites/input
 [ -f "$case_input/job.txt" ] || { echo "the case's job $case_input/job.txt is missing"; exit 1; }
 rm -rf "$scratch" && mkdir -p "$scratch" || exit 2
 scratch=$(realpath "$scratch")
-cp -r "$case_input/." "$scratch/" || exit 2
-cd "$scratch" || exit 2
+# The panel in thousandths of an inch, then in millimetres 4.6.
+for format in "" "panel_format mm 4.6"; do
+dir=$scratch/mils; [ -n "$format" ] && dir=$scratch/mm
+mkdir -p "$dir" && cp -r "$case_input/." "$dir/" || exit 2
+cd "$dir" || exit 2
 # gerbv reads a drill file by its header.
 echo drill_header >>job.txt
-"$bin" job.txt >run.err 2>&1 || { echo "panelize failed on the case:"; cat run.err; exit 1; }
+echo "$format" >>job.txt
+"$bin" job.txt >run.err 2>&1 || { echo "panelize failed on the case ($format):"; cat run.err; exit 1; }
 
-exec python3 - "$repo" "$scratch" <<'PYTHON'
+python3 - "$repo" "$dir" <<'PYTHON' || exit 1
 import math, os, subprocess, sys
 
 sys.path.insert(0, os.path.join(sys.argv[1], "tests", "support"))
@@ -166,3 +171,4 @@ if failures:
 print("%d closed contours, %d mouse bites on the boards' edges, %d edge points under tabs"
       % (len(closed), len(bites), under_tabs))
 PYTHON
+done
