@@ -7,14 +7,27 @@
 
 bool add_mouse_bites(job& j, layer& npth) {
   if (!j.milled || !j.tab_lines.bites || npth.name != "npth") return true;
-  // The table holds inches, the holes panel thousandths of an inch.
-  int slot = j.add_drill(npth, nullptr, 0, static_cast<float>(j.tab_lines.bites->diameter) / 1000);
+  // As the tooling holes: the table holds inches, the holes panel thousandths of an inch, or
+  // with a panel format of its own the holes and the deciding diameter in the panel's unit.
+  const panel_format& f = j.format;
+  const std::int64_t mils = j.tab_lines.bites->diameter;
+  int slot = j.add_drill(npth, nullptr, 0, static_cast<float>(mils) / 1000,
+                         f.given ? convert_length(mils, 3, length_unit::inch, f.unit,
+                                                  size_decimals)
+                                 : 0);
   if (slot < 0) {
     log_error("frame: too many tools in %s", npth.file.c_str());
     return false;
   }
-  for (const bite_hole& h : j.milled->bites)
-    npth.drills[slot].add_hole({static_cast<int>(h.x), static_cast<int>(h.y)});
+  for (const bite_hole& h : j.milled->bites) {
+    std::int64_t x = f.given ? f.from_mils(h.x) : h.x;
+    std::int64_t y = f.given ? f.from_mils(h.y) : h.y;
+    if (!fits_int32(x) || !fits_int32(y)) {
+      log_error("do_drills: coordinate out of range");
+      return false;
+    }
+    npth.drills[slot].add_hole({static_cast<int>(x), static_cast<int>(y)});
+  }
   return true;
 }
 
