@@ -6,6 +6,7 @@
 #include "job/model.h"
 #include "job/panel_layout.h"
 #include "job/rail_marks.h"
+#include "job/svg_number.h"
 #include "job/tab_map.h"
 #include "job/vscore_lines.h"
 
@@ -16,16 +17,6 @@ const char* const rail_stroke = "#455a64";
 const char* const vscore_stroke = "#1565c0";
 const char* const copper_fill = "#c77c32";
 const char* const opening_fill = "#fff3e0";
-
-// A number with at most two decimals.
-std::string number(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  std::string s = text;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s == "-0" ? "0" : s;
-}
 
 }  // namespace
 
@@ -39,7 +30,7 @@ void put_frame_rails(std::ostream& out, const job& j, double stroke) {
   const film_box& f = j.frame->outer;
   out << "<rect x=\"" << f.xmin << "\" y=\"" << f.ymin << "\" width=\"" << f.xmax - f.xmin
       << "\" height=\"" << f.ymax - f.ymin << "\" fill=\"" << rail_fill << "\" stroke=\""
-      << rail_stroke << "\" stroke-width=\"" << number(stroke) << "\"/>\n";
+      << rail_stroke << "\" stroke-width=\"" << svg_number(stroke) << "\"/>\n";
 }
 
 void put_frame_marks(std::ostream& out, const job& j, double stroke, double dash) {
@@ -47,8 +38,8 @@ void put_frame_marks(std::ostream& out, const job& j, double stroke, double dash
   if (j.milled) put_milled_path(out, j.milled->path, stroke);
   const film_box& f = j.frame->outer;
   if (j.vscore) {
-    out << "<g stroke=\"" << vscore_stroke << "\" stroke-width=\"" << number(stroke)
-        << "\" stroke-dasharray=\"" << number(dash) << "\">\n";
+    out << "<g stroke=\"" << vscore_stroke << "\" stroke-width=\"" << svg_number(stroke)
+        << "\" stroke-dasharray=\"" << svg_number(dash) << "\">\n";
     for (const vscore_line& l : vscore_lines(*j.frame, lay_out_panel(j.places).boxes)) {
       if (l.vertical)
         out << "<line x1=\"" << l.at << "\" y1=\"" << f.ymin << "\" x2=\"" << l.at << "\" y2=\""
@@ -62,9 +53,9 @@ void put_frame_marks(std::ostream& out, const job& j, double stroke, double dash
   if (j.fiducials) {
     for (const rail_mark& m : fiducial_marks(*j.frame, j.fiducials->distance)) {
       out << "<circle cx=\"" << m.x << "\" cy=\"" << m.y << "\" r=\""
-          << number(j.fiducials->opening / 2.0) << "\" fill=\"" << opening_fill << "\"/>\n";
+          << svg_number(j.fiducials->opening / 2.0) << "\" fill=\"" << opening_fill << "\"/>\n";
       out << "<circle cx=\"" << m.x << "\" cy=\"" << m.y << "\" r=\""
-          << number(j.fiducials->diameter / 2.0) << "\" fill=\"" << copper_fill << "\"/>\n";
+          << svg_number(j.fiducials->diameter / 2.0) << "\" fill=\"" << copper_fill << "\"/>\n";
     }
   }
 }

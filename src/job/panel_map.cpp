@@ -16,6 +16,7 @@
 #include "job/panel_edge.h"
 #include "job/panel_holes.h"
 #include "job/panel_layout.h"
+#include "job/svg_number.h"
 #include "job/xml_text.h"
 #include "paths/output_file.h"
 
@@ -36,18 +37,6 @@ const char* const hole_fill = "#263238";
 
 // At most this many overlapping pairs are named one by one.
 constexpr std::size_t named_overlaps = 50;
-
-// A decimal number with at most two decimals, trailing zeros dropped.
-std::string number(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  std::string s = text;
-  if (s.find('.') != std::string::npos) {
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-  }
-  return s == "-0" ? "0" : s;
-}
 
 // A length in thousandths of an inch as inches with three decimals.
 std::string inches(std::int64_t mils) {
@@ -118,11 +107,11 @@ void put_holes(std::ostream& out, const panel_holes& drilled) {
   if (!drilled.holes.empty() || any_round) {
     out << "<g fill=\"" << hole_fill << "\">\n";
     for (const hole_mark& h : drilled.holes)
-      out << "<circle cx=\"" << h.x << "\" cy=\"" << h.y << "\" r=\"" << number(h.radius)
+      out << "<circle cx=\"" << h.x << "\" cy=\"" << h.y << "\" r=\"" << svg_number(h.radius)
           << "\"/>\n";
     for (const slot_mark& m : slots) {
       if (is_round(m))
-        out << "<circle cx=\"" << m.x0 << "\" cy=\"" << m.y0 << "\" r=\"" << number(m.radius)
+        out << "<circle cx=\"" << m.x0 << "\" cy=\"" << m.y0 << "\" r=\"" << svg_number(m.radius)
             << "\"/>\n";
     }
     out << "</g>\n";
@@ -132,7 +121,7 @@ void put_holes(std::ostream& out, const panel_holes& drilled) {
   for (const slot_mark& m : slots) {
     if (is_round(m)) continue;
     out << "<line x1=\"" << m.x0 << "\" y1=\"" << m.y0 << "\" x2=\"" << m.x1 << "\" y2=\"" << m.y1
-        << "\" stroke-width=\"" << number(2 * m.radius) << "\"/>\n";
+        << "\" stroke-width=\"" << svg_number(2 * m.radius) << "\"/>\n";
   }
   out << "</g>\n";
 }
@@ -140,8 +129,8 @@ void put_holes(std::ostream& out, const panel_holes& drilled) {
 // Writes one line of text at panel point (x, y); the text itself is escaped here.
 void put_text(std::ostream& out, double x, double y, double size, const std::string& text,
               const char* extra = "") {
-  out << "<text x=\"" << number(x) << "\" y=\"" << number(-y) << "\" font-size=\""
-      << number(size) << "\"" << extra << ">" << xml_text(text) << "</text>\n";
+  out << "<text x=\"" << svg_number(x) << "\" y=\"" << svg_number(-y) << "\" font-size=\""
+      << svg_number(size) << "\"" << extra << ">" << xml_text(text) << "</text>\n";
 }
 
 }  // namespace
@@ -181,7 +170,7 @@ std::string outline_path_data(const std::vector<outline_segment>& turned_segment
       while (sweep <= 0) sweep += 2 * M_PI;
       std::string flags = std::string(" 0 ") + (sweep > M_PI ? "1 " : "0 ") +
                           (s.clockwise ? "0 " : "1 ");
-      std::string radius = number(r) + " " + number(r);
+      std::string radius = svg_number(r) + " " + svg_number(r);
       if (s.x0 == s.x1 && s.y0 == s.y1) {
         // A whole circle: two half turns, through the point opposite the start.
         d += "A" + radius + " 0 0 " + (s.clockwise ? "0 " : "1 ");
@@ -280,28 +269,28 @@ void write_panel_map(std::ostream& out, const job& j) {
 
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width_px << "\" height=\""
-      << height_px << "\" viewBox=\"" << number(left) << " " << number(-top) << " "
-      << number(width) << " " << number(height) << "\" font-family=\"sans-serif\">\n";
+      << height_px << "\" viewBox=\"" << svg_number(left) << " " << svg_number(-top) << " "
+      << svg_number(width) << " " << svg_number(height) << "\" font-family=\"sans-serif\">\n";
   out << "<title>" << xml_text(title) << "</title>\n";
   out << "<!-- Panel coordinates in thousandths of an inch. The group below turns Y upward as "
          "on the films; each text stands at x, -y outside it so that it reads upright. -->\n";
-  out << "<rect x=\"" << number(left) << "\" y=\"" << number(-top) << "\" width=\""
-      << number(width) << "\" height=\"" << number(height) << "\" fill=\"#ffffff\"/>\n";
+  out << "<rect x=\"" << svg_number(left) << "\" y=\"" << svg_number(-top) << "\" width=\""
+      << svg_number(width) << "\" height=\"" << svg_number(height) << "\" fill=\"#ffffff\"/>\n";
   out << "<g transform=\"scale(1,-1)\">\n";
   put_frame_rails(out, j, edge);
   if (!outline.empty() && !j.frame)
     out << "<rect x=\"" << outline.xmin << "\" y=\"" << outline.ymin << "\" width=\""
         << outline.xmax - outline.xmin << "\" height=\"" << outline.ymax - outline.ymin
         << "\" fill=\"none\" stroke=\"" << outline_stroke << "\" stroke-width=\""
-        << number(outline_px / px_per_mil) << "\" stroke-dasharray=\""
-        << number(8 / px_per_mil) << "\"/>\n";
+        << svg_number(outline_px / px_per_mil) << "\" stroke-dasharray=\""
+        << svg_number(8 / px_per_mil) << "\"/>\n";
   for (const placed_box& b : layout.boxes) {
     const char* stroke = b.overlaps ? overlap_stroke : board_stroke;
     if (b.box.empty()) {
       double x = b.where->xofs, y = b.where->yofs, arm = font / 2;
-      out << "<path d=\"M" << number(x - arm) << " " << number(y) << "H" << number(x + arm)
-          << "M" << number(x) << " " << number(y - arm) << "V" << number(y + arm)
-          << "\" stroke=\"" << stroke << "\" stroke-width=\"" << number(edge) << "\"/>\n";
+      out << "<path d=\"M" << svg_number(x - arm) << " " << svg_number(y) << "H" << svg_number(x + arm)
+          << "M" << svg_number(x) << " " << svg_number(y - arm) << "V" << svg_number(y + arm)
+          << "\" stroke=\"" << stroke << "\" stroke-width=\"" << svg_number(edge) << "\"/>\n";
       continue;
     }
     if (!b.where->board->outline.empty()) {
@@ -311,21 +300,21 @@ void write_panel_map(std::ostream& out, const job& j) {
           << "\" fill=\"" << (b.overlaps ? overlap_fill : board_fill) << "\""
           << (b.overlaps ? " fill-opacity=\"0.6\"" : "")
           << " fill-rule=\"evenodd\" stroke=\"" << stroke << "\" stroke-width=\""
-          << number(edge) << "\"/>\n";
+          << svg_number(edge) << "\"/>\n";
       continue;
     }
     out << "<rect x=\"" << b.box.xmin << "\" y=\"" << b.box.ymin << "\" width=\""
         << b.box.xmax - b.box.xmin << "\" height=\"" << b.box.ymax - b.box.ymin << "\" fill=\""
         << (b.overlaps ? overlap_fill : board_fill) << "\""
         << (b.overlaps ? " fill-opacity=\"0.6\"" : "") << " stroke=\"" << stroke
-        << "\" stroke-width=\"" << number(edge) << "\"/>\n";
+        << "\" stroke-width=\"" << svg_number(edge) << "\"/>\n";
   }
   put_frame_marks(out, j, edge, 8 / px_per_mil);
   put_holes(out, drilled);
   std::int64_t bar = scale_bar_length(side / 4);
   double bar_y = view.ymin - margin - line;
-  out << "<rect x=\"" << number(view.xmin) << "\" y=\"" << number(bar_y) << "\" width=\"" << bar
-      << "\" height=\"" << number(font / 3) << "\" fill=\"#000000\"/>\n";
+  out << "<rect x=\"" << svg_number(view.xmin) << "\" y=\"" << svg_number(bar_y) << "\" width=\"" << bar
+      << "\" height=\"" << svg_number(font / 3) << "\" fill=\"#000000\"/>\n";
   out << "</g>\n";
 
   put_text(out, view.xmin, view.ymax + margin + line, font, title);
@@ -351,7 +340,7 @@ void write_panel_map(std::ostream& out, const job& j) {
     double cy = static_cast<double>(b.box.ymin) + h / 2 + size * 1.2 + more * size * 0.6;
     // A white halo keeps the label readable over holes.
     std::string style = " text-anchor=\"middle\" stroke=\"#ffffff\" stroke-width=\"" +
-                        number(size / 5) + "\" paint-order=\"stroke\"";
+                        svg_number(size / 5) + "\" paint-order=\"stroke\"";
     for (const std::string& l : lines) {
       put_text(out, cx, cy, size, l, style.c_str());
       cy -= size * 1.2;

@@ -2,25 +2,17 @@
 
 #include <cstdio>
 
+#include "job/svg_number.h"
+
 namespace {
 
 const char* const tab_fill = "#ffe082";
 const char* const milled_stroke = "#6a1b9a";
 
-// A number with at most two decimals.
-std::string number(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  std::string s = text;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s == "-0" ? "0" : s;
-}
-
 void add_subpath(std::string& d, const contour& c, bool closed) {
   for (std::size_t i = 0; i < c.size(); ++i) {
     if (!d.empty()) d += ' ';
-    d += (i == 0 ? "M" : "L") + number(c[i].x) + " " + number(c[i].y);
+    d += (i == 0 ? "M" : "L") + svg_number(c[i].x) + " " + svg_number(c[i].y);
   }
   if (closed && !c.empty()) d += " Z";
 }
@@ -46,13 +38,13 @@ void put_milled_area(std::ostream& out, const milled_path& path,
   out << "<g fill=\"" << tab_fill << "\">\n";
   for (const panel_tab& t : tabs) {
     panel_rect r = t.rect();
-    out << "<rect x=\"" << number(r.xmin) << "\" y=\"" << number(r.ymin) << "\" width=\""
-        << number(r.xmax - r.xmin) << "\" height=\"" << number(r.ymax - r.ymin) << "\"/>\n";
+    out << "<rect x=\"" << svg_number(r.xmin) << "\" y=\"" << svg_number(r.ymin) << "\" width=\""
+        << svg_number(r.xmax - r.xmin) << "\" height=\"" << svg_number(r.ymax - r.ymin) << "\"/>\n";
   }
   out << "</g>\n";
 }
 
 void put_milled_path(std::ostream& out, const milled_path& path, double stroke) {
   out << "<path d=\"" << milled_path_data(path) << "\" fill=\"none\" stroke=\"" << milled_stroke
-      << "\" stroke-width=\"" << number(stroke) << "\"/>\n";
+      << "\" stroke-width=\"" << svg_number(stroke) << "\"/>\n";
 }
