@@ -63,6 +63,8 @@ std::string decimal_length_text(const decimal_length& length, int min_decimals) 
   magnitude.append(static_cast<std::size_t>(decimals - length.decimals), '0');
   if (magnitude.size() <= static_cast<std::size_t>(decimals))
     magnitude.insert(0, static_cast<std::size_t>(decimals) + 1 - magnitude.size(), '0');
-  if (decimals > 0) magnitude.insert(magnitude.size() - static_cast<std::size_t>(decimals), ".");
-  return (negative ? "-" : "") + magnitude;
+  if (decimals > 0)
+    magnitude.insert(magnitude.end() - static_cast<std::ptrdiff_t>(decimals), '.');
+  if (negative) magnitude.insert(magnitude.begin(), '-');
+  return magnitude;
 }
