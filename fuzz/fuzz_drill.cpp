@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "driver/panel_format.h"
+#include "lengths/panel_format.h"
 #include "fuzz_support.h"
 #include "job/model.h"
 #include "paths/output_file.h"

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/text_input.h"
+#include "base/text_input.h"
 #include "fuzz_support.h"
-#include "gerber/draw_modes.h"
-#include "gerber/extents.h"
-#include "gerber/film_pieces.h"
-#include "gerber/piece_translation.h"
+#include "film/draw_modes.h"
+#include "board_scan/extents.h"
+#include "film/film_pieces.h"
+#include "film/piece_translation.h"
 #include "job/model.h"
 
 namespace {

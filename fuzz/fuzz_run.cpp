@@ -19,10 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/log.h"
-#include "driver/ordered_work.h"
+#include "base/log.h"
+#include "base/ordered_work.h"
 #include "fuzz_support.h"
-#include "job/gerber_job_file.h"
+#include "run/gerber_job_file.h"
 #include "job/model.h"
 #include "paths/output_file.h"
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/log.h"
-#include "gerber/aperture.h"
+#include "base/log.h"
+#include "film/aperture.h"
 #include "gerber/block_reader.h"
 #include "job/tokenizer.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/units.h"
+#include "lengths/units.h"
 
 /// The zeros that a drill file's integer coordinates leave out.
 enum class omitted_zeros {

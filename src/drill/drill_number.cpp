@@ -1,6 +1,6 @@
 #include "drill/drill_number.h"
 
-#include "driver/text_input.h"
+#include "base/text_input.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "drill/format_statements.h"
 #include "drill/hit_line.h"
 #include "drill/hole_fit.h"
-#include "drill/hole_placement.h"
+#include "panel_drill/hole_placement.h"
 #include "drill/tool_line.h"
-#include "driver/message_place.h"
-#include "driver/text_input.h"
+#include "base/message_place.h"
+#include "base/text_input.h"
 #include "job/model.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "drill/tool_table.h"
-#include "driver/log.h"
+#include "panel_drill/tool_table.h"
+#include "base/log.h"
 
 struct board;
 struct place;

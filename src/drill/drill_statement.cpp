@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "driver/text_input.h"
+#include "base/text_input.h"
 
 namespace {
 

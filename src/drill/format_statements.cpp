@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/text_input.h"
+#include "base/text_input.h"
 
 namespace {
 

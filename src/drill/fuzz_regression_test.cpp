@@ -7,7 +7,7 @@
 #include <string>
 
 #include "where_lines.h"
-#include "driver/log.h"
+#include "base/log.h"
 #include "job/model.h"
 #include "scratch_test.h"
 

@@ -1,7 +1,7 @@
 #include "drill/hit_line.h"
 
 #include "drill/drill_number.h"
-#include "driver/text_input.h"
+#include "base/text_input.h"
 
 namespace {
 

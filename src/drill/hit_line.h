@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "drill/drill_format.h"
-#include "driver/panel_format.h"
+#include "lengths/panel_format.h"
 
 /// The X and Y words at one place of a line, in thousandths of an inch and in the panel's unit.
 struct point_words {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "gerber/extents.h"
+#include "lengths/film_box.h"
 
 /// The smallest and largest of a set of coordinates.
 struct coordinate_range {

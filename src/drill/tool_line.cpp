@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "driver/text_input.h"
+#include "base/text_input.h"
 
 namespace {
 

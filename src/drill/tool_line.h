@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "driver/decimal_length.h"
+#include "lengths/decimal_length.h"
 
 /// The largest tool number a drill file may give, far beyond any tool changer.
 constexpr int max_tool_number = 999999;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "driver/text_input.h"
+#include "base/text_input.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gerber/aperture.h"
+#include "film/aperture.h"
 
 /// An aperture definition as read from an ADD block.
 struct aperture_definition {

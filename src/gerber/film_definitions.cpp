@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <optional>
 
-#include "driver/text_input.h"
+#include "base/text_input.h"
 #include "gerber/aperture_definition.h"
 #include "gerber/block_reader.h"
 #include "gerber/film_format.h"
 #include "gerber/image_statement.h"
-#include "gerber/macro_units.h"
+#include "definitions/macro_units.h"
 
 namespace {
 

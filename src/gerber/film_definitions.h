@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/log.h"
-#include "driver/panel_format.h"
-#include "driver/units.h"
-#include "gerber/aperture.h"
+#include "base/log.h"
+#include "lengths/panel_format.h"
+#include "lengths/units.h"
+#include "film/aperture.h"
 
 /// One statement of a film that film pass 1 takes over, with what its reading reported.
 struct film_definition {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "driver/units.h"
+#include "lengths/units.h"
 
 /// The numbers of a format statement "FSLAX%dY%d": integer and decimal digits of X and Y.
 struct format_statement {

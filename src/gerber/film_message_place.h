@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/message_place.h"
+#include "base/message_place.h"
 
 /// Makes this thread's errors point, while it lives, at the line of the film at `path` (of
 /// board `board`) where the block that the block reader read last begins; `base` is how many

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "where_lines.h"
-#include "driver/log.h"
-#include "gerber/aperture.h"
+#include "base/log.h"
+#include "film/aperture.h"
 #include "gerber/block_reader.h"
 #include "job/model.h"
 #include "scratch_test.h"

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "driver/text_input.h"
+#include "base/text_input.h"
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);

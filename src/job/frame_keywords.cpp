@@ -1,7 +1,7 @@
 #include "job/frame_keywords.h"
 
-#include "driver/log.h"
-#include "job/length_word.h"
+#include "base/log.h"
+#include "lengths/length_word.h"
 #include "job/model.h"
 
 namespace {

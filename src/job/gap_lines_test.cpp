@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "job/milled_panel.h"
+#include "milling/milled_panel.h"
 #include "job/model.h"
 #include "scratch_test.h"
 

@@ -1,7 +1,7 @@
 #include "job/grid_line.h"
 
-#include "driver/text_input.h"
-#include "job/length_word.h"
+#include "base/text_input.h"
+#include "lengths/length_word.h"
 
 namespace {
 

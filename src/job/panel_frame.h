@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "gerber/extents.h"
+#include "board_scan/extents.h"
 
 /// Which sides of the panel get a rail: all four, the lower and upper (two rails along X), or
 /// the left and right (two rails along Y).

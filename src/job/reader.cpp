@@ -5,15 +5,15 @@
 #include <fstream>
 #include <optional>
 
-#include "driver/commands.h"
-#include "driver/log.h"
-#include "driver/quarter_turn.h"
-#include "driver/message_place.h"
-#include "driver/text_input.h"
+#include "cli/commands.h"
+#include "base/log.h"
+#include "lengths/quarter_turn.h"
+#include "base/message_place.h"
+#include "base/text_input.h"
 #include "job/frame_keywords.h"
-#include "job/milled_panel.h"
-#include "job/layer_finding.h"
-#include "job/length_word.h"
+#include "milling/milled_panel.h"
+#include "layers/layer_finding.h"
+#include "lengths/length_word.h"
 #include "job/model.h"
 #include "job/tokenizer.h"
 

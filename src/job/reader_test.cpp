@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "driver/log.h"
+#include "base/log.h"
 #include "job/model.h"
 #include "scratch_test.h"
 

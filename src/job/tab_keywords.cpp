@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "driver/log.h"
-#include "job/length_word.h"
-#include "job/mill_gaps.h"
+#include "base/log.h"
+#include "lengths/length_word.h"
+#include "milling/mill_gaps.h"
 
 namespace {
 

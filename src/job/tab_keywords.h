@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "job/mouse_bites.h"
-#include "job/panel_tabs.h"
+#include "milling/mouse_bites.h"
+#include "milling/panel_tabs.h"
 
 /// What the job's tab lines ask for; each none until its line is read.
 struct tab_request {

@@ -1,6 +1,6 @@
 #include "job/tokenizer.h"
 
-#include "driver/log.h"
+#include "base/log.h"
 
 const char* next_word(const char* pos, std::string& word) {
   word.clear();

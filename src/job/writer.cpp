@@ -2,10 +2,10 @@
 #include <cerrno>
 #include <fstream>
 
-#include "driver/commands.h"
-#include "driver/log.h"
-#include "driver/quarter_turn.h"
-#include "driver/text_input.h"
+#include "cli/commands.h"
+#include "base/log.h"
+#include "lengths/quarter_turn.h"
+#include "base/text_input.h"
 #include "job/model.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "driver/commands.h"
-#include "driver/log.h"
+#include "cli/commands.h"
+#include "base/log.h"
 #include "job/model.h"
 #include "scratch_test.h"
 

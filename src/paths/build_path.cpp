@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "driver/log.h"
+#include "base/log.h"
 
 namespace fs = std::filesystem;
 

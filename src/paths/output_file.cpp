@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "driver/log.h"
+#include "base/log.h"
 
 namespace fs = std::filesystem;
 

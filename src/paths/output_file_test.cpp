@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/log.h"
+#include "base/log.h"
 #include "scratch_test.h"
 
 namespace fs = std::filesystem;

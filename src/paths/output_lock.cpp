@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "driver/log.h"
+#include "base/log.h"
 #include "paths/output_file.h"
 
 output_lock::~output_lock() {

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "driver/log.h"
+#include "base/log.h"
 #include "paths/output_file.h"
 #include "scratch_test.h"
 

@@ -9,10 +9,10 @@
 #include <cstddef>
 #include <filesystem>
 
-#include "driver/log.h"
-#include "driver/ordered_work.h"
-#include "gerber/aperture.h"
-#include "gerber/film_pieces.h"
+#include "base/log.h"
+#include "base/ordered_work.h"
+#include "film/aperture.h"
+#include "film/film_pieces.h"
 #include "job/model.h"
 
 /// Loads and runs "job.txt" of `dir`, in `dir`, in a child process with `threads` threads and

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "driver/log.h"
+#include "base/log.h"
 
 /// The bytes of the file at `path`; empty when it cannot be read.
 inline std::string file_text(const std::filesystem::path& path) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "gerber/outline_path.h"
-#include "job/outline_contours.h"
-#include "job/panel_tabs.h"
+#include "board_scan/outline_path.h"
+#include "geometry/outline_contours.h"
+#include "milling/panel_tabs.h"
 
 /// G04 A 1000 by 600 board with corners rounded to a radius of 100, drawn in one stroke with
 /// quarter arcs, as a common commercial CAD tool writes a board's edge.

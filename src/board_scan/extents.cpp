@@ -1,0 +1,202 @@
+#include "board_scan/extents.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+
+#include "base/log.h"
+#include "base/message_place.h"
+#include "base/text_input.h"
+#include "gerber/block_reader.h"
+#include "gerber/film_file.h"
+#include "gerber/film_format.h"
+#include "film/translate.h"
+
+extents_record extents;
+
+namespace {
+
+// Matches "G%dX%dY%dD%d" with every number inside the 32-bit range.
+bool match_linear_draw(const char* text, int* x, int* y) {
+  scanner s(text);
+  std::int64_t g, xv, yv, d;
+  if (!(s.literal("G") && s.integer(&g) && s.literal("X") && s.integer(&xv) && s.literal("Y") &&
+        s.integer(&yv) && s.literal("D") && s.integer(&d)))
+    return false;
+  if (!fits_int32(g) || !fits_int32(xv) || !fits_int32(yv) || !fits_int32(d)) return false;
+  *x = static_cast<int>(xv);
+  *y = static_cast<int>(yv);
+  return true;
+}
+
+// The raw X and Y words of a film and the format they are to be read in.
+struct raw_words {
+  film_box raw;  // the words as written
+  format_statement format;
+  length_unit unit = length_unit::inch;
+  std::optional<length_unit> stated;  // the units that a statement gave
+  film_head head;
+
+  // The X and Y words of a data block as the translation reads them.
+  void add_block(const char* text) {
+    if (std::optional<length_unit> g = head.data(text, stated)) unit = *g, stated = unit;
+    if (starts_with(text, "G4") || starts_with(text, "G04")) return;  // comments
+    for (const char* cp = text; *cp;) {
+      char code = *cp;
+      std::int64_t value;
+      const char* next = word_number(cp + 1, &value);
+      if (format.trailing_zeros && (code == 'X' || code == 'Y')) {
+        // A coordinate of too many digits stops the translation; here it counts for nothing.
+        std::optional<std::int64_t> padded = trailing_zeros_value(
+            value, digit_count(cp + 1, next), code == 'X' ? format.x_digits() : format.y_digits());
+        value = padded ? *padded : 0;
+      }
+      cp = next;
+      if (code == 'X') {
+        raw.xmin = std::min(raw.xmin, value);
+        raw.xmax = std::max(raw.xmax, value);
+      } else if (code == 'Y') {
+        raw.ymin = std::min(raw.ymin, value);
+        raw.ymax = std::max(raw.ymax, value);
+      }
+    }
+  }
+
+  // The statements that say how the words are read; the last of each kind holds.
+  void add_param(const char* text) {
+    head.parameter(text);
+    if (starts_with(text, "FS")) {
+      read_format_statement(text, &format);
+    } else if (auto u = read_units_statement(text)) {
+      unit = *u;
+      stated = unit;
+    }
+  }
+
+  // The words in panel units: the conversions never reorder two values.
+  film_box in_panel_units() const {
+    if (raw.empty()) return film_box{};
+    film_box box;
+    box.xmin = to_mils(raw.xmin, format.x_decimals(), unit);
+    box.xmax = to_mils(raw.xmax, format.x_decimals(), unit);
+    box.ymin = to_mils(raw.ymin, format.y_decimals(), unit);
+    box.ymax = to_mils(raw.ymax, format.y_decimals(), unit);
+    return box;
+  }
+};
+
+void note_linear_draw(const char* text, extents_record& extents) {
+  std::int64_t g = read_decimal(text + 1);
+  if (g == 1) {
+    int x, y;
+    if (!match_linear_draw(text, &x, &y)) {
+      log_verbose("incorrect format: %s\n", text);
+      return;
+    }
+    if (x > extents.xmax) extents.xmax = x;
+    if (y > extents.ymax) extents.ymax = y;
+    if (x < extents.xmin) extents.xmin = x;
+    if (y < extents.ymin) extents.ymin = y;
+  } else if (g != 4 && g != 36 && g != 37 && g != 54 && g != 75) {
+    log_verbose("unknown G code %s\n", text);
+  }
+}
+
+bool scan_film(std::istream& in, extents_record& extents, raw_words* words,
+               std::uint64_t* opened_at) {
+  std::string block;
+  int result;
+  bool any_block = false;
+  bool left_open = false;  // the last block read leaves a parameter open
+  block_text wanted = words ? block_text::all : block_text::params_and_g;
+  while ((result = read_block(in, block, wanted)) != BLOCK_EOF) {
+    any_block = true;
+    if (result & BLOCK_OPENS) *opened_at = block_start();
+    left_open = is_param_block(result) && !(result & BLOCK_CLOSES);
+    const char* text = block_words(block.c_str());
+    if (is_param_block(result)) {
+      if (words) words->add_param(text);
+      continue;
+    }
+    text = data_words(text);
+    if (words) words->add_block(text);
+    if (text[0] != 'G') continue;  // modal draws without a G word count for nothing
+    note_linear_draw(text, extents);
+  }
+  // A `%` after the last block opened the parameter that the film ends inside.
+  if (param_mode == PARAM_INSIDE && !left_open) *opened_at = block_start();
+  return any_block;
+}
+
+}  // namespace
+
+namespace {
+
+// Mode 1 of `read_gerber` into the record given; false when the film cannot be opened.
+bool read_gerber_into(const std::string& path, const std::string& board,
+                      extents_record& extents, film_box* box) {
+  film_file in;
+  if (!in.open(path)) {
+    log_system_error(errno, "read_gerber: can't open %s\n", path.c_str());
+    return false;
+  }
+  reset_param_mode();
+  raw_words words;
+  std::uint64_t opened_at = 0;  // where the last parameter opened
+  bool any_block = scan_film(in, extents, box ? &words : nullptr, &opened_at);
+  if (box) {
+    box->add(words.in_panel_units());
+    if (!any_block) {
+      // An empty film would merge as nothing, as if the board had no such layer.
+      message_place where(path, board, [] { return 1L; });
+      log_error("read_gerber: %s holds no Gerber blocks", path.c_str());
+    } else if (param_mode == PARAM_INSIDE) {
+      // The film passes would read the rest of the film, and nothing after it, as one
+      // parameter.
+      message_place where(path, board, [&] { return line_at_offset(path, opened_at); });
+      log_error("read_gerber: %s ends inside a parameter", path.c_str());
+    }
+  }
+  extents.ymid = static_cast<int>((static_cast<std::int64_t>(extents.ymin) + extents.ymax) / 2);
+  log_verbose("xmin=%d ymin=%d xmax=%d ymax=%d ymid=%d\n", extents.xmin, extents.ymin, extents.xmax,
+              extents.ymax, extents.ymid);
+  return true;
+}
+
+// Mode 0 of `read_gerber`: the four bounds reset, the middle left.
+void reset_bounds(extents_record& extents) {
+  extents.xmin = extents.ymin = 1000000000;
+  extents.xmax = extents.ymax = -1000000000;
+}
+
+}  // namespace
+
+int read_gerber(const std::string& path, int mode) {
+  if (mode == 0)
+    reset_bounds(extents);
+  else
+    read_gerber_into(path, "", extents, nullptr);
+  return 0;
+}
+
+film_scan scan_film_file(const std::string& path, bool merged, const std::string& board) {
+  film_scan scan;
+  reset_bounds(scan.extents);
+  scan.opened = read_gerber_into(path, board, scan.extents, merged ? &scan.box : nullptr);
+  log_debug("xmin=%d ymin=%d xmax=%d ymax=%d", scan.extents.xmin, scan.extents.ymin,
+            scan.extents.xmax, scan.extents.ymax);
+  return scan;
+}
+
+void film_scan::hand_on(extents_record& record, film_box* board_box) const {
+  int ymid = record.ymid;
+  record = extents;
+  // A film that could not be opened leaves the middle of the film before it.
+  if (!opened) record.ymid = ymid;
+  if (board_box) board_box->add(box);
+}
+
+void scan_extents(const std::string& path, film_box* box) {
+  scan_film_file(path, box != nullptr).hand_on(extents, box);
+}

@@ -1,0 +1,61 @@
+// panelize: merges the films and drill files of the boards a job file places.
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "cli/commands.h"
+#include "base/log.h"
+#include "cli/usage.h"
+#include "run/run_summary.h"
+
+namespace {
+
+// Prints the help or the version when an argument asks for one; false when none does.
+bool answer_help_or_version(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+      print_usage(std::cout);
+      return true;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      print_version(std::cout, PANELIZE_VERSION);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  set_tracing(0);
+  set_verbose(0);
+  set_fatal_errors(1);
+  // Help and version come before everything else: nothing is opened or loaded for them.
+  if (answer_help_or_version(argc, argv)) {
+    std::cout.flush();
+    if (!std::cout) log_system_error(errno, "can't write %s", "standard output");
+    end_process(0);
+  }
+  const char* job_path = nullptr;
+  bool summary = false;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-') {
+      if (argv[i][1] == 'd') open_debug_log("db_log.txt");
+      if (std::strcmp(argv[i], "-v") == 0) summary = true;
+    } else {
+      job_path = argv[i];
+    }
+  }
+  if (job_path) {
+    load_job(job_path);
+    run_job();
+    // Errors end the process, so a run that gets here made its panel.
+    if (summary && error_count() == 0) {
+      std::cout << run_summary(process_job());
+      std::cout.flush();
+      if (!std::cout) log_system_error(errno, "can't write %s", "standard output");
+    }
+  }
+  end_process(0);
+}

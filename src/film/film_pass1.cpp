@@ -1,0 +1,160 @@
+// Film pass 1: the apertures, macros and format of one placed board's film.
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "base/log.h"
+#include "base/message_place.h"
+#include "base/ordered_work.h"
+#include "lengths/units.h"
+#include "gerber/film_file.h"
+#include "gerber/film_definitions.h"
+#include "definitions/turned_definitions.h"
+#include "gerber/film_message_place.h"
+#include "job/model.h"
+
+namespace {
+
+// What film pass 1 reads of one placement's film, on any thread.
+struct pass1_reading {
+  layer* board_layer = nullptr;  // null: the board has no such layer
+  std::string path;
+  bool opened = false;
+  film_definitions defs;
+  int quarter_turns = 0;  // of the placement, whose D-code map the definitions fill
+};
+
+// The D-code map of a turned placement in the board layer's own map's place while its
+// definitions are taken, so that the merge fills it.
+class turned_map_in_place {
+ public:
+  turned_map_in_place(layer& l, int quarter_turns) : layer_(l), turns_(quarter_turns) {
+    if (turns_ != 0) std::swap(layer_.dcode_map, layer_.turned_dcode_maps[turns_ - 1]);
+  }
+  ~turned_map_in_place() {
+    if (turns_ != 0) std::swap(layer_.dcode_map, layer_.turned_dcode_maps[turns_ - 1]);
+  }
+  turned_map_in_place(const turned_map_in_place&) = delete;
+  turned_map_in_place& operator=(const turned_map_in_place&) = delete;
+
+ private:
+  layer& layer_;
+  int turns_;
+};
+
+pass1_reading read_pass1(const job& j, board& b, const std::string& layer_name,
+                         int quarter_turns = 0) {
+  pass1_reading r;
+  r.quarter_turns = quarter_turns;
+  log_debug("film_pass1 in_board=%s", b.name.c_str());
+  r.board_layer = b.find_layer(layer_name);
+  if (!r.board_layer) {
+    log_debug("no layer %s for board %s", layer_name.c_str(), b.name.c_str());
+    return r;
+  }
+  r.path = j.layer_path(b, *r.board_layer);
+  log_debug("filename=%s", r.path.c_str());
+  film_file in;
+  if (!in.open(r.path)) {
+    log_system_error(errno, "film_pass1: can't open %s", r.path.c_str());
+    return r;
+  }
+  r.opened = true;
+  film_message_place where(r.path, b.name);
+  r.defs = turned_definitions(read_film_definitions(in, j.format), quarter_turns);
+  return r;
+}
+
+}  // namespace
+
+void job::take_film_definitions(layer& panel_layer, layer& board_layer, const std::string& path,
+                                const film_definitions& defs) {
+  // Inches until a units statement says otherwise.
+  board_layer.unit = length_unit::inch;
+  board_layer.head_g71_blocks = defs.head_g71_blocks;
+  board_layer.head_g71_end = defs.head_g71_end;
+  for (const film_definition& d : defs.statements) {
+    replay_log(d.logs);
+    const char* text = d.text.c_str();
+    // What the merge refuses points at the statement's line.
+    message_place where(path, board_layer.owner ? board_layer.owner->name : std::string(),
+                        [&] { return line_at_offset(path, d.offset); });
+    switch (d.what) {
+      case film_definition::nothing:
+        break;
+      case film_definition::standard_aperture:
+        if (!add_aperture(panel_layer, board_layer, d.dcode, d.standard))
+          log_error("film_pass1: too many apertures %s", text);
+        break;
+      case film_definition::macro_aperture: {
+        std::string key = path + "." + d.name;
+        log_debug("macro aperture %d %s", d.dcode, key.c_str());
+        bool defined;
+        {
+          std::lock_guard<std::mutex> lock(macro_defs_mutex);
+          defined = macro_defs.count(key) != 0;
+        }
+        if (!defined) {
+          // A rectangle or obround of one size: readers part on what it draws.
+          if (d.name == "R" || d.name == "O")
+            log_error("unrecognized apperture definition %s", text);
+          else
+            log_error("film_pass1: undefined aperture macro %s", text);
+          break;
+        }
+        if (!add_macro_aperture(panel_layer, board_layer, d.dcode, shape_macro, key, d.value))
+          log_error("film_pass1: too many apertures %s", text);
+        break;
+      }
+      case film_definition::macro_body: {
+        std::string key = path + "." + d.name;
+        log_debug("macro_name=%s", key.c_str());
+        std::lock_guard<std::mutex> lock(macro_defs_mutex);
+        macro_defs[key] = d.value;
+        break;
+      }
+      case film_definition::format:
+        board_layer.x_decimals = d.x_decimals;
+        board_layer.y_decimals = d.y_decimals;
+        board_layer.trailing_zeros = d.trailing_zeros;
+        board_layer.x_digits = d.x_digits;
+        board_layer.y_digits = d.y_digits;
+        break;
+      case film_definition::units:
+        board_layer.unit = d.unit;
+        break;
+    }
+  }
+}
+
+void job::film_pass1(board& b, const std::string& layer_name) {
+  std::vector<log_record> logs;
+  pass1_reading r;
+  {
+    log_capture capture(&logs);
+    r = read_pass1(*this, b, layer_name);
+  }
+  replay_log(logs);
+  if (r.opened)
+    take_film_definitions(*panel_board.find_layer(layer_name), *r.board_layer, r.path, r.defs);
+}
+
+void job::film_pass1_placements(const std::string& layer_name) {
+  // The films are read side by side; their definitions join the panel in placement order.
+  layer* panel_layer = panel_board.find_layer(layer_name);
+  int threads = worker_threads(places.size());
+  ordered_pipeline<place*, pass1_reading> pass(
+      threads, 2 * static_cast<std::size_t>(threads),
+      [&](place*& p) {
+        log_debug("placing board %s at %d,%d (%d) on layer %s", p->board->name.c_str(), p->xofs,
+                  p->yofs, p->extra, layer_name.c_str());
+        return read_pass1(*this, *p->board, layer_name, p->quarter_turns);
+      },
+      [&](pass1_reading& r) {
+        if (!r.opened) return;
+        turned_map_in_place map(*r.board_layer, r.quarter_turns);
+        take_film_definitions(*panel_layer, *r.board_layer, r.path, r.defs);
+      });
+  for (place& p : places) pass.submit(&p);
+  pass.finish();
+}

@@ -1,0 +1,76 @@
+#include "geometry/board_region.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace bg = boost::geometry;
+
+panel_region contour_region(const contour& c) {
+  region_polygon piece;
+  for (const contour_point& p : c) bg::append(piece.outer(), region_point(p.x, p.y));
+  if (!c.empty()) bg::append(piece.outer(), region_point(c.front().x, c.front().y));
+  bg::correct(piece);
+  return panel_region{piece};
+}
+
+panel_region rect_region(const panel_rect& rect) {
+  return contour_region(
+      {{rect.xmin, rect.ymin}, {rect.xmax, rect.ymin}, {rect.xmax, rect.ymax}, {rect.xmin, rect.ymax}});
+}
+
+panel_region region_union(const panel_region& a, const panel_region& b) {
+  panel_region out;
+  bg::union_(a, b, out);
+  return out;
+}
+
+panel_region region_difference(const panel_region& a, const panel_region& b) {
+  panel_region out;
+  bg::difference(a, b, out);
+  return out;
+}
+
+namespace {
+
+// The closed contours of `o` from the shallowest to the deepest.
+std::vector<std::size_t> by_depth(const board_outline& o) {
+  std::vector<std::size_t> order(o.closed.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return o.depth[a] < o.depth[b]; });
+  return order;
+}
+
+}  // namespace
+
+panel_region board_area(const board_outline& o) {
+  panel_region area;
+  for (std::size_t i : by_depth(o)) {
+    panel_region piece = contour_region(o.closed[i]);
+    area = o.depth[i] % 2 == 0 ? region_union(area, piece) : region_difference(area, piece);
+  }
+  return area;
+}
+
+panel_region board_cutouts(const board_outline& o) {
+  panel_region whole;
+  for (std::size_t i = 0; i < o.closed.size(); ++i) {
+    if (o.depth[i] == 0) whole = region_union(whole, contour_region(o.closed[i]));
+  }
+  return region_difference(whole, board_area(o));
+}
+
+std::vector<contour> region_boundary(const panel_region& r) {
+  std::vector<contour> rings;
+  auto add = [&](const region_polygon::ring_type& ring) {
+    contour c;
+    for (const region_point& p : ring) c.push_back({p.x(), p.y()});
+    if (c.size() > 1) c.pop_back();  // Boost closes a ring with its first point again
+    rings.push_back(std::move(c));
+  };
+  for (const region_polygon& piece : r) {
+    add(piece.outer());
+    for (const auto& hole : piece.inners()) add(hole);
+  }
+  return rings;
+}

@@ -1,0 +1,43 @@
+// The area that boards, rails and tabs cover on the panel, as Boost.Geometry's polygons: the
+// one place where the panel's outline meets the polygon library.
+#pragma once
+
+// The library's overlay code draws warnings of values that g++ cannot prove set, about its own
+// internals; they are kept out of the build's output.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+#include "geometry/outline_contours.h"
+#include "geometry/panel_rect.h"
+
+/// A point of the panel in thousandths of an inch.
+using region_point = boost::geometry::model::d2::point_xy<double>;
+/// One piece of area: an outer boundary (clockwise) and its holes (counter-clockwise).
+using region_polygon = boost::geometry::model::polygon<region_point>;
+/// Area of any shape: pieces that neither overlap nor cross.
+using panel_region = boost::geometry::model::multi_polygon<region_polygon>;
+
+/// The area inside closed contour `c`.
+panel_region contour_region(const contour& c);
+/// The area of rectangle `r`.
+panel_region rect_region(const panel_rect& r);
+/// The area of a board: inside its outer-level contours, outside its cut-outs, inside the
+/// islands of its cut-outs, and so on by depth.
+panel_region board_area(const board_outline& o);
+/// The board's cut-outs: the area inside its outer-level contours that is not the board's.
+panel_region board_cutouts(const board_outline& o);
+/// The union of `a` and `b`.
+panel_region region_union(const panel_region& a, const panel_region& b);
+/// What of `a` lies outside `b`.
+panel_region region_difference(const panel_region& a, const panel_region& b);
+/// The boundary of `r` as closed contours: each piece's outer boundary, then its holes.
+std::vector<contour> region_boundary(const panel_region& r);

@@ -1,0 +1,68 @@
+// A board's outline as closed contours: the drawn segments of its edge film chained end to
+// end, arcs replaced by chords, the outer contour told from the cut-outs inside it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "board_scan/outline_path.h"
+
+/// A point of a contour in thousandths of an inch. The ends of the drawn segments are whole
+/// thousandths; the points that an arc's chords add fall between them, so they keep fractions.
+struct contour_point {
+  double x = 0;
+  double y = 0;
+};
+
+/// The points of a contour in drawing order; a closed one joins its last point to its first,
+/// which is not repeated.
+using contour = std::vector<contour_point>;
+
+/// The largest distance, in thousandths of an inch, between an arc and the chords that stand
+/// for it.
+constexpr double arc_chord_tolerance = 0.1;
+
+/// How far apart, in thousandths of an inch on each axis, two segment ends may lie and still
+/// be taken as one point: the rounding of a film's coordinates to whole thousandths.
+constexpr std::int64_t contour_join_tolerance = 1;
+
+/// Appends to `points` the points of segment `s` after its start, up to its end: the end alone
+/// for a straight segment, the chord ends of an arc within `arc_chord_tolerance` of it. An arc
+/// whose ends are one point is a whole circle.
+void append_segment_points(const outline_segment& s, contour& points);
+
+/// A board's outline read into contours.
+struct board_outline {
+  /// Every chain of segments that closes; `outer` indexes the one that holds the others.
+  std::vector<contour> closed;
+  /// For each closed contour, how many of the others hold it: 0 for the outer contour and any
+  /// contour beside it, 1 for a cut-out, 2 for an island inside a cut-out, and so on.
+  std::vector<int> depth;
+  /// The contour of the largest area.
+  std::size_t outer = 0;
+  /// The chains that do not close (slots drawn as single lines), inside the outer contour.
+  std::vector<contour> open;
+  /// False when the film has no closed contour, or a chain that does not close reaches
+  /// outside the largest closed one: its outer contour does not close.
+  bool outer_closed = false;
+};
+
+/// The contours of an edge film's segments. Segments that repeat one drawn before them (either
+/// way round) and straight segments of no length are passed over; ends within
+/// `contour_join_tolerance` join.
+board_outline outline_contours(const std::vector<outline_segment>& segments);
+
+/// The signed area of a closed contour, positive when it runs counter-clockwise.
+double contour_area(const contour& c);
+
+/// Whether point `p` lies strictly inside closed contour `c` (even-odd rule).
+bool contour_holds(const contour& c, contour_point p);
+
+/// The outline turned by `quarter_turns` counter-clockwise about the film origin, then moved
+/// by `dx`, `dy`, as a placement puts the board on the panel.
+board_outline placed_outline(const board_outline& outline, int quarter_turns, double dx,
+                             double dy);
+
+/// The refusal of a board whose outline's outer contour does not close.
+std::string outline_not_closed_message(const std::string& board_name);

@@ -1,5 +1,0 @@
-#include "job/board_box.h"
-
-#include "job/model.h"
-
-const film_box& placing_box(const board& b) { return b.box; }

@@ -1,0 +1,36 @@
+// Placement by corner: the shift that brings a board's lower-left corner to its offsets.
+#include <algorithm>
+
+#include "base/log.h"
+#include "layout/board_box.h"
+#include "job/model.h"
+#include "layout/turned_box.h"
+
+bool job::shift_boards() {
+  for (board& b : boards) {
+    b.shift = board_shift{};
+    if (b.origin != board_origin::corner) continue;
+    const film_box& box = placing_box(b);
+    if (box.empty()) {
+      bool placed = std::any_of(places.begin(), places.end(),
+                                [&](const place& p) { return p.board == &b; });
+      if (!placed) continue;
+      log_error("assemble: board %s has no film coordinates to place by its corner",
+                b.name.c_str());
+      return false;
+    }
+    // The box's values are bounded by the number reader, far inside 64 bits.
+    b.shift = {-box.xmin, -box.ymin};
+    log_debug("board %s placed by its corner: shift %lld,%lld", b.name.c_str(),
+              static_cast<long long>(b.shift.x), static_cast<long long>(b.shift.y));
+  }
+  // A turned placement by the corner brings the corner of the turned box to its offsets; one
+  // by the film origin turns the board about it and adds nothing.
+  for (place& p : places) {
+    p.turned_shift = board_shift{};
+    if (p.quarter_turns == 0 || !p.board || p.board->origin != board_origin::corner) continue;
+    film_box box = turned_box(p.board->box, p.quarter_turns);
+    p.turned_shift = {-box.xmin, -box.ymin};
+  }
+  return true;
+}

@@ -1,0 +1,34 @@
+#include "layout/placed_outlines.h"
+
+#include <cmath>
+#include <map>
+
+#include "job/model.h"
+
+placed_outlines place_outlines(const std::deque<place>& places) {
+  placed_outlines placed;
+  std::map<const board*, board_outline> read;  // each board's contours, read once
+  for (const place& p : places) {
+    auto it = read.find(p.board);
+    if (it == read.end()) it = read.emplace(p.board, outline_contours(p.board->outline)).first;
+    if (!it->second.outer_closed) {
+      placed.refusal = outline_not_closed_message(p.board->name);
+      placed.boards.clear();
+      return placed;
+    }
+    tab_board b;
+    b.name = p.board->name;
+    b.outline = placed_outline(it->second, p.quarter_turns, double(p.x_shift()), double(p.y_shift()));
+    double xmin = INFINITY, ymin = INFINITY, xmax = -INFINITY, ymax = -INFINITY;
+    for (const contour_point& q : b.outline.closed[b.outline.outer]) {
+      xmin = std::min(xmin, q.x);
+      ymin = std::min(ymin, q.y);
+      xmax = std::max(xmax, q.x);
+      ymax = std::max(ymax, q.y);
+    }
+    // The chords lie within a tenth of a thousandth of the arcs they stand for.
+    b.box = {std::llround(xmin), std::llround(ymin), std::llround(xmax), std::llround(ymax)};
+    placed.boards.push_back(std::move(b));
+  }
+  return placed;
+}

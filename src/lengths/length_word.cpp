@@ -1,0 +1,70 @@
+#include "lengths/length_word.h"
+
+#include "base/log.h"
+#include "base/text_input.h"
+#include "lengths/units.h"
+
+namespace {
+
+// The most decimals a length word may have.
+constexpr int max_decimals = 9;
+
+}  // namespace
+
+length_word parse_length_word(const std::string& word, int* mils) {
+  const char* p = word.c_str();
+  const char* start = p;
+  if (*p == '+' || *p == '-') ++p;
+  const char* digits = p;
+  while (is_digit(*p)) ++p;
+  bool whole = p != digits;
+  if (*p == '\0') {
+    if (!whole) return length_word::bad;
+    // Whole thousandths, read as they always were.
+    std::int64_t v = read_decimal(start);
+    if (!fits_int32(v)) return length_word::out_of_range;
+    *mils = static_cast<int>(v);
+    return length_word::read;
+  }
+  const char* fraction = p;
+  if (*p == '.') {
+    fraction = ++p;
+    while (is_digit(*p)) ++p;
+  }
+  int decimals = static_cast<int>(p - fraction);
+  if (!whole && decimals == 0) return length_word::bad;
+  length_unit unit;
+  if (std::string(p) == "mm")
+    unit = length_unit::mm;
+  else if (std::string(p) == "in")
+    unit = length_unit::inch;
+  else
+    return length_word::bad;
+  if (decimals > max_decimals) return length_word::bad;
+  // The digits as one integer; more than can matter for a 32-bit result are out of range.
+  std::int64_t value = 0;
+  for (const char* d = digits; d < p; ++d) {
+    if (*d == '.') continue;
+    if (value >= number_limit) return length_word::out_of_range;
+    value = value * 10 + (*d - '0');
+  }
+  if (*start == '-') value = -value;
+  std::int64_t v = length_to_mils(value, decimals, unit);
+  if (!fits_int32(v)) return length_word::out_of_range;
+  *mils = static_cast<int>(v);
+  return length_word::read;
+}
+
+bool read_length_word(const std::string& word, int* mils) {
+  switch (parse_length_word(word, mils)) {
+    case length_word::read:
+      return true;
+    case length_word::bad:
+      log_error("load job: bad number %s", word.c_str());
+      return false;
+    case length_word::out_of_range:
+      log_error("load job: number out of range %s", word.c_str());
+      return false;
+  }
+  return false;
+}

@@ -1,0 +1,61 @@
+#include "map/frame_map.h"
+
+#include <cstdio>
+#include <string>
+
+#include "job/model.h"
+#include "layout/panel_layout.h"
+#include "frame/rail_marks.h"
+#include "map/svg_number.h"
+#include "map/tab_map.h"
+#include "frame/vscore_lines.h"
+
+namespace {
+
+const char* const rail_fill = "#cfd8dc";
+const char* const rail_stroke = "#455a64";
+const char* const vscore_stroke = "#1565c0";
+const char* const copper_fill = "#c77c32";
+const char* const opening_fill = "#fff3e0";
+
+}  // namespace
+
+void put_frame_rails(std::ostream& out, const job& j, double stroke) {
+  if (!j.frame || j.frame->outer.empty()) return;
+  if (j.milled) {
+    // The gaps and cut-outs stay white; the tabs cross them.
+    put_milled_area(out, j.milled->path, j.milled->tabs, rail_fill);
+    return;
+  }
+  const film_box& f = j.frame->outer;
+  out << "<rect x=\"" << f.xmin << "\" y=\"" << f.ymin << "\" width=\"" << f.xmax - f.xmin
+      << "\" height=\"" << f.ymax - f.ymin << "\" fill=\"" << rail_fill << "\" stroke=\""
+      << rail_stroke << "\" stroke-width=\"" << svg_number(stroke) << "\"/>\n";
+}
+
+void put_frame_marks(std::ostream& out, const job& j, double stroke, double dash) {
+  if (!j.frame || j.frame->outer.empty()) return;
+  if (j.milled) put_milled_path(out, j.milled->path, stroke);
+  const film_box& f = j.frame->outer;
+  if (j.vscore) {
+    out << "<g stroke=\"" << vscore_stroke << "\" stroke-width=\"" << svg_number(stroke)
+        << "\" stroke-dasharray=\"" << svg_number(dash) << "\">\n";
+    for (const vscore_line& l : vscore_lines(*j.frame, lay_out_panel(j.places).boxes)) {
+      if (l.vertical)
+        out << "<line x1=\"" << l.at << "\" y1=\"" << f.ymin << "\" x2=\"" << l.at << "\" y2=\""
+            << f.ymax << "\"/>\n";
+      else
+        out << "<line x1=\"" << f.xmin << "\" y1=\"" << l.at << "\" x2=\"" << f.xmax
+            << "\" y2=\"" << l.at << "\"/>\n";
+    }
+    out << "</g>\n";
+  }
+  if (j.fiducials) {
+    for (const rail_mark& m : fiducial_marks(*j.frame, j.fiducials->distance)) {
+      out << "<circle cx=\"" << m.x << "\" cy=\"" << m.y << "\" r=\""
+          << svg_number(j.fiducials->opening / 2.0) << "\" fill=\"" << opening_fill << "\"/>\n";
+      out << "<circle cx=\"" << m.x << "\" cy=\"" << m.y << "\" r=\""
+          << svg_number(j.fiducials->diameter / 2.0) << "\" fill=\"" << copper_fill << "\"/>\n";
+    }
+  }
+}

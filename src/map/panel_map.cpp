@@ -1,0 +1,368 @@
+#include "map/panel_map.h"
+
+#include <cerrno>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/log.h"
+#include "lengths/quarter_turn.h"
+#include "lengths/units.h"
+#include "map/frame_map.h"
+#include "job/model.h"
+#include "layout/panel_edge.h"
+#include "map/panel_holes.h"
+#include "layout/panel_layout.h"
+#include "map/svg_number.h"
+#include "map/xml_text.h"
+#include "paths/output_file.h"
+
+namespace {
+
+// The longer side of the picture in pixels; the other follows the panel's proportions.
+constexpr double long_side_px = 1200;
+// Stroke widths in pixels of the picture, whatever the panel's size.
+constexpr double edge_px = 3;
+constexpr double outline_px = 1.5;
+
+const char* const board_fill = "#dcedc8";
+const char* const board_stroke = "#2e7d32";
+const char* const overlap_fill = "#ffcdd2";
+const char* const overlap_stroke = "#d50000";
+const char* const outline_stroke = "#757575";
+const char* const hole_fill = "#263238";
+
+// At most this many overlapping pairs are named one by one.
+constexpr std::size_t named_overlaps = 50;
+
+// A length in thousandths of an inch as inches with three decimals.
+std::string inches(std::int64_t mils) {
+  std::uint64_t magnitude =
+      mils < 0 ? 0 - static_cast<std::uint64_t>(mils) : static_cast<std::uint64_t>(mils);
+  char text[40];
+  std::snprintf(text, sizeof text, "%s%llu.%03llu", mils < 0 ? "-" : "",
+                static_cast<unsigned long long>(magnitude / 1000),
+                static_cast<unsigned long long>(magnitude % 1000));
+  return text;
+}
+
+// A length in thousandths of an inch as millimetres, exact: two to four decimals.
+std::string millimetres(std::int64_t mils) {
+  std::int64_t e4 = mils_to_mm_e4(mils);
+  std::uint64_t magnitude =
+      e4 < 0 ? 0 - static_cast<std::uint64_t>(e4) : static_cast<std::uint64_t>(e4);
+  char text[40];
+  std::snprintf(text, sizeof text, "%s%llu.%04llu", e4 < 0 ? "-" : "",
+                static_cast<unsigned long long>(magnitude / 10000),
+                static_cast<unsigned long long>(magnitude % 10000));
+  std::string s = text;
+  for (int dropped = 0; dropped < 2 && s.back() == '0'; ++dropped) s.pop_back();
+  return s;
+}
+
+// "N things", with the singular for one.
+std::string count_of(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// How a placement is named in labels and notes.
+std::string placement_name(const place& p) {
+  return p.board->name + " (place " + std::to_string(p.seq) + ")";
+}
+
+// A box given as double corners, for the frame of the picture.
+struct frame {
+  double xmin, ymin, xmax, ymax;
+  void add(double x0, double y0, double x1, double y1) {
+    xmin = std::min(xmin, x0);
+    ymin = std::min(ymin, y0);
+    xmax = std::max(xmax, x1);
+    ymax = std::max(ymax, y1);
+  }
+};
+
+// The longest length of 1, 2 or 5 times a power of ten thousandths not above `most`.
+std::int64_t scale_bar_length(double most) {
+  std::int64_t best = 1;
+  for (std::int64_t decade = 1; decade <= 1000000000000; decade *= 10) {
+    for (std::int64_t step : {1, 2, 5}) {
+      if (static_cast<double>(step * decade) <= most) best = step * decade;
+    }
+  }
+  return best;
+}
+
+// A slot whose ends meet is its tool's round hole: a line of no length might not show.
+bool is_round(const slot_mark& m) { return m.x0 == m.x1 && m.y0 == m.y1; }
+
+// Writes the holes as circles of their diameters and each slot as the path its tool mills: a
+// line as wide as the tool with round ends.
+void put_holes(std::ostream& out, const panel_holes& drilled) {
+  const std::vector<slot_mark>& slots = drilled.slots;
+  bool any_round = std::any_of(slots.begin(), slots.end(), is_round);
+  bool any_line = !std::all_of(slots.begin(), slots.end(), is_round);
+  if (!drilled.holes.empty() || any_round) {
+    out << "<g fill=\"" << hole_fill << "\">\n";
+    for (const hole_mark& h : drilled.holes)
+      out << "<circle cx=\"" << h.x << "\" cy=\"" << h.y << "\" r=\"" << svg_number(h.radius)
+          << "\"/>\n";
+    for (const slot_mark& m : slots) {
+      if (is_round(m))
+        out << "<circle cx=\"" << m.x0 << "\" cy=\"" << m.y0 << "\" r=\"" << svg_number(m.radius)
+            << "\"/>\n";
+    }
+    out << "</g>\n";
+  }
+  if (!any_line) return;
+  out << "<g stroke=\"" << hole_fill << "\" stroke-linecap=\"round\">\n";
+  for (const slot_mark& m : slots) {
+    if (is_round(m)) continue;
+    out << "<line x1=\"" << m.x0 << "\" y1=\"" << m.y0 << "\" x2=\"" << m.x1 << "\" y2=\"" << m.y1
+        << "\" stroke-width=\"" << svg_number(2 * m.radius) << "\"/>\n";
+  }
+  out << "</g>\n";
+}
+
+// Writes one line of text at panel point (x, y); the text itself is escaped here.
+void put_text(std::ostream& out, double x, double y, double size, const std::string& text,
+              const char* extra = "") {
+  out << "<text x=\"" << svg_number(x) << "\" y=\"" << svg_number(-y) << "\" font-size=\""
+      << svg_number(size) << "\"" << extra << ">" << xml_text(text) << "</text>\n";
+}
+
+}  // namespace
+
+std::string outline_path_data(const std::vector<outline_segment>& turned_segments,
+                              std::int64_t dx, std::int64_t dy, int quarter_turns) {
+  // The segments as the placement turns them; a turn keeps each arc's direction.
+  std::vector<outline_segment> segments = turned_segments;
+  for (outline_segment& s : segments) {
+    for (auto [x, y] : {std::pair{&s.x0, &s.y0}, std::pair{&s.x1, &s.y1}, std::pair{&s.cx, &s.cy}}) {
+      turn_point t = turned(*x, *y, quarter_turns);
+      *x = t.x;
+      *y = t.y;
+    }
+  }
+  std::string d;
+  bool pen = false;
+  std::int64_t px = 0, py = 0;
+  auto point = [&](std::int64_t x, std::int64_t y) {
+    d += std::to_string(x + dx) + " " + std::to_string(y + dy);
+  };
+  for (const outline_segment& s : segments) {
+    if (!pen || s.x0 != px || s.y0 != py) {
+      d += "M";
+      point(s.x0, s.y0);
+      pen = true;
+    }
+    if (!s.arc) {
+      d += "L";
+      point(s.x1, s.y1);
+    } else {
+      double r = std::hypot(static_cast<double>(s.x0 - s.cx), static_cast<double>(s.y0 - s.cy));
+      double a0 = std::atan2(static_cast<double>(s.y0 - s.cy), static_cast<double>(s.x0 - s.cx));
+      double a1 = std::atan2(static_cast<double>(s.y1 - s.cy), static_cast<double>(s.x1 - s.cx));
+      // The angle swept in the arc's own direction, a whole turn where the ends meet.
+      double sweep = s.clockwise ? a0 - a1 : a1 - a0;
+      while (sweep <= 0) sweep += 2 * M_PI;
+      std::string flags = std::string(" 0 ") + (sweep > M_PI ? "1 " : "0 ") +
+                          (s.clockwise ? "0 " : "1 ");
+      std::string radius = svg_number(r) + " " + svg_number(r);
+      if (s.x0 == s.x1 && s.y0 == s.y1) {
+        // A whole circle: two half turns, through the point opposite the start.
+        d += "A" + radius + " 0 0 " + (s.clockwise ? "0 " : "1 ");
+        point(2 * s.cx - s.x0, 2 * s.cy - s.y0);
+        d += "A" + radius + " 0 0 " + (s.clockwise ? "0 " : "1 ");
+        point(s.x1, s.y1);
+      } else {
+        d += "A" + radius + flags;
+        point(s.x1, s.y1);
+      }
+    }
+    px = s.x1;
+    py = s.y1;
+  }
+  return d;
+}
+
+void write_panel_map(std::ostream& out, const job& j) {
+  panel_layout layout = lay_out_panel(j.places);
+  panel_holes drilled = collect_panel_holes(j, panel_map_hole_limit);
+  std::size_t hole_count = drilled.hole_count;
+  bool holes_drawn = hole_count + drilled.slot_count <= panel_map_hole_limit;
+
+  // What the picture must show: the boxes, the holes, the offsets of boards without a box.
+  frame view{INFINITY, INFINITY, -INFINITY, -INFINITY};
+  const film_box outline = panel_edge(j);
+  if (!outline.empty())
+    view.add(static_cast<double>(outline.xmin), static_cast<double>(outline.ymin),
+             static_cast<double>(outline.xmax), static_cast<double>(outline.ymax));
+  for (const hole_mark& h : drilled.holes)
+    view.add(static_cast<double>(h.x) - h.radius, static_cast<double>(h.y) - h.radius,
+             static_cast<double>(h.x) + h.radius, static_cast<double>(h.y) + h.radius);
+  for (const slot_mark& m : drilled.slots) {
+    auto [x0, x1] = std::minmax(m.x0, m.x1);
+    auto [y0, y1] = std::minmax(m.y0, m.y1);
+    view.add(static_cast<double>(x0) - m.radius, static_cast<double>(y0) - m.radius,
+             static_cast<double>(x1) + m.radius, static_cast<double>(y1) + m.radius);
+  }
+  for (const placed_box& b : layout.boxes) {
+    if (b.box.empty())
+      view.add(static_cast<double>(b.where->xofs), static_cast<double>(b.where->yofs),
+               static_cast<double>(b.where->xofs), static_cast<double>(b.where->yofs));
+  }
+  if (view.xmin > view.xmax) view = {0, 0, 0, 0};
+
+  std::vector<std::string> notes;
+  for (std::size_t k = 0; k < layout.overlaps.size() && k < named_overlaps; ++k) {
+    notes.push_back("overlap: " + placement_name(*layout.boxes[layout.overlaps[k].first].where) +
+                    " and " + placement_name(*layout.boxes[layout.overlaps[k].second].where));
+  }
+  if (layout.overlaps.size() > named_overlaps)
+    notes.push_back("and " + count_of(layout.overlaps.size() - named_overlaps,
+                                      "more overlapping pair", "more overlapping pairs"));
+  std::size_t first_plain_note = notes.size();
+  for (const placed_box& b : layout.boxes) {
+    if (b.box.empty())
+      notes.push_back(placement_name(*b.where) +
+                      ": no film coordinates, marked by a cross at its offsets");
+  }
+  if (!holes_drawn && drilled.slot_count == 0)
+    notes.push_back("holes not drawn: " + count_of(hole_count, "hole", "holes") +
+                    ", more than " + std::to_string(panel_map_hole_limit));
+  if (!holes_drawn && drilled.slot_count > 0)
+    notes.push_back("holes and slots not drawn: " + count_of(hole_count, "hole", "holes") +
+                    " and " + count_of(drilled.slot_count, "slot", "slots") + ", more than " +
+                    std::to_string(panel_map_hole_limit));
+
+  // Sizes follow the panel so that the picture looks alike at every size.
+  double side = std::max({view.xmax - view.xmin, view.ymax - view.ymin, 100.0});
+  // Whole thousandths keep the numbers of the file short.
+  double font = std::max(1.0, std::round(side / 40));
+  double margin = std::round(side / 20);
+  double line = std::round(font * 1.5);
+  double left = view.xmin - margin;
+  double right = view.xmax + margin;
+  double top = view.ymax + margin + 2 * line;
+  double bottom = view.ymin - margin - line * static_cast<double>(2 + notes.size());
+  double width = right - left;
+  double height = top - bottom;
+  double px_per_mil = long_side_px / std::max(width, height);
+  long width_px = std::lround(std::max(1.0, width * px_per_mil));
+  long height_px = std::lround(std::max(1.0, height * px_per_mil));
+  double edge = edge_px / px_per_mil;
+
+  std::string title = j.jobfile + ": panel " +
+                      (outline.empty() ? std::string("empty")
+                                       : inches(outline.xmax - outline.xmin) + " x " +
+                                             inches(outline.ymax - outline.ymin) + " in (" +
+                                             millimetres(outline.xmax - outline.xmin) + " x " +
+                                             millimetres(outline.ymax - outline.ymin) + " mm)");
+  std::string counts = count_of(layout.boxes.size(), "placement", "placements") + ", " +
+                       count_of(hole_count, "hole", "holes") +
+                       (drilled.slot_count > 0
+                            ? ", " + count_of(drilled.slot_count, "slot", "slots")
+                            : std::string());
+
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width_px << "\" height=\""
+      << height_px << "\" viewBox=\"" << svg_number(left) << " " << svg_number(-top) << " "
+      << svg_number(width) << " " << svg_number(height) << "\" font-family=\"sans-serif\">\n";
+  out << "<title>" << xml_text(title) << "</title>\n";
+  out << "<!-- Panel coordinates in thousandths of an inch. The group below turns Y upward as "
+         "on the films; each text stands at x, -y outside it so that it reads upright. -->\n";
+  out << "<rect x=\"" << svg_number(left) << "\" y=\"" << svg_number(-top) << "\" width=\""
+      << svg_number(width) << "\" height=\"" << svg_number(height) << "\" fill=\"#ffffff\"/>\n";
+  out << "<g transform=\"scale(1,-1)\">\n";
+  put_frame_rails(out, j, edge);
+  if (!outline.empty() && !j.frame)
+    out << "<rect x=\"" << outline.xmin << "\" y=\"" << outline.ymin << "\" width=\""
+        << outline.xmax - outline.xmin << "\" height=\"" << outline.ymax - outline.ymin
+        << "\" fill=\"none\" stroke=\"" << outline_stroke << "\" stroke-width=\""
+        << svg_number(outline_px / px_per_mil) << "\" stroke-dasharray=\""
+        << svg_number(8 / px_per_mil) << "\"/>\n";
+  for (const placed_box& b : layout.boxes) {
+    const char* stroke = b.overlaps ? overlap_stroke : board_stroke;
+    if (b.box.empty()) {
+      double x = b.where->xofs, y = b.where->yofs, arm = font / 2;
+      out << "<path d=\"M" << svg_number(x - arm) << " " << svg_number(y) << "H" << svg_number(x + arm)
+          << "M" << svg_number(x) << " " << svg_number(y - arm) << "V" << svg_number(y + arm)
+          << "\" stroke=\"" << stroke << "\" stroke-width=\"" << svg_number(edge) << "\"/>\n";
+      continue;
+    }
+    if (!b.where->board->outline.empty()) {
+      out << "<path d=\""
+          << outline_path_data(b.where->board->outline, b.where->x_shift(), b.where->y_shift(),
+                               b.where->quarter_turns)
+          << "\" fill=\"" << (b.overlaps ? overlap_fill : board_fill) << "\""
+          << (b.overlaps ? " fill-opacity=\"0.6\"" : "")
+          << " fill-rule=\"evenodd\" stroke=\"" << stroke << "\" stroke-width=\""
+          << svg_number(edge) << "\"/>\n";
+      continue;
+    }
+    out << "<rect x=\"" << b.box.xmin << "\" y=\"" << b.box.ymin << "\" width=\""
+        << b.box.xmax - b.box.xmin << "\" height=\"" << b.box.ymax - b.box.ymin << "\" fill=\""
+        << (b.overlaps ? overlap_fill : board_fill) << "\""
+        << (b.overlaps ? " fill-opacity=\"0.6\"" : "") << " stroke=\"" << stroke
+        << "\" stroke-width=\"" << svg_number(edge) << "\"/>\n";
+  }
+  put_frame_marks(out, j, edge, 8 / px_per_mil);
+  put_holes(out, drilled);
+  std::int64_t bar = scale_bar_length(side / 4);
+  double bar_y = view.ymin - margin - line;
+  out << "<rect x=\"" << svg_number(view.xmin) << "\" y=\"" << svg_number(bar_y) << "\" width=\"" << bar
+      << "\" height=\"" << svg_number(font / 3) << "\" fill=\"#000000\"/>\n";
+  out << "</g>\n";
+
+  put_text(out, view.xmin, view.ymax + margin + line, font, title);
+  put_text(out, view.xmin, view.ymax + margin + line / 3, font * 0.8, counts);
+  for (const placed_box& b : layout.boxes) {
+    if (b.box.empty()) continue;
+    const place& p = *b.where;
+    std::vector<std::string> lines = {placement_name(p),
+                                      "at " + inches(p.xofs) + ", " + inches(p.yofs) + " in",
+                                      "(" + millimetres(p.xofs) + ", " + millimetres(p.yofs) +
+                                          " mm)"};
+    if (p.quarter_turns != 0)
+      lines.push_back("turned " + std::to_string(turn_degrees(p.quarter_turns)) + " degrees");
+    std::size_t longest = 0;
+    for (const std::string& l : lines) longest = std::max(longest, l.size());
+    double w = static_cast<double>(b.box.xmax - b.box.xmin);
+    double h = static_cast<double>(b.box.ymax - b.box.ymin);
+    // Three lines, a fourth for a turned placement, centred in the box.
+    double more = static_cast<double>(lines.size()) - 3;
+    double size = std::min(
+        {font, h / (1.5 * static_cast<double>(lines.size())), w / (0.6 * static_cast<double>(longest))});
+    double cx = static_cast<double>(b.box.xmin) + w / 2;
+    double cy = static_cast<double>(b.box.ymin) + h / 2 + size * 1.2 + more * size * 0.6;
+    // A white halo keeps the label readable over holes.
+    std::string style = " text-anchor=\"middle\" stroke=\"#ffffff\" stroke-width=\"" +
+                        svg_number(size / 5) + "\" paint-order=\"stroke\"";
+    for (const std::string& l : lines) {
+      put_text(out, cx, cy, size, l, style.c_str());
+      cy -= size * 1.2;
+    }
+  }
+  put_text(out, view.xmin + static_cast<double>(bar) + font / 2, bar_y, font * 0.8,
+           inches(bar) + " in (" + millimetres(bar) + " mm)");
+  for (std::size_t k = 0; k < notes.size(); ++k) {
+    put_text(out, view.xmin, bar_y - line * static_cast<double>(k + 1), font * 0.8, notes[k],
+             k < first_plain_note ? " fill=\"#d50000\"" : "");
+  }
+  out << "</svg>\n";
+}
+
+void job::write_map() {
+  std::string path = panel_path(panel_map_file);
+  log_debug("write_map: output filename=%s", path.c_str());
+  output_file file;
+  if (!file.open(path)) {
+    log_system_error(errno, "write_map: can't create %s", path.c_str());
+    return;
+  }
+  write_panel_map(file.stream(), *this);
+  file.close();
+}

@@ -1,0 +1,45 @@
+#include "milling/milled_path_film.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct film_point {
+  std::int64_t x, y;
+  bool operator==(const film_point&) const = default;
+};
+
+void draw(std::string& out, const contour& c, bool closed, const panel_format& format) {
+  std::vector<film_point> points;
+  for (const contour_point& p : c) {
+    film_point q{panel_length(p.x, format), panel_length(p.y, format)};
+    if (points.empty() || !(points.back() == q)) points.push_back(q);
+  }
+  if (closed && points.size() > 1 && points.back() == points.front()) points.pop_back();
+  if (points.size() < 2) return;  // nothing the film's resolution can draw
+  if (closed) points.push_back(points.front());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    out += "X" + std::to_string(points[i].x) + "Y" + std::to_string(points[i].y) +
+           (i == 0 ? "D02*\n" : "D01*\n");
+  }
+}
+
+}  // namespace
+
+std::int64_t panel_length(double mils, const panel_format& format) {
+  // Whole thousandths, the ends of the boards' straight draws and the rails' corners, take the
+  // panel's exact rule, as F's corners do.
+  if (mils == std::floor(mils) && std::fabs(mils) < 9e15)
+    return format.from_mils(static_cast<std::int64_t>(mils));
+  double per_mil = format.unit == length_unit::mm ? 0.0254 * std::pow(10.0, format.decimals)
+                                                  : std::pow(10.0, format.decimals - 3);
+  return std::llround(mils * per_mil);
+}
+
+std::string milled_path_draws(const milled_path& path, const panel_format& format) {
+  std::string out = "G01*\n";
+  for (const contour& c : path.rings) draw(out, c, true, format);
+  for (const contour& c : path.open) draw(out, c, false, format);
+  return out;
+}

@@ -1,0 +1,38 @@
+#include "milling/mouse_bites.h"
+
+#include "geometry/board_region.h"
+
+#include <cmath>
+
+std::vector<double> bite_offsets(double width, const bite_rules& rules) {
+  std::vector<double> offsets;
+  if (rules.diameter <= 0 || rules.pitch <= 0 || double(rules.diameter) > width) return offsets;
+  auto n = static_cast<std::int64_t>(std::floor((width - double(rules.diameter)) / double(rules.pitch))) + 1;
+  for (std::int64_t k = 0; k < n; ++k)
+    offsets.push_back((double(k) - double(n - 1) / 2) * double(rules.pitch));
+  return offsets;
+}
+
+std::vector<bite_hole> mouse_bites(const std::vector<panel_tab>& tabs,
+                                   const std::vector<tab_board>& boards, const bite_rules& rules) {
+  std::vector<bite_hole> holes;
+  for (const panel_tab& t : tabs) {
+    std::vector<double> offsets = bite_offsets(t.width, rules);
+    for (bool low_end : {true, false}) {
+      long b = low_end ? t.low_board : t.high_board;
+      if (b < 0) continue;  // a rail stays on the panel: no bites at its end
+      const board_outline& outline = boards[static_cast<std::size_t>(b)].outline;
+      for (double offset : offsets) {
+        double across = t.centre + offset;
+        // The board at the tab's low end shows it the high side of its edge.
+        std::optional<double> edge = edge_crossing(outline, t.axis, across, low_end);
+        if (!edge) continue;
+        double along = low_end ? *edge - double(rules.inset) : *edge + double(rules.inset);
+        double x = t.axis == tab_axis::x ? along : across;
+        double y = t.axis == tab_axis::x ? across : along;
+        holes.push_back({std::llround(x), std::llround(y)});
+      }
+    }
+  }
+  return holes;
+}

@@ -1,0 +1,34 @@
+// Mouse bites: the rows of small unplated holes that perforate a tab where it meets a board,
+// so that the board snaps out of the panel after assembly.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "milling/panel_tabs.h"
+
+/// What the job's "mouse_bites" line asks for, in thousandths of an inch.
+struct bite_rules {
+  /// The holes' diameter and the distance between neighbouring holes' centres.
+  std::int64_t diameter = 0;
+  std::int64_t pitch = 0;
+  /// How far inside the board's edge the holes' centres lie.
+  std::int64_t inset = 0;
+};
+
+/// A hole's centre on the panel, in thousandths of an inch.
+struct bite_hole {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+};
+
+/// Where across a tab of `width` its row of holes lies, from its centre line: as many holes at
+/// the pitch as fit inside the tab's width, whole holes included, the row centred; none when
+/// one hole does not fit.
+std::vector<double> bite_offsets(double width, const bite_rules& rules);
+
+/// The mouse bites of `tabs` on `boards`: at each end of a tab that meets a board, a row of
+/// holes across the tab's width, each centred where its line along the tab meets the board's
+/// outline, moved `inset` into the board; tab by tab, the low end's row first.
+std::vector<bite_hole> mouse_bites(const std::vector<panel_tab>& tabs,
+                                   const std::vector<tab_board>& boards, const bite_rules& rules);

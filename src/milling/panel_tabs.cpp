@@ -1,0 +1,148 @@
+#include "milling/panel_tabs.h"
+
+#include "geometry/board_region.h"
+
+#include <algorithm>
+
+namespace {
+
+// A box's extent along the axis and across it.
+std::int64_t low_along(const film_box& b, tab_axis axis) { return axis == tab_axis::x ? b.xmin : b.ymin; }
+std::int64_t high_along(const film_box& b, tab_axis axis) { return axis == tab_axis::x ? b.xmax : b.ymax; }
+std::int64_t low_across(const film_box& b, tab_axis axis) { return axis == tab_axis::x ? b.ymin : b.xmin; }
+std::int64_t high_across(const film_box& b, tab_axis axis) { return axis == tab_axis::x ? b.ymax : b.xmax; }
+
+// A box beyond a side, and the part of the side it lies across.
+struct beyond {
+  long facer;
+  std::int64_t from, to, gap;
+};
+
+}  // namespace
+
+std::vector<side_facing> side_facings(const std::vector<tab_board>& boards,
+                                      const std::vector<tab_rail>& rails) {
+  std::vector<side_facing> facings;
+  for (std::size_t i = 0; i < boards.size(); ++i) {
+    const film_box& own = boards[i].box;
+    for (tab_axis axis : {tab_axis::x, tab_axis::y}) {
+      for (bool high : {true, false}) {
+        std::int64_t side = high ? high_along(own, axis) : low_along(own, axis);
+        std::int64_t lo = low_across(own, axis), hi = high_across(own, axis);
+        std::vector<beyond> found;
+        auto consider = [&](long facer, const film_box& other) {
+          std::int64_t from = std::max(lo, low_across(other, axis));
+          std::int64_t to = std::min(hi, high_across(other, axis));
+          if (from >= to) return;
+          if (high && low_along(other, axis) >= side)
+            found.push_back({facer, from, to, low_along(other, axis) - side});
+          if (!high && high_along(other, axis) <= side)
+            found.push_back({facer, from, to, side - high_along(other, axis)});
+        };
+        for (std::size_t j = 0; j < boards.size(); ++j) {
+          if (j != i) consider(static_cast<long>(j), boards[j].box);
+        }
+        for (std::size_t r = 0; r < rails.size(); ++r) consider(-1 - static_cast<long>(r), rails[r].box);
+        // Along the side, what lies nearest beyond each stretch between the boxes' ends.
+        std::vector<std::int64_t> stops{lo, hi};
+        for (const beyond& b : found) {
+          stops.push_back(b.from);
+          stops.push_back(b.to);
+        }
+        std::sort(stops.begin(), stops.end());
+        stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+        std::vector<side_facing> parts;
+        for (std::size_t k = 0; k + 1 < stops.size(); ++k) {
+          const beyond* nearest = nullptr;
+          for (const beyond& b : found) {
+            if (b.from <= stops[k] && b.to >= stops[k + 1] && (!nearest || b.gap < nearest->gap))
+              nearest = &b;
+          }
+          if (!nearest) continue;
+          if (!parts.empty() && parts.back().facer == nearest->facer && parts.back().to == stops[k]) {
+            parts.back().to = stops[k + 1];
+            continue;
+          }
+          parts.push_back({i, nearest->facer, axis, high, stops[k], stops[k + 1], nearest->gap});
+        }
+        for (const side_facing& p : parts) {
+          if (p.facer < 0 || high) facings.push_back(p);
+        }
+      }
+    }
+  }
+  return facings;
+}
+
+panel_rect panel_tab::rect() const {
+  double a = centre - width / 2, b = centre + width / 2;
+  if (axis == tab_axis::x) return {low, a, high, b};
+  return {a, low, b, high};
+}
+
+tab_plan plan_tabs(const std::vector<tab_board>& boards, const std::vector<tab_rail>& rails,
+                   const tab_rules& rules) {
+  tab_plan plan;
+  plan.held.assign(boards.size(), 0);
+  plan.edge_to_edge.assign(boards.size(), false);
+  for (const side_facing& f : side_facings(boards, rails)) {
+    if (f.gap == 0) {
+      plan.edge_to_edge[f.board] = true;
+      if (f.facer >= 0) plan.edge_to_edge[static_cast<std::size_t>(f.facer)] = true;
+      continue;
+    }
+    if (f.gap > rules.max_gap || rules.width <= 0) continue;
+    std::int64_t length = f.to - f.from;
+    std::int64_t n = rules.count > 0 ? rules.count : std::max<std::int64_t>(1, length / tab_spacing);
+    n = std::min(n, length / rules.width);  // side by side at most
+    if (static_cast<std::size_t>(n) > max_panel_tabs - plan.tabs.size()) {
+      plan.tabs.clear();
+      plan.refusal = "frame: more than " + std::to_string(max_panel_tabs) + " tabs";
+      return plan;
+    }
+    for (std::int64_t k = 0; k < n; ++k) {
+      double centre = double(f.from) + (double(k) + 0.5) * double(length) / double(n);
+      double a = centre - double(rules.width) / 2, b = centre + double(rules.width) / 2;
+      std::optional<double> own = deepest_crossing(boards[f.board].outline, f.axis, a, b, f.high);
+      std::optional<double> other;
+      if (f.facer >= 0) {
+        other = deepest_crossing(boards[static_cast<std::size_t>(f.facer)].outline, f.axis, a, b,
+                                 !f.high);
+      } else {
+        const film_box& rail = rails[static_cast<std::size_t>(-1 - f.facer)].box;
+        other = double(f.high ? low_along(rail, f.axis) : high_along(rail, f.axis));
+      }
+      if (!own || !other) continue;
+      panel_tab t;
+      t.axis = f.axis;
+      t.centre = centre;
+      t.width = double(rules.width);
+      long self = static_cast<long>(f.board), facer = f.facer >= 0 ? f.facer : -1;
+      if (f.high) {
+        t.low = *own - tab_overlap;
+        t.high = *other + tab_overlap;
+        t.low_board = self;
+        t.high_board = facer;
+      } else {
+        t.low = *other - tab_overlap;
+        t.high = *own + tab_overlap;
+        t.low_board = facer;
+        t.high_board = self;
+      }
+      plan.tabs.push_back(t);
+      ++plan.held[f.board];
+      if (f.facer >= 0) ++plan.held[static_cast<std::size_t>(f.facer)];
+    }
+  }
+  for (std::size_t i = 0; i < boards.size(); ++i) {
+    if (!plan.edge_to_edge[i] && plan.held[i] < 2) {
+      plan.refusal = held_by_message(boards[i].name, plan.held[i]);
+      break;
+    }
+  }
+  return plan;
+}
+
+std::string held_by_message(const std::string& board_name, int tabs) {
+  return "frame: board " + board_name + " is held by " + std::to_string(tabs) + " tabs";
+}

@@ -1,0 +1,76 @@
+// The drill pass: one placed board's drill file merged into the panel tool table, every hole
+// brought to thousandths of an inch and every diameter to inches.
+#include <cerrno>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "drill/drill_reading.h"
+#include "base/log.h"
+#include "base/message_place.h"
+#include "base/text_input.h"
+#include "job/model.h"
+
+void job::take_drill_reading(layer& panel_layer, layer& board_layer,
+                             const drill_reading& reading) {
+  int current = 0;  // no tool selected
+  for (const drill_step& s : reading.steps) {
+    replay_log(s.logs);
+    const char* text = s.text.c_str();
+    // What the merge refuses points at the tool line.
+    message_place where(reading.path, reading.board, [&s] { return s.line; });
+    switch (s.what) {
+      case drill_step::nothing:
+        break;
+      case drill_step::define:
+        current = add_drill(panel_layer, &board_layer, s.number, s.dia, s.size);
+        break;
+      case drill_step::select:
+        if (auto mapped = board_layer.drill_map.find(s.number);
+            mapped != board_layer.drill_map.end() && mapped->second != 0) {
+          current = mapped->second;
+          break;
+        }
+        log_error("drill_pass: undefined drill %d", s.number);
+        current = add_drill(
+            panel_layer, &board_layer, s.number, 0.016f,
+            format.given ? convert_length(16, 3, length_unit::inch, format.unit, size_decimals)
+                         : 0);
+        break;
+      case drill_step::holes: {
+        drill& d = panel_layer.drills[current];
+        std::size_t base = d.hits.size();
+        d.hits.insert(d.hits.end(), s.run.hits.begin(), s.run.hits.end());
+        for (std::size_t start : s.run.slot_starts) d.slot_starts.push_back(base + start);
+        break;
+      }
+    }
+    if (current < 0) {
+      log_error("drill_pass: too many drill sizes %s", text);
+      return;
+    }
+  }
+}
+
+std::optional<drill_reading> job::read_drill_pass(const board& b, const layer& board_layer,
+                                                  const place& p) const {
+  log_debug("drill_pass in_board=%s", b.name.c_str());
+  std::string path = layer_path(b, board_layer);
+  log_debug("filename=%s", path.c_str());
+  std::ifstream in;
+  if (!open_input(in, path)) {
+    log_system_error(errno, "drill_pass: can't open %s", path.c_str());
+    return std::nullopt;
+  }
+  return read_drill_file(in, b, p, path);
+}
+
+void job::drill_pass(board& panel, board& b, const place& p, const std::string& layer_name) {
+  // Every file of the layer, in the order given, joins the one panel table.
+  for (layer& board_layer : b.layers) {
+    if (board_layer.name != layer_name) continue;
+    auto reading = read_drill_pass(b, board_layer, p);
+    if (!reading) return;
+    take_drill_reading(*panel.find_layer(layer_name), board_layer, *reading);
+  }
+}

@@ -1,0 +1,170 @@
+// The panel drill writer: every placement's holes, tools ordered by diameter.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "panel_drill/panel_drill_text.h"
+#include "base/format.h"
+#include "base/log.h"
+#include "base/ordered_work.h"
+#include "base/text_input.h"
+#include "frame/frame_drills.h"
+#include "job/model.h"
+#include "paths/output_file.h"
+
+namespace {
+
+// Orders the slots by diameter, free slots first; each hit list stays with its diameter. With
+// a panel format of its own, by the diameters in the panel's unit, which decide equality.
+void sort_by_diameter(std::array<drill, drill_slots>& drills, bool by_size) {
+  for (int sweep = 0; sweep < drill_slots; ++sweep) {
+    for (int j = 0; j + 1 < drill_slots; ++j) {
+      bool after = by_size ? drills[j].size > drills[j + 1].size
+                           : drills[j].dia > drills[j + 1].dia;
+      if (after) std::swap(drills[j], drills[j + 1]);
+    }
+  }
+}
+
+// The header that declares the panel drill file's format to a reader: integers with three
+// decimals, leading zeros omitted, inches.
+constexpr const char* format_header = "M48\n;FILE_FORMAT=3:3\nINCH,TZ,000.000\n%\n";
+
+// How the holes are written: the hole offset in the panel's unit, and the range of a
+// coordinate: 32 bits, or the digits that a "panel_format" line gives.
+struct hole_writing {
+  hole_writing(const panel_format& f, offset_pair hole_offset)
+      : dx(f.from_mils(hole_offset.x)), dy(f.from_mils(hole_offset.y)), format(&f) {}
+
+  std::int64_t dx;
+  std::int64_t dy;
+  const panel_format* format;
+
+  bool fits(std::int64_t v) const { return format->fits(v); }
+};
+
+// Appends "X%dY%d" for a hole with the hole offset added; false when it leaves the range.
+bool append_point(std::string& line, const hit& h, const hole_writing& w) {
+  std::int64_t x = static_cast<std::int64_t>(h.x) + w.dx;
+  std::int64_t y = static_cast<std::int64_t>(h.y) + w.dy;
+  if (!w.fits(x) || !w.fits(y)) return false;
+  line.push_back('X');
+  append_number(line, x);
+  line.push_back('Y');
+  append_number(line, y);
+  return true;
+}
+
+// Holes are written to the stream in batches of about this many bytes, not line by line.
+constexpr std::size_t batch_bytes = 64 * 1024;
+
+// Writes the tools with their holes and slots; false when a hole leaves the range.
+bool write_tools(std::ostream& out, const std::array<drill, drill_slots>& drills,
+                 const hole_writing& holes) {
+  std::string lines;
+  lines.reserve(batch_bytes + 64);
+  auto flush = [&] {
+    out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+    lines.clear();
+  };
+  // Each line ends a hole or a slot; a full batch goes out at once.
+  auto end_line = [&] {
+    lines.push_back('\n');
+    if (lines.size() >= batch_bytes) flush();
+    return true;
+  };
+  bool fits = true;
+  for_each_tool(drills, [&](int k, const drill& tool) {
+    if (!fits) return;
+    if (holes.format->given) {
+      char tool_number[8];
+      std::snprintf(tool_number, sizeof tool_number, "T%02dC", k);
+      lines += tool_number;
+      append_diameter(lines, tool.size, *holes.format);
+      lines.push_back('\n');
+    } else {
+      write_formatted(out, "T%02dC%.3f\n", k, static_cast<double>(tool.dia));
+    }
+    fits = for_each_mark(
+        tool, [&](const hit& h) { return append_point(lines, h, holes) && end_line(); },
+        [&](const hit& start, const hit& end) {
+          if (!append_point(lines, start, holes)) return false;
+          lines.append("G85");
+          return append_point(lines, end, holes) && end_line();
+        });
+    // The tool's holes go out before the next tool line.
+    if (fits) flush();
+  });
+  return fits;
+}
+
+// What the drill pass read of one placement's drill file, on any thread.
+struct placement_drills {
+  // Each file of the board's layer, in the order the board block gives them, with what was
+  // read of it; the reading stops at the first file that cannot be read.
+  std::vector<std::pair<layer*, drill_reading>> files;
+};
+
+placement_drills read_placement(const job& j, place& p, const std::string& layer_name) {
+  board& b = *p.board;
+  placement_drills r;
+  log_debug("drills for board %s at %d,%d (%d)", b.name.c_str(), p.xofs, p.yofs, p.extra);
+  if (!b.find_layer(layer_name)) {
+    // A board may have no unplated holes; every board has plated ones.
+    if (layer_name == "drill") log_error("no drill layer for board %s", b.name.c_str());
+    return r;
+  }
+  for (layer& l : b.layers) {
+    if (l.name != layer_name) continue;
+    log_debug("drill layerfile=%s", l.file.c_str());
+    std::optional<drill_reading> reading = j.read_drill_pass(b, l, p);
+    if (!reading) break;
+    r.files.emplace_back(&l, std::move(*reading));
+  }
+  return r;
+}
+
+}  // namespace
+
+void job::do_drills(const std::string& layer_name) {
+  layer* panel_layer = panel_board.find_layer(layer_name);
+  // The drill files are read side by side; their tools and holes join the panel table in
+  // placement order.
+  int threads = worker_threads(places.size());
+  ordered_pipeline<place*, placement_drills> pass(
+      threads, static_cast<std::size_t>(threads),
+      [&](place*& p) { return read_placement(*this, *p, layer_name); },
+      [&](placement_drills& r) {
+        for (auto& [board_layer, reading] : r.files)
+          take_drill_reading(*panel_layer, *board_layer, reading);
+      });
+  for (place& p : places) pass.submit(&p);
+  pass.finish();
+  if (!add_tooling_holes(*this, *panel_layer)) return;
+  sort_by_diameter(panel_layer->drills, format.given);
+
+  std::string path = panel_path(panel_layer->file);
+  log_debug("do_drills: output filename=%s", path.c_str());
+  output_file file;
+  if (!file.open(path)) {
+    log_system_error(errno, "do_drills: can't create %s", path.c_str());
+    return;
+  }
+  std::ostream& out = file.stream();
+  // A panel format of its own is always declared.
+  if (format.given)
+    out << panel_drill_header(format);
+  else if (drill_header)
+    out << format_header;
+  out << "G90\n";
+  hole_writing holes(format, hole_offset);
+  if (!write_tools(out, panel_layer->drills, holes)) {
+    log_error("do_drills: coordinate out of range");
+    return;
+  }
+  out << "T00\nM30\n";
+  file.close();
+}

@@ -1,0 +1,25 @@
+#include "panel_drill/hole_placement.h"
+
+#include "lengths/quarter_turn.h"
+#include "base/text_input.h"
+#include "job/model.h"
+
+hole_move hole_move_of(const place& p) {
+  // The panel of thousandths takes the shift as it stands.
+  bool formatted = p.owner && p.owner->format.given;
+  return {p.quarter_turns, formatted ? p.panel_x_shift() : p.x_shift(),
+          formatted ? p.panel_y_shift() : p.y_shift()};
+}
+
+bool place_hole(std::int64_t x, std::int64_t y, const hole_move& move, hit* h) {
+  if (!fits_int32(x) || !fits_int32(y)) return false;
+  // A turned placement turns the hole about the board's origin before it moves it.
+  turn_point t = turned(x, y, move.quarter_turns);
+  if (!fits_int32(t.x + move.dx) || !fits_int32(t.y + move.dy)) return false;
+  *h = {static_cast<int>(t.x + move.dx), static_cast<int>(t.y + move.dy)};
+  return true;
+}
+
+bool place_hole(std::int64_t x, std::int64_t y, const place& p, hit* h) {
+  return place_hole(x, y, hole_move_of(p), h);
+}

@@ -1,0 +1,248 @@
+// The job run: the extents scan of every board, then the panel assembly.
+#include <cerrno>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "base/log.h"
+#include "base/ordered_work.h"
+#include "board_scan/extents.h"
+#include "run/drill_files_check.h"
+#include "frame/frame_check.h"
+#include "frame/frame_films.h"
+#include "milling/milled_panel.h"
+#include "job/model.h"
+#include "run/gerber_job_file.h"
+#include "layout/overlap_check.h"
+#include "run/panel_layers.h"
+#include "map/panel_map.h"
+#include "paths/build_path.h"
+#include "paths/output_file.h"
+#include "paths/output_lock.h"
+
+namespace {
+
+// True when both paths name one file: the same path, or one existing file reached twice.
+bool same_file(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  if (fs::path(a).lexically_normal() == fs::path(b).lexically_normal()) return true;
+  std::error_code ec;
+  return fs::equivalent(a, b, ec) && !ec;
+}
+
+// The files a run can write into the output directory, the marker first; a new output joins
+// here. The map is written only on request, but a killed run may have left its temporary.
+std::vector<std::string> output_paths(const job& j) {
+  std::vector<std::string> paths{j.panel_path("file.txt")};
+  for (const layer& l : j.panel_board.layers) paths.push_back(j.panel_path(l.file));
+  if (j.all_layers) paths.push_back(j.panel_path(gerber_job_file));
+  paths.push_back(j.panel_path(panel_map_file));
+  return paths;
+}
+
+}  // namespace
+
+namespace {
+
+// Panel files made at once beside the first film: the two films and the drill file of a panel
+// without all_layers all at once, and no more than a few of a whole board's films.
+constexpr std::size_t side_parts_at_once = 3;
+
+// The layer whose film, where a board has it, makes the board's box: the board's edge.
+const char* const box_layer = "outline";
+
+// One film of the extents scan, or a board that has no film to scan.
+struct scan_task {
+  board* b = nullptr;
+  layer* l = nullptr;  // null: the board's trace lines only
+  bool first_of_board = false;
+  bool merged = false;     // a film that the panel takes, refused when it ends inside a parameter
+  bool makes_box = false;  // the film whose X and Y words make the board's box
+  bool drawn = false;      // the board's edge, whose segments the map draws
+  std::string path;
+};
+
+// What the scan of one task found, and for which board.
+struct scan_result {
+  board* b = nullptr;
+  bool makes_box = false;
+  std::optional<film_scan> scan;
+  std::vector<outline_segment> outline;
+};
+
+// The scan of one task, on any thread.
+scan_result scan_one(const job& j, scan_task& t) {
+  if (t.first_of_board) {
+    log_debug("scanning: bp=%x boardname=%x", trace_id(t.b), trace_id(&t.b->name));
+    log_debug("scanning board %s", t.b->name.c_str());
+    log_debug("\tdirname=%s", (j.jobdir + "/" + t.b->name).c_str());
+  }
+  if (!t.l) return {t.b, false, std::nullopt, {}};
+  log_debug("scanning layer %s", t.l->name.c_str());
+  log_debug("filename=%s", t.path.c_str());
+  scan_result r{t.b, t.makes_box, scan_film_file(t.path, t.merged || t.makes_box, t.b->name),
+                {}};
+  if (t.drawn && r.scan->opened) r.outline = read_outline_path(t.path);
+  return r;
+}
+
+}  // namespace
+
+void job::run() {
+  log_debug("job::run called");
+  log_debug("job::run: boards.begin()=%x", boards.empty() ? 0 : trace_id(&boards.front()));
+  try {
+    // The films are read side by side; what they give is taken in board and layer order.
+    int threads = worker_threads(places.size());
+    ordered_pipeline<scan_task, scan_result> scans(
+        threads, 2 * static_cast<std::size_t>(threads),
+        [this](scan_task& t) { return scan_one(*this, t); },
+        [](scan_result& r) {
+          if (r.scan) r.scan->hand_on(extents, r.makes_box ? &r.b->box : nullptr);
+          if (!r.outline.empty()) r.b->outline = std::move(r.outline);
+        });
+    for (board& b : boards) {
+      b.box = film_box{};
+      b.outline.clear();
+      b.outline_in_frame.reset();
+      const layer* outline = b.find_layer(box_layer);
+      bool first = true;
+      for (layer& l : b.layers) {
+        // The drill layers are read by the drill pass; without all_layers the unplated holes
+        // are not, and their files are scanned as any other layer's, to check they are there.
+        if (l.name == "drill" || (all_layers && l.kind() == layer_kind::drill)) continue;
+        scan_task t;
+        t.b = &b;
+        t.l = &l;
+        t.first_of_board = first;
+        bool copper = &l == b.find_layer("top") || &l == b.find_layer("bottom");
+        t.merged = all_layers || copper;
+        // The board's edge, where it has one, is its box; else its outer copper films are.
+        t.makes_box = outline ? &l == outline : copper;
+        // A frame with a gap mills the boards out along their edges.
+        t.drawn = (want_map || frame_has_gap(*this)) && &l == outline;
+        t.path = layer_path(b, l);
+        first = false;
+        scans.submit(std::move(t));
+      }
+      if (first) scans.submit(scan_task{&b, nullptr, true, false, false, false, ""});
+    }
+    scans.finish();
+    // The boxes are known now: the grids' copies take their places.
+    if (!place_grid_copies()) return;
+    assemble();
+  } catch (const pkg_exception& e) {
+    discard_outputs();
+    log_error("run failed: %s", e.message);
+  }
+}
+
+void job::assemble() {
+  log_debug("job::assemble called");
+  const int errors_before = error_count();
+  if (!plan_panel_layers(*this)) return;
+  const std::vector<std::string> outputs = output_paths(*this);
+  const std::string& marker = outputs.front();
+  // A panel file put in place over a layer file, or its temporary written over one or
+  // removed as stale, would destroy a board's own data.
+  std::vector<std::string> written;
+  for (const std::string& out : outputs) {
+    if (want_map || !out.ends_with(std::string("/") + panel_map_file)) written.push_back(out);
+  }
+  for (const std::string& out : outputs) written.push_back(out + temporary_suffix);
+  for (const std::string& out : written) {
+    for (const board& b : boards) {
+      for (const layer& l : b.layers) {
+        if (!same_file(out, layer_path(b, l))) continue;
+        log_error("assemble: output %s is a layer file of board %s", out.c_str(), b.name.c_str());
+        return;
+      }
+    }
+  }
+  if (!shift_boards() || !placements_apart(*this) || !frame_panel(*this)) return;
+  // A missing drill file is found before the output directory is made, as a missing film is.
+  if (!drill_files_readable(*this)) return;
+  if (build_path(marker) != 0) {
+    // build_path has said why.
+    log_error("Can't create %s", marker.c_str());
+    return;
+  }
+  // Runs into one output directory take turns from here until their files are in place or
+  // removed; the holder first clears the temporaries of a run that was killed midway.
+  output_lock lock;
+  switch (lock.acquire(output_dir)) {
+    case output_lock::failed:
+      return;
+    case output_lock::no_directory:
+      log_system_error(errno, "Can't create %s", marker.c_str());
+      return;
+    case output_lock::locked:
+      break;
+  }
+  remove_stale_temporaries(outputs);
+  output_file out;
+  if (!out.open(marker)) {
+    log_system_error(errno, "Can't create %s", marker.c_str());
+    return;
+  }
+  out.stream() << "output panel " << output_name << "\n";
+  if (!out.close()) {
+    discard_outputs();
+    return;
+  }
+
+  // Every film's definitions are collected first, in the panel's layer order as the macro
+  // store wants them; then the panel films and drill files, which do not depend on each
+  // other, are made side by side. What each step reports comes in the panel's layer order,
+  // the films before the drill files.
+  {
+    int threads = worker_threads(places.size());
+    std::vector<std::string> films, drill_layers;
+    for (const layer& l : panel_board.layers)
+      (l.kind() == layer_kind::film ? films : drill_layers).push_back(l.name);
+    std::deque<std::vector<log_record>> definitions;
+    for (std::size_t k = 0; k < films.size(); ++k) {
+      if (k == 0) {
+        film_pass1_placements(films[k]);
+        continue;
+      }
+      log_capture held(&definitions.emplace_back());
+      film_pass1_placements(films[k]);
+    }
+    // A full table is reported here; the panel is then not made.
+    add_frame_apertures(*this);
+    // The first film is made on this thread, the others and the drill files beside it, a few
+    // at a time so that the pieces waiting in memory stay bounded; a part starts when the one
+    // that many places before it has been joined, and the parts are joined in order.
+    std::vector<std::function<void()>> tasks;
+    for (std::size_t k = 1; k < films.size(); ++k)
+      tasks.push_back([this, name = films[k]] { film_pass2(name); });
+    for (const std::string& name : drill_layers)
+      tasks.push_back([this, name] { do_drills(name); });
+    std::deque<side_part> parts;
+    auto start = [&](std::size_t k) {
+      if (k < tasks.size()) parts.emplace_back(threads, std::move(tasks[k]));
+    };
+    for (std::size_t k = 0; k < side_parts_at_once; ++k) start(k);
+    if (!films.empty()) film_pass2(films[0]);
+    for (std::size_t k = 0; k < tasks.size(); ++k) {
+      if (k < definitions.size()) replay_log(definitions[k]);
+      parts[k].join();
+      start(k + side_parts_at_once);
+    }
+  }
+  // The job file describes a complete panel only.
+  if (all_layers && error_count() == errors_before) write_gerber_job_file(*this);
+  // The map pictures a complete panel only.
+  if (want_map && error_count() == errors_before) write_map();
+
+  // The previous panel is replaced only by a complete new one.
+  if (error_count() == errors_before)
+    commit_outputs(outputs);
+  else
+    discard_outputs();
+}

@@ -1,0 +1,53 @@
+#include "run/run_summary.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "lengths/units.h"
+#include "job/model.h"
+#include "layout/panel_edge.h"
+
+namespace {
+
+// `value` / 10^decimals with exactly `decimals` digits after the point.
+std::string fixed(std::int64_t value, int decimals) {
+  std::int64_t scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  std::string text = value < 0 ? "-" : "";
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                      : static_cast<std::uint64_t>(value);
+  std::string fraction = std::to_string(magnitude % static_cast<std::uint64_t>(scale));
+  text += std::to_string(magnitude / static_cast<std::uint64_t>(scale));
+  if (decimals > 0) text += "." + std::string(decimals - fraction.size(), '0') + fraction;
+  return text;
+}
+
+// A length in thousandths of an inch as millimetres with two decimals, halves away from zero.
+std::string millimetres(std::int64_t mils) {
+  std::int64_t e4 = mils_to_mm_e4(mils);
+  std::int64_t e2 = (e4 + (e4 < 0 ? -50 : 50)) / 100;
+  return fixed(e2, 2);
+}
+
+}  // namespace
+
+std::string run_summary(const job& j) {
+  film_box outline = panel_edge(j);
+  std::int64_t width = outline.empty() ? 0 : outline.xmax - outline.xmin;
+  std::int64_t height = outline.empty() ? 0 : outline.ymax - outline.ymin;
+  std::string films, drills;
+  std::size_t holes = 0;
+  for (const layer& l : j.panel_board.layers) {
+    if (l.kind() == layer_kind::film) {
+      films += " " + l.file;
+      continue;
+    }
+    drills += " " + l.file;
+    for (const drill& d : l.drills) holes += d.hits.size() - d.slot_starts.size();
+  }
+  return j.output_dir + ": panel " + fixed(width, 3) + " x " + fixed(height, 3) + " in (" +
+         millimetres(width) + " x " + millimetres(height) + " mm), " +
+         std::to_string(j.places.size()) + (j.places.size() == 1 ? " placement" : " placements") +
+         ", films" + films + ", drill files" + drills + ", " + std::to_string(holes) +
+         (holes == 1 ? " hole" : " holes") + "\n";
+}
