@@ -11,9 +11,7 @@
 #include <string>
 
 #include "base/message_place.h"
-#include "base/ordered_work.h"
 #include "base/write_all.h"
-#include "paths/output_file.h"
 
 int log_threshold = 1;
 int tracing = 1;
@@ -24,6 +22,13 @@ namespace {
 
 std::FILE* debug_log = nullptr;
 int errors_reported = 0;
+// What the run set to end the process after a fatal error.
+process_end ending = nullptr;
+
+[[noreturn]] void end_after_error() {
+  if (ending) ending(1);
+  std::exit(1);
+}
 
 std::string format_text(const char* format, va_list args) {
   va_list copy;
@@ -58,7 +63,7 @@ void emit(log_record::kind kind, const std::string& text) {
     case log_record::error:
       ++errors_reported;
       print_message(text + "\n");
-      if (fatal_errors) end_process(1);
+      if (fatal_errors) end_after_error();
       break;
     case log_record::warning:
       print_message("Warning: " + text);
@@ -160,11 +165,7 @@ void open_debug_log(const char* file_name) {
 
 int error_count() { return errors_reported; }
 
-void end_process(int status) {
-  stop_all_workers();
-  discard_outputs();
-  std::exit(status);
-}
+void set_process_end(process_end end) { ending = end; }
 
 unsigned trace_id(const void* record) {
   return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(record));

@@ -68,8 +68,10 @@ void open_debug_log(const char* file_name);
 
 /// Number of errors reported since the process started.
 int error_count();
-/// Ends the process with `status`, removing the temporary output files first.
-[[noreturn]] void end_process(int status);
+/// What ends the process after a fatal error: it gets the exit status and does not return.
+using process_end = void (*)(int status);
+/// Sets what a fatal error calls to end the process; without it, a fatal error exits at once.
+void set_process_end(process_end end);
 
 /// A number that identifies a record in trace lines.
 unsigned trace_id(const void* record);

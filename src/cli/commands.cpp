@@ -10,7 +10,9 @@ job& process_job() {
 
 void load_job(const std::string& path) {
   log_debug("load_job called");
-  process_job().load(path);
+  job& j = process_job();
+  j.listener = {clear_boards_ui, add_board_ui};
+  j.load(path);
 }
 
 void run_job() {

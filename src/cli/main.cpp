@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "base/log.h"
+#include "run/process_end.h"
 #include "cli/usage.h"
 #include "run/run_summary.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   set_tracing(0);
   set_verbose(0);
   set_fatal_errors(1);
+  end_process_on_fatal_errors();
   // Help and version come before everything else: nothing is opened or loaded for them.
   if (answer_help_or_version(argc, argv)) {
     std::cout.flush();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <istream>
 #include <map>
 #include <optional>
@@ -188,6 +189,14 @@ struct offset_pair {
 /// The last layer-polarity statement written into a panel film, if any.
 using polarity_state = std::optional<std::string>;
 
+/// What the job reader tells whoever loads a job while it reads the job file.
+struct load_listener {
+  /// Called when a load starts reading lines.
+  std::function<void()> lines_start;
+  /// Called when a board block has been read.
+  std::function<void(board&)> board_read;
+};
+
 /// The job: what a job file describes, and the panel assembled from it.
 struct job {
   std::string jobfile;
@@ -222,6 +231,8 @@ struct job {
   /// In a frame with a gap: the tabs, the milled path and the mouse bites; set by the frame
   /// check.
   std::optional<milled_panel> milled;
+  /// Told of the load's start and of each board block read.
+  load_listener listener;
 
   /// Sets the output name and rebuilds the panel board with its three layers.
   void set_output(const std::string& name);

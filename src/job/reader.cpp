@@ -5,7 +5,6 @@
 #include <fstream>
 #include <optional>
 
-#include "cli/commands.h"
 #include "base/log.h"
 #include "lengths/quarter_turn.h"
 #include "base/message_place.h"
@@ -75,7 +74,7 @@ void job::load(const std::string& path) {
 
 void job::read(std::istream& in) {
   set_output("panel");
-  clear_boards_ui();
+  if (listener.lines_start) listener.lines_start();
   lines_read = 0;
   // The messages about the lines point at them, in a job read from a file.
   std::optional<message_place> where;
@@ -185,7 +184,7 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
       b.find_layers = true;
     } else if (keyword == "/board") {
       if (b.find_layers) find_board_layers(b, jobdir + "/" + b.name);
-      add_board_ui(b);
+      if (listener.board_read) listener.board_read(b);
       return;
     } else {
       log_error("add_board: unrecognized command %s\n", keyword.c_str());

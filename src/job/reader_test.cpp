@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "cli/commands.h"
 #include "job/model.h"
 #include "scratch_test.h"
 
@@ -588,6 +589,7 @@ TEST_F(Reader, TracesTopLevelLinesAndCallsTheHooks) {
   std::string path = write_file("t.job", "output p\nboard a\nlayer top t\n/board\nboard b\n"
                                          "layer zzz q\n");
   job j;
+  j.listener = {clear_boards_ui, add_board_ui};
   set_tracing(1);
   testing::internal::CaptureStderr();
   j.load(path);

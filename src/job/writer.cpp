@@ -2,7 +2,6 @@
 #include <cerrno>
 #include <fstream>
 
-#include "cli/commands.h"
 #include "base/log.h"
 #include "lengths/quarter_turn.h"
 #include "base/text_input.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "run/process_end.h"
 #include "scratch_test.h"
 
 namespace fs = std::filesystem;
@@ -148,6 +149,7 @@ TEST_F(OutputFile, FatalWriteErrorRemovesTheTemporaries) {
         small.rlim_cur = 400;  // room for the message in the captured standard error
         setrlimit(RLIMIT_FSIZE, &small);
         set_fatal_errors(1);
+        end_process_on_fatal_errors();
         output_file file;
         if (!file.open(final_path)) std::exit(3);
         for (int i = 0; i < 100; ++i) file.stream() << "X1000Y1000\n";

@@ -23,6 +23,7 @@
 #include "paths/build_path.h"
 #include "paths/output_file.h"
 #include "paths/output_lock.h"
+#include "run/process_end.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ scan_result scan_one(const job& j, scan_task& t) {
 
 void job::run() {
   log_debug("job::run called");
+  // A fatal error from here on leaves no staged output behind.
+  end_process_on_fatal_errors();
   log_debug("job::run: boards.begin()=%x", boards.empty() ? 0 : trace_id(&boards.front()));
   try {
     // The films are read side by side; what they give is taken in board and layer order.

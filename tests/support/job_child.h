@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "base/log.h"
+#include "run/process_end.h"
 #include "base/ordered_work.h"
 #include "film/aperture.h"
 #include "film/film_pieces.h"
@@ -30,6 +31,7 @@ inline int run_job_child(const std::filesystem::path& dir, const std::filesystem
     set_tracing(0);
     set_verbose(0);
     set_fatal_errors(1);
+    end_process_on_fatal_errors();
     macro_defs.clear();
     job j;
     j.load("job.txt");
