@@ -125,15 +125,6 @@ std::string added_degrees(std::string_view field, int degrees) {
   return std::string(digits, end);
 }
 
-// True when the text is a plain number of a whole value below 10^9; the value in `number`.
-bool plain_count(std::string_view text, long* number) {
-  text = trimmed(text);
-  if (!is_plain_number(text)) return false;
-  double value = std::strtod(std::string(text).c_str(), nullptr);
-  if (!(value >= 0 && value < 1e9) || value != std::floor(value)) return false;
-  *number = static_cast<long>(value);
-  return true;
-}
 
 // The fields of one primitive, field 0 being its code, turned by `q` quarter turns.
 class primitive {
@@ -252,20 +243,12 @@ class primitive {
 
 // One block of a macro body turned; false when it is a primitive that cannot be read.
 bool block_turned(std::string_view block, int q, std::string* out) {
-  std::string_view start = trimmed(block);
-  bool comment = !start.empty() && start[0] == '0' &&
-                 (start.size() == 1 || (!is_digit(start[1]) && start[1] != '.'));
-  if (start.empty() || start[0] == '$' || comment) {
+  if (is_kept_macro_block(block)) {
     *out += block;  // blank, variable definition or comment
     return true;
   }
   std::vector<std::string> fields;
-  for (size_t from = 0;;) {
-    size_t comma = block.find(',', from);
-    fields.emplace_back(block.substr(from, comma == std::string_view::npos ? comma : comma - from));
-    if (comma == std::string_view::npos) break;
-    from = comma + 1;
-  }
+  for (std::string_view field : macro_fields(block)) fields.emplace_back(field);
   long code;
   if (!plain_count(fields[0], &code)) return false;
   primitive p(std::move(fields), q);

@@ -120,15 +120,6 @@ bool length_in_unit(std::string_view field, std::string* out, const conversion& 
   return true;
 }
 
-// True when the text is a plain number of a whole value below 10^9; the value in `number`.
-bool plain_count(std::string_view text, long* number) {
-  text = trimmed(text);
-  if (!is_plain_number(text)) return false;
-  double value = std::strtod(std::string(text).c_str(), nullptr);
-  if (!(value >= 0 && value < 1e9) || value != std::floor(value)) return false;
-  *number = static_cast<long>(value);
-  return true;
-}
 
 // Marks the fields (field 0 is the code) that hold lengths; false for an unknown primitive.
 bool mark_lengths(long code, const std::vector<std::string_view>& fields,
@@ -159,27 +150,13 @@ bool mark_lengths(long code, const std::vector<std::string_view>& fields,
   }
 }
 
-// True for a comment block of a macro body: code 0 and text.
-bool is_comment(std::string_view block) {
-  std::string_view start = trimmed(block);
-  return !start.empty() && start[0] == '0' &&
-         (start.size() == 1 || (!is_digit(start[1]) && start[1] != '.'));
-}
-
 // One block of a macro body in the panel's unit; false when it is a primitive that cannot be read.
 bool block_in_unit(std::string_view block, std::string* out, const conversion& c) {
-  std::string_view start = trimmed(block);
-  if (start.empty() || start[0] == '$' || is_comment(block)) {
+  if (is_kept_macro_block(block)) {
     *out += block;  // blank, variable definition or comment
     return true;
   }
-  std::vector<std::string_view> fields;
-  for (size_t from = 0;;) {
-    size_t comma = block.find(',', from);
-    fields.push_back(block.substr(from, comma == std::string_view::npos ? comma : comma - from));
-    if (comma == std::string_view::npos) break;
-    from = comma + 1;
-  }
+  std::vector<std::string_view> fields = macro_fields(block);
   long code;
   std::vector<bool> length(fields.size(), false);
   if (!plain_count(fields[0], &code) || !mark_lengths(code, fields, &length)) return false;
@@ -228,14 +205,14 @@ std::string macro_body_read_as_decimal(const std::string& body) {
   std::string out;
   out.reserve(body.size());
   std::size_t block_start = 0;
-  bool comment = is_comment(std::string_view(body).substr(0, body.find('*')));
+  bool comment = is_macro_comment(std::string_view(body).substr(0, body.find('*')));
   for (std::size_t n = 0; n < body.size(); ++n) {
     char c = body[n];
     out += c;
     if (c == '*') {
       block_start = n + 1;
       std::string_view rest = std::string_view(body).substr(block_start);
-      comment = is_comment(rest.substr(0, rest.find('*')));
+      comment = is_macro_comment(rest.substr(0, rest.find('*')));
       continue;
     }
     if (comment || c != '0' || n + 1 == body.size() || (body[n + 1] != 'x' && body[n + 1] != 'X'))

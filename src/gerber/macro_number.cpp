@@ -1,6 +1,9 @@
 #include "gerber/macro_number.h"
 
+#include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <string>
 
 #include "base/text_input.h"
 
@@ -25,4 +28,35 @@ bool is_plain_number(std::string_view text) {
     }
   }
   return digits;
+}
+
+bool plain_count(std::string_view text, long* number) {
+  text = trimmed(text);
+  if (!is_plain_number(text)) return false;
+  double value = std::strtod(std::string(text).c_str(), nullptr);
+  if (!(value >= 0 && value < 1e9) || value != std::floor(value)) return false;
+  *number = static_cast<long>(value);
+  return true;
+}
+
+bool is_macro_comment(std::string_view block) {
+  std::string_view start = trimmed(block);
+  return !start.empty() && start[0] == '0' &&
+         (start.size() == 1 || (!is_digit(start[1]) && start[1] != '.'));
+}
+
+bool is_kept_macro_block(std::string_view block) {
+  std::string_view start = trimmed(block);
+  return start.empty() || start[0] == '$' || is_macro_comment(block);
+}
+
+std::vector<std::string_view> macro_fields(std::string_view block) {
+  std::vector<std::string_view> fields;
+  for (std::size_t from = 0;;) {
+    std::size_t comma = block.find(',', from);
+    fields.push_back(block.substr(from, comma == std::string_view::npos ? comma : comma - from));
+    if (comma == std::string_view::npos) break;
+    from = comma + 1;
+  }
+  return fields;
 }
