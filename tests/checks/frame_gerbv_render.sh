@@ -29,10 +29,11 @@ for job in job.txt job_y.txt job_mm.txt; do
 done
 
 exec python3 - "$repo" "$scratch" <<'PYTHON'
-import math, os, re, subprocess, sys
+import os, re, sys
 
 sys.path.insert(0, os.path.join(sys.argv[1], "tests", "support"))
-from png_pixels import compare, lit_rows, verdict
+from gerbv_png import render as render_png, write_project
+from png_pixels import compare, verdict
 
 scratch = sys.argv[2]
 DPI = 400          # 0.0025 inch a pixel
@@ -108,27 +109,15 @@ def write_drill(name, points, diameter):
 
 
 def project(name, layers):
-    """A gerbv project: one layer per (film, X, Y, degrees), all drawn white, each turned
-    counter-clockwise about its own origin, then moved."""
-    with open(os.path.join(scratch, name), "w") as out:
-        out.write('(gerbv-file-version! "2.0A")\n')
-        for n, (film, x, y, turn) in enumerate(layers):
-            out.write('(define-layer! %d (cons \'filename "%s")(cons \'visible #t)'
-                      '(cons \'color #(65535 65535 65535))(cons \'translate #(%.4f %.4f))'
-                      '(cons \'rotation #(%.17g)))\n'
-                      % (n, film, x / 1000, y / 1000, math.radians(turn)))
+    """A gerbv project of the (film, X, Y, degrees) layers, X and Y in thousandths."""
+    write_project(os.path.join(scratch, name), [(f, x / 1000, y / 1000, t) for f, x, y, t in layers])
     return name
 
 
 def render(out, args, F):
-    x0, y0 = F[0] / 1000 - MARGIN, F[1] / 1000 - MARGIN
-    w, h = (F[2] - F[0]) / 1000 + 2 * MARGIN, (F[3] - F[1]) / 1000 + 2 * MARGIN
-    cmd = ["gerbv", "-x", "png", "-o", out, "-O%.4fx%.4f" % (x0, y0), "-W%.4fx%.4f" % (w, h),
-           "-D%d" % DPI, "-B0", "-b#000000"] + args
-    done = subprocess.run(cmd, cwd=scratch, capture_output=True, text=True, timeout=300)
-    if done.returncode != 0 or not os.path.exists(os.path.join(scratch, out)):
-        raise RuntimeError("gerbv failed: %s\n%s" % (" ".join(cmd), done.stderr))
-    return lit_rows(os.path.join(scratch, out))
+    window = (F[0] / 1000 - MARGIN, F[1] / 1000 - MARGIN,
+              (F[2] - F[0]) / 1000 + 2 * MARGIN, (F[3] - F[1]) / 1000 + 2 * MARGIN)
+    return render_png(out, args, window, DPI, cwd=scratch)
 
 
 def check(job_file):

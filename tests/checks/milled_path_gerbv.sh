@@ -33,12 +33,12 @@ echo "$format" >>job.txt
 "$bin" job.txt >run.err 2>&1 || { echo "panelize failed on the case ($format):"; cat run.err; exit 1; }
 
 python3 - "$repo" "$dir" <<'PYTHON' || exit 1
-import math, os, subprocess, sys
+import math, os, sys
 
 sys.path.insert(0, os.path.join(sys.argv[1], "tests", "support"))
 from drill_reader import read_drill_file
 from outline_chains import chains, film_segments
-from png_pixels import lit_rows
+from gerbv_png import render as render_png
 
 scratch = sys.argv[2]
 os.chdir(scratch)
@@ -138,12 +138,7 @@ DPI, X0, Y0, W, H = 400, -0.4, -0.4, 2.9, 2.1
 
 
 def render(out, film):
-    cmd = ["gerbv", "-x", "png", "-o", out, "-O%.4fx%.4f" % (X0, Y0), "-W%.4fx%.4f" % (W, H),
-           "-D%d" % DPI, "-B0", "-b#000000", "-f#FFFFFFFF", film]
-    done = subprocess.run(cmd, capture_output=True, text=True, timeout=300)
-    if done.returncode != 0 or not os.path.exists(out):
-        raise RuntimeError("gerbv failed: %s\n%s" % (" ".join(cmd), done.stderr))
-    return lit_rows(out)
+    return render_png(out, ["-f#FFFFFFFF", film], (X0, Y0, W, H), DPI)
 
 
 def lit_near(rows, x, y, reach=1):
