@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "job/model.h"
+#include "layout/box_overlaps.h"
 #include "layout/turned_box.h"
 
 bool boxes_overlap(const film_box& a, const film_box& b) {
@@ -25,12 +26,14 @@ panel_layout lay_out_panel(const std::deque<place>& places) {
     }
     layout.boxes.push_back(entry);
   }
-  for (std::size_t i = 0; i < layout.boxes.size(); ++i) {
-    for (std::size_t j = i + 1; j < layout.boxes.size(); ++j) {
-      if (!boxes_overlap(layout.boxes[i].box, layout.boxes[j].box)) continue;
-      layout.overlaps.emplace_back(i, j);
-      layout.boxes[i].overlaps = layout.boxes[j].overlaps = true;
-    }
+  std::vector<film_box> boxes;
+  for (const placed_box& b : layout.boxes) boxes.push_back(b.box);
+  std::vector<std::uint64_t> counts = overlap_counts(boxes);
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    layout.boxes[i].overlaps = counts[i] > 0;
+    layout.overlap_count += counts[i];
   }
+  layout.overlap_count /= 2;  // each pair counted from both of its boxes
+  if (layout.overlap_count > 0) layout.overlaps = first_overlaps(boxes, counts, listed_overlaps);
   return layout;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -23,10 +24,16 @@ struct placed_box {
 /// panel's outline, the box around them all.
 struct panel_layout {
   std::vector<placed_box> boxes;
-  /// Indices into `boxes`, the lower one first, in order of the first index.
+  /// The first `listed_overlaps` pairs of them that share area: indices into `boxes`, the
+  /// lower one first, in order of the first index, then of the second.
   std::vector<std::pair<std::size_t, std::size_t>> overlaps;
+  /// How many pairs share area in all.
+  std::uint64_t overlap_count = 0;
   film_box outline;
 };
+
+/// The most overlapping pairs that a layout lists.
+constexpr std::size_t listed_overlaps = 50;
 
 /// True when the boxes share area; boxes that only touch along an edge or at a corner do not.
 bool boxes_overlap(const film_box& a, const film_box& b);

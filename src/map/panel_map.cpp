@@ -36,7 +36,7 @@ const char* const outline_stroke = "#757575";
 const char* const hole_fill = "#263238";
 
 // At most this many overlapping pairs are named one by one.
-constexpr std::size_t named_overlaps = 50;
+constexpr std::size_t named_overlaps = listed_overlaps;
 
 // A length in thousandths of an inch as inches with three decimals.
 std::string inches(std::int64_t mils) {
@@ -221,8 +221,8 @@ void write_panel_map(std::ostream& out, const job& j) {
     notes.push_back("overlap: " + placement_name(*layout.boxes[layout.overlaps[k].first].where) +
                     " and " + placement_name(*layout.boxes[layout.overlaps[k].second].where));
   }
-  if (layout.overlaps.size() > named_overlaps)
-    notes.push_back("and " + count_of(layout.overlaps.size() - named_overlaps,
+  if (layout.overlap_count > named_overlaps)
+    notes.push_back("and " + count_of(layout.overlap_count - named_overlaps,
                                       "more overlapping pair", "more overlapping pairs"));
   std::size_t first_plain_note = notes.size();
   for (const placed_box& b : layout.boxes) {
