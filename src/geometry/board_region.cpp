@@ -24,6 +24,18 @@ panel_region region_union(const panel_region& a, const panel_region& b) {
   return out;
 }
 
+panel_region region_union_all(std::vector<panel_region> pieces) {
+  if (pieces.empty()) return {};
+  while (pieces.size() > 1) {
+    std::vector<panel_region> joined;
+    for (std::size_t k = 0; k + 1 < pieces.size(); k += 2)
+      joined.push_back(region_union(pieces[k], pieces[k + 1]));
+    if (pieces.size() % 2) joined.push_back(std::move(pieces.back()));
+    pieces = std::move(joined);
+  }
+  return std::move(pieces.front());
+}
+
 panel_region region_difference(const panel_region& a, const panel_region& b) {
   panel_region out;
   bg::difference(a, b, out);

@@ -37,6 +37,9 @@ panel_region board_area(const board_outline& o);
 panel_region board_cutouts(const board_outline& o);
 /// The union of `a` and `b`.
 panel_region region_union(const panel_region& a, const panel_region& b);
+/// The union of all of `pieces`, joined in pairs, then the pairs in pairs, and so on, so that
+/// each join is of two pieces of like size: n log n rather than the square of n.
+panel_region region_union_all(std::vector<panel_region> pieces);
 /// What of `a` lies outside `b`.
 panel_region region_difference(const panel_region& a, const panel_region& b);
 /// The boundary of `r` as closed contours: each piece's outer boundary, then its holes.

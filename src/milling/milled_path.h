@@ -16,6 +16,12 @@ struct milled_path {
   std::vector<contour> open;
 };
 
+/// Up to this many rails, boards and tabs together are joined one by one into the area that
+/// they cover, in their order; more are joined in pairs, then pairs of pairs, which takes time
+/// in proportion to n log n instead of the square of n. Both give the same area; the rings
+/// may start at other corners and carry points on their straight runs.
+constexpr std::size_t one_by_one_pieces = 64;
+
 /// The milled path of rails `rails`, boards `boards` (placed outlines whose outer contours
 /// close) and tabs `tabs`. A tab never fills a board's cut-out: what of it lies in one is cut
 /// away before the union.

@@ -113,4 +113,24 @@ TEST(MilledPath, ATabNeverFillsACutOut) {
   EXPECT_EQ(m.rings.size(), 2u);  // the panel's boundary and the cut-out
 }
 
+// More pieces than are joined one by one: the same tab over and over, and tabs side by side
+// across the cut-out, joined in pairs, must cover what the one tab covers.
+TEST(MilledPath, ManyTabsJoinedInPairsCoverTheSameArea) {
+  std::vector<board_outline> boards{board_at("left", cutout_film, 0, 0).outline};
+  std::vector<panel_rect> rails{{-300, -100, -100, 700}};
+  milled_path one = mill_panel(rails, boards, {{-101, 240, 200, 360}});
+  std::vector<panel_rect> repeated(one_by_one_pieces, {-101, 240, 200, 360});
+  std::vector<panel_rect> strips;
+  for (double k = 0; k < 120; ++k) strips.push_back({-101, 240 + k, 200, 241 + k});
+  for (const auto& tabs : {repeated, strips}) {
+    milled_path m = mill_panel(rails, boards, tabs);
+    EXPECT_FALSE(milled_keeps(m, {60, 300}));
+    EXPECT_TRUE(milled_keeps(m, {150, 300}));
+    EXPECT_TRUE(milled_keeps(m, {-50, 300}));
+    EXPECT_FALSE(milled_keeps(m, {-50, 200}));
+    ASSERT_EQ(m.rings.size(), 2u);
+    EXPECT_NEAR(std::fabs(contour_area(m.rings[0])), std::fabs(contour_area(one.rings[0])), 1e-6);
+  }
+}
+
 }  // namespace
