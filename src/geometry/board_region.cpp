@@ -1,5 +1,6 @@
 #include "geometry/board_region.h"
 
+#include <cmath>
 #include <algorithm>
 #include <numeric>
 
@@ -85,4 +86,31 @@ std::vector<contour> region_boundary(const panel_region& r) {
     for (const auto& hole : piece.inners()) add(hole);
   }
   return rings;
+}
+
+std::string outline_shape_fault(const board_outline& o) {
+  // Ends within the join tolerance are one point, so a board not three of them across on
+  // both axes has no room for an area between its sides.
+  double xmin = INFINITY, ymin = INFINITY, xmax = -INFINITY, ymax = -INFINITY;
+  for (const contour& c : o.closed) {
+    for (const contour_point& p : c) {
+      xmin = std::min(xmin, p.x);
+      ymin = std::min(ymin, p.y);
+      xmax = std::max(xmax, p.x);
+      ymax = std::max(ymax, p.y);
+    }
+  }
+  const double least = 3 * contour_join_tolerance;
+  if (!(xmax - xmin >= least && ymax - ymin >= least)) return "has no area";
+  for (const contour& c : o.closed) {
+    region_polygon::ring_type ring;
+    for (const contour_point& p : c) bg::append(ring, region_point(p.x, p.y));
+    if (!c.empty()) bg::append(ring, region_point(c.front().x, c.front().y));
+    if (ring.size() > 3 && bg::intersects(ring)) return "crosses itself";
+  }
+  panel_region area = board_area(o);
+  if (area.empty() || !(bg::area(area) > 0)) return "has no area";
+  std::size_t pieces = static_cast<std::size_t>(std::count(o.depth.begin(), o.depth.end(), 0));
+  if (pieces > 1) return "is in " + std::to_string(pieces) + " separate pieces";
+  return "";
 }

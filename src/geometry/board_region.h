@@ -16,6 +16,8 @@
 #pragma GCC diagnostic pop
 #endif
 
+#include <string>
+
 #include "geometry/outline_contours.h"
 #include "geometry/panel_rect.h"
 
@@ -35,6 +37,13 @@ panel_region rect_region(const panel_rect& r);
 panel_region board_area(const board_outline& o);
 /// The board's cut-outs: the area inside its outer-level contours that is not the board's.
 panel_region board_cutouts(const board_outline& o);
+/// What makes an outline whose outer contour closes unfit to be milled out, as the words
+/// after "the outline of board NAME" in a refusal: "has no area" when it is less than three
+/// join tolerances across on an axis; "crosses itself" when one of its closed
+/// contours crosses itself, "has no area" when the area inside it is empty (a line drawn there
+/// and back, a circle of no radius), "is in N separate pieces" when more than one contour
+/// holds the others; empty when it is fit.
+std::string outline_shape_fault(const board_outline& o);
 /// The union of `a` and `b`.
 panel_region region_union(const panel_region& a, const panel_region& b);
 /// The union of all of `pieces`, joined in pairs, then the pairs in pairs, and so on, so that

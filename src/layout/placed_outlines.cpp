@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "geometry/board_region.h"
 #include "job/model.h"
 
 placed_outlines place_outlines(const std::deque<place>& places) {
@@ -11,8 +12,11 @@ placed_outlines place_outlines(const std::deque<place>& places) {
   for (const place& p : places) {
     auto it = read.find(p.board);
     if (it == read.end()) it = read.emplace(p.board, outline_contours(p.board->outline)).first;
-    if (!it->second.outer_closed) {
-      placed.refusal = outline_not_closed_message(p.board->name);
+    std::string fault = it->second.outer_closed ? outline_shape_fault(it->second) : "";
+    if (!it->second.outer_closed || !fault.empty()) {
+      placed.refusal = it->second.outer_closed
+                           ? "frame: the outline of board " + p.board->name + " " + fault
+                           : outline_not_closed_message(p.board->name);
       placed.boards.clear();
       return placed;
     }
