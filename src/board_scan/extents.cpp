@@ -104,7 +104,7 @@ void note_linear_draw(const char* text, extents_record& extents) {
 }
 
 bool scan_film(std::istream& in, extents_record& extents, raw_words* words,
-               std::uint64_t* opened_at) {
+               std::uint64_t* opened_at, std::optional<std::uint64_t>* stray_at) {
   std::string block;
   int result;
   bool any_block = false;
@@ -113,6 +113,7 @@ bool scan_film(std::istream& in, extents_record& extents, raw_words* words,
   while ((result = read_block(in, block, wanted)) != BLOCK_EOF) {
     any_block = true;
     if (result & BLOCK_OPENS) *opened_at = block_start();
+    if ((result & BLOCK_STRAY) && !*stray_at) *stray_at = block_start();
     left_open = is_param_block(result) && !(result & BLOCK_CLOSES);
     const char* text = block_words(block.c_str());
     if (is_param_block(result)) {
@@ -126,6 +127,9 @@ bool scan_film(std::istream& in, extents_record& extents, raw_words* words,
   }
   // A `%` after the last block opened the parameter that the film ends inside.
   if (param_mode == PARAM_INSIDE && !left_open) *opened_at = block_start();
+  // Text after the last block that no `*` ends (read whole only when the words are read).
+  if (words && param_mode == PARAM_OUTSIDE && !is_blank(block) && !*stray_at)
+    *stray_at = block_start();
   return any_block;
 }
 
@@ -144,7 +148,8 @@ bool read_gerber_into(const std::string& path, const std::string& board,
   reset_param_mode();
   raw_words words;
   std::uint64_t opened_at = 0;  // where the last parameter opened
-  bool any_block = scan_film(in, extents, box ? &words : nullptr, &opened_at);
+  std::optional<std::uint64_t> stray_at;  // where text outside the blocks stands first
+  bool any_block = scan_film(in, extents, box ? &words : nullptr, &opened_at, &stray_at);
   if (box) {
     box->add(words.in_panel_units());
     if (!any_block) {
@@ -156,6 +161,10 @@ bool read_gerber_into(const std::string& path, const std::string& board,
       // parameter.
       message_place where(path, board, [&] { return line_at_offset(path, opened_at); });
       log_error("read_gerber: %s ends inside a parameter", path.c_str());
+    } else if (stray_at) {
+      // Prose around a block or two (a text file given as a film) would merge as nothing.
+      message_place where(path, board, [&] { return line_at_offset(path, *stray_at); });
+      log_error("read_gerber: %s holds text that is no Gerber block", path.c_str());
     }
   }
   extents.ymid = static_cast<int>((static_cast<std::int64_t>(extents.ymin) + extents.ymax) / 2);

@@ -105,6 +105,7 @@ int read_film_block(std::istream& in, film_buf& buf, std::string& text, block_te
     }
     char c = *q;
     buf.consume(q + 1);
+    if (c == '%' && param_mode == PARAM_OUTSIDE && !is_blank(text)) flags |= BLOCK_STRAY;
     if (c == '%' && percent(&flags)) return flags;
     if (c == '*') return end_block(in, flags);
   }
@@ -141,6 +142,7 @@ int read_block(std::istream& in, std::string& text, block_text wanted) {
     int c = next_byte(buf);
     if (c < 0) return BLOCK_EOF;
     if (c == '%') {
+      if (param_mode == PARAM_OUTSIDE && !is_blank(text)) flags |= BLOCK_STRAY;
       if (percent(&flags)) return flags;
       continue;
     }

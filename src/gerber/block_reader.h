@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <string_view>
 
 /// Results of `read_block`.
 enum block_result {
@@ -12,6 +13,7 @@ enum block_result {
   BLOCK_PARAM = 2,   ///< the block lies inside a parameter, the closing block included
   BLOCK_OPENS = 4,   ///< a `%` opened a parameter while the block was read
   BLOCK_CLOSES = 8,  ///< the block ended its parameter
+  BLOCK_STRAY = 16,  ///< text other than blanks stood before the `%` that opened a parameter
 };
 
 /// Values of `param_mode`.
@@ -32,7 +34,8 @@ enum class block_text {
   params_and_g,    ///< parameter blocks and data blocks that begin with "G"
 };
 
-/// Reads one block into `text` (without `*`, `%`, CR and LF); returns the block's flags.
+/// Reads one block into `text` (without `*`, `%`, CR and LF); returns the block's flags. At
+/// the end of the input `text` holds what followed the last `*` or `%`.
 int read_block(std::istream& in, std::string& text, block_text wanted = block_text::all);
 /// How many bytes of the film (of the piece, for a film read from memory) stand before the
 /// place where this thread's last `read_block` began; the block itself begins at the first
@@ -57,6 +60,11 @@ inline const char* data_words(const char* text) {
     while (*text >= '0' && *text <= '9') ++text;
   }
   return text;
+}
+/// True when `text` holds nothing but blanks, tabs, form feeds and the Ctrl-Z that old DOS
+/// tools end a file with.
+inline bool is_blank(const std::string& text) {
+  return text.find_first_not_of(std::string_view(" \t\f\v\x1a\0", 6)) == std::string::npos;
 }
 /// True when the flags say the block lies inside a parameter.
 inline bool is_param_block(int result) { return (result & 3) == BLOCK_PARAM; }

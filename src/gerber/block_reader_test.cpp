@@ -69,6 +69,9 @@ TEST(ReadBlock, YieldsTextAndFlagsOfEveryBlock) {
       {"end of input in the middle of a block", "G01*X100Y2", {{"G01", 1}, {"X100Y2", BLOCK_EOF}}},
       {"end of input at a block start", "", {{"", BLOCK_EOF}}},
       {"only line breaks", "\r\n\n", {{"", BLOCK_EOF}}},
+      {"prose before a parameter is no block", "Units: %MOIN*%",
+       {{"Units: MOIN", 16 + 14}, {"", BLOCK_EOF}}},
+      {"blanks before a parameter are", "G04*\n  \t%MOIN*%", {{"G04", 1}, {"  \tMOIN", 14}, {"", BLOCK_EOF}}},
   };
   for (const row& r : rows) {
     reset_param_mode();
