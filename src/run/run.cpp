@@ -166,6 +166,16 @@ void job::assemble() {
       }
     }
   }
+  // A board's directory is the board's: a panel file there would replace its files, or
+  // join the files that find_layers reads as the board's layers on the next run.
+  for (const std::string& out : written) {
+    const std::string dir = out.substr(0, out.find_last_of('/'));
+    for (const board& b : boards) {
+      if (!same_file(dir, jobdir + "/" + b.name)) continue;
+      log_error("assemble: output %s lies in the directory of board %s", out.c_str(), b.name.c_str());
+      return;
+    }
+  }
   if (!shift_boards() || !placements_apart(*this) || !frame_panel(*this)) return;
   // A missing drill file is found before the output directory is made, as a missing film is.
   if (!drill_files_readable(*this)) return;
