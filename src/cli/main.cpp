@@ -1,5 +1,6 @@
 // panelize: merges the films and drill files of the boards a job file places.
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
   set_verbose(0);
   set_fatal_errors(1);
   end_process_on_fatal_errors();
+  // Past a file-size limit a write fails with EFBIG, which the writer reports and after which
+  // it removes its temporaries, instead of the signal ending the process midway.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Help and version come before everything else: nothing is opened or loaded for them.
   if (answer_help_or_version(argc, argv)) {
     std::cout.flush();
