@@ -81,7 +81,14 @@ bool mill_frame(job& j) {
   std::vector<board_outline> outlines;
   for (const tab_board& b : placed.boards) outlines.push_back(b.outline);
   m.path = mill_panel(rails, outlines, tabs);
-  if (j.tab_lines.bites) m.bites = mouse_bites(m.tabs, placed.boards, *j.tab_lines.bites);
+  if (j.tab_lines.bites) {
+    std::string outside;
+    m.bites = mouse_bites(m.tabs, placed.boards, *j.tab_lines.bites, &outside);
+    if (!outside.empty()) {
+      log_error("%s", outside.c_str());
+      return false;
+    }
+  }
   j.milled = std::move(m);
   return true;
 }

@@ -3,6 +3,7 @@
 #include "geometry/board_region.h"
 
 #include <cmath>
+#include <optional>
 
 std::vector<double> bite_offsets(double width, const bite_rules& rules) {
   std::vector<double> offsets;
@@ -14,8 +15,10 @@ std::vector<double> bite_offsets(double width, const bite_rules& rules) {
 }
 
 std::vector<bite_hole> mouse_bites(const std::vector<panel_tab>& tabs,
-                                   const std::vector<tab_board>& boards, const bite_rules& rules) {
+                                   const std::vector<tab_board>& boards, const bite_rules& rules,
+                                   std::string* refusal) {
   std::vector<bite_hole> holes;
+  std::vector<std::optional<panel_region>> areas(boards.size());  // each board's, read once
   for (const panel_tab& t : tabs) {
     std::vector<double> offsets = bite_offsets(t.width, rules);
     for (bool low_end : {true, false}) {
@@ -30,9 +33,23 @@ std::vector<bite_hole> mouse_bites(const std::vector<panel_tab>& tabs,
         double along = low_end ? *edge - double(rules.inset) : *edge + double(rules.inset);
         double x = t.axis == tab_axis::x ? along : across;
         double y = t.axis == tab_axis::x ? across : along;
+        if (rules.inset > 0) {
+          auto& area = areas[static_cast<std::size_t>(b)];
+          if (!area) area = board_area(outline);
+          // Within a hundredth of a thousandth of the area: the chords' own rounding.
+          if (boost::geometry::distance(region_point(x, y), *area) > 0.01) {
+            if (refusal) *refusal = inset_outside_message(rules.inset, boards[static_cast<std::size_t>(b)].name);
+            return {};
+          }
+        }
         holes.push_back({std::llround(x), std::llround(y)});
       }
     }
   }
   return holes;
+}
+
+std::string inset_outside_message(std::int64_t inset, const std::string& board_name) {
+  return "frame: mouse_bites inset " + std::to_string(inset) + " puts holes outside board " +
+         board_name;
 }

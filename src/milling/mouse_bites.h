@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "milling/panel_tabs.h"
@@ -29,6 +30,12 @@ std::vector<double> bite_offsets(double width, const bite_rules& rules);
 
 /// The mouse bites of `tabs` on `boards`: at each end of a tab that meets a board, a row of
 /// holes across the tab's width, each centred where its line along the tab meets the board's
-/// outline, moved `inset` into the board; tab by tab, the low end's row first.
+/// outline, moved `inset` into the board; tab by tab, the low end's row first. When a hole's
+/// centre, so moved, leaves the board's area (an inset deeper than the board, or into a
+/// cut-out), no hole is given and `refusal`, when given, says so and names the board.
 std::vector<bite_hole> mouse_bites(const std::vector<panel_tab>& tabs,
-                                   const std::vector<tab_board>& boards, const bite_rules& rules);
+                                   const std::vector<tab_board>& boards, const bite_rules& rules,
+                                   std::string* refusal = nullptr);
+
+/// The refusal of an inset that puts mouse bites outside board `board_name`.
+std::string inset_outside_message(std::int64_t inset, const std::string& board_name);

@@ -76,4 +76,30 @@ TEST(MouseBites, AtTheBoardToBoardTabsEnds) {
   EXPECT_EQ(seen, expected);
 }
 
+// The left board is 1000 by 600: an inset of 550 keeps the holes on it, one of 1010 takes the
+// rows at its sides past the opposite edges; the cut-out board's holes at its left side meet
+// its cut-out 100 in.
+TEST(MouseBites, InsetsThatLeaveTheBoardRefused) {
+  struct row {
+    std::vector<tab_board> boards;
+    std::int64_t inset;
+    const char* refusal;
+  } rows[] = {
+      {gapped_panel{}.boards, 550, ""},
+      {gapped_panel{}.boards, 1010, "frame: mouse_bites inset 1010 puts holes outside board left"},
+      {{board_at("holed", cutout_film, 0, 0), board_at("right", round_corner_film, 1100, 0),
+        board_at("round", round_film, 0, 700)},
+       60, "frame: mouse_bites inset 60 puts holes outside board holed"},
+  };
+  for (const row& r : rows) {
+    gapped_panel p;
+    p.boards = r.boards;
+    tab_plan plan = plan_tabs(p.boards, p.rails, {120, 0, 400});
+    std::string refusal;
+    std::vector<bite_hole> holes = mouse_bites(plan.tabs, p.boards, {20, 30, r.inset}, &refusal);
+    EXPECT_EQ(refusal, r.refusal) << r.inset;
+    EXPECT_EQ(holes.empty(), *r.refusal != 0) << r.inset;
+  }
+}
+
 }  // namespace
