@@ -11,6 +11,17 @@
 
 namespace {
 
+// Whether arc `s` about (cx, cy) turns no more than a quarter turn (and a little, for the
+// rounding of its ends) in its direction.
+bool quarter_at_most(const outline_segment& s, std::int64_t cx, std::int64_t cy) {
+  double a0 = std::atan2(double(s.y0 - cy), double(s.x0 - cx));
+  double a1 = std::atan2(double(s.y1 - cy), double(s.x1 - cx));
+  const double turn = 2 * std::acos(-1.0);
+  double sweep = std::fmod(s.clockwise ? a0 - a1 : a1 - a0, turn);
+  if (sweep < 0) sweep += turn;
+  return sweep <= turn / 4 + 1e-3;
+}
+
 // The state of a film's draws as the path reader follows it.
 struct path_reader {
   format_statement format;
@@ -89,20 +100,27 @@ struct path_reader {
         s.cx = s.x0 + ci;
         s.cy = s.y0 + cj;
       } else {
-        // Single-quadrant offsets carry no sign: the centre is the one of the four that lies
-        // as far from both ends.
+        // A single-quadrant arc sweeps at most a quarter turn: one that ends where it starts
+        // draws nothing, as the film pass reads it, and is no whole circle.
+        if (s.x0 == s.x1 && s.y0 == s.y1) return;
+        // Its offsets carry no sign: the centre is the one of the four that lies as far from
+        // both ends, among those about which the arc turns no more than a quarter turn.
         double best = INFINITY;
-        for (int sx : {1, -1}) {
-          for (int sy : {1, -1}) {
-            std::int64_t cx = s.x0 + sx * ci, cy = s.y0 + sy * cj;
-            double r0 = std::hypot(double(s.x0 - cx), double(s.y0 - cy));
-            double r1 = std::hypot(double(s.x1 - cx), double(s.y1 - cy));
-            if (std::fabs(r0 - r1) < best) {
-              best = std::fabs(r0 - r1);
-              s.cx = cx;
-              s.cy = cy;
+        for (bool within_quarter : {true, false}) {
+          for (int sx : {1, -1}) {
+            for (int sy : {1, -1}) {
+              std::int64_t cx = s.x0 + sx * ci, cy = s.y0 + sy * cj;
+              if (within_quarter && !quarter_at_most(s, cx, cy)) continue;
+              double r0 = std::hypot(double(s.x0 - cx), double(s.y0 - cy));
+              double r1 = std::hypot(double(s.x1 - cx), double(s.y1 - cy));
+              if (std::fabs(r0 - r1) < best) {
+                best = std::fabs(r0 - r1);
+                s.cx = cx;
+                s.cy = cy;
+              }
             }
           }
+          if (best < INFINITY) break;
         }
       }
     }

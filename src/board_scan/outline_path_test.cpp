@@ -41,6 +41,13 @@ TEST(OutlinePath, SegmentsOfTheDrawsOnly) {
       {"a single-quadrant arc: the centre as far from both ends",
        "%FSLAX23Y23*MOIN*%\nD10*\nG74*\nX1000Y0D02*\nG02X0Y-1000I1000J0D01*\nM02*\n",
        "1000,0>0,-1000 cw@0,0;"},
+      {"a single-quadrant arc with two centres as far from both ends: the quarter turn's",
+       "%FSLAX23Y23*MOIN*%\nD10*\nG74*\nX1000Y0D02*\nG03X-1000Y0I1000J1000D01*\nM02*\n",
+       "1000,0>-1000,0 ccw@0,-1000;"},
+      {"a single-quadrant arc that ends where it starts draws nothing, G75's a whole circle",
+       "%FSLAX23Y23*MOIN*%\nD10*\nX500Y300D02*\nG02X500Y300I200J0D01*\nG75*\n"
+       "G02X500Y300I200J0D01*\nM02*\n",
+       "500,300>500,300 cw@700,300;"},
       {"linear again after an arc, a whole circle",
        "%FSLAX23Y23*MOIN*%\nD10*\nG75*\nX100Y0D02*\nG02X100Y0I-100J0D01*\nG01X200Y0D01*\nM02*\n",
        "100,0>100,0 cw@0,0;100,0>200,0;"},
