@@ -131,6 +131,20 @@ void append_segment_points(const outline_segment& s, contour& points) {
   points.push_back({double(s.x1), double(s.y1)});
 }
 
+film_box arcs_box(const std::vector<outline_segment>& segments) {
+  film_box box;
+  for (const outline_segment& s : segments) {
+    if (!s.arc) continue;
+    contour points{{double(s.x0), double(s.y0)}};
+    append_segment_points(s, points);
+    for (const contour_point& p : points) {
+      std::int64_t x = std::llround(p.x), y = std::llround(p.y);
+      box.add({x, y, x, y});
+    }
+  }
+  return box;
+}
+
 double contour_area(const contour& c) {
   double twice = 0;
   for (std::size_t i = 0; i < c.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board_scan/outline_path.h"
+#include "lengths/film_box.h"
 
 /// A point of a contour in thousandths of an inch. The ends of the drawn segments are whole
 /// thousandths; the points that an arc's chords add fall between them, so they keep fractions.
@@ -31,6 +32,11 @@ constexpr std::int64_t contour_join_tolerance = 1;
 /// for a straight segment, the chord ends of an arc within `arc_chord_tolerance` of it. An arc
 /// whose ends are one point is a whole circle.
 void append_segment_points(const outline_segment& s, contour& points);
+
+/// The box around the arcs among `segments`, every point of their chords rounded to whole
+/// thousandths: where an arc bulges past its ends (a board drawn as one whole circle), the
+/// box of its ends' X and Y words falls short of it. Empty when no segment is an arc.
+film_box arcs_box(const std::vector<outline_segment>& segments);
 
 /// A board's outline read into contours.
 struct board_outline {

@@ -170,3 +170,20 @@ TEST(OutlineContours, RefusalNamesTheBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+// A whole circle bulges to its full radius on every side; a half circle above its chord only
+// upward; straight segments add nothing, their ends being X and Y words already.
+TEST(ArcsBox, TheBulgeOfEveryArc) {
+  auto box_of = [](const char* film) { return arcs_box(read_outline_text(film)); };
+  film_box circle = box_of("%FSLAX23Y23*MOIN*%\nD10*\nG75*\nX900Y300D02*\nG03X900Y300I-300J0D01*\nM02*\n");
+  EXPECT_EQ(std::vector<std::int64_t>({circle.xmin, circle.ymin, circle.xmax, circle.ymax}),
+            std::vector<std::int64_t>({300, 0, 900, 600}));
+  film_box half = box_of("%FSLAX23Y23*MOIN*%\nD10*\nG75*\nX1000Y0D02*\nG03X-1000Y0I-1000J0D01*\nM02*\n");
+  EXPECT_EQ(std::vector<std::int64_t>({half.xmin, half.ymin, half.xmax, half.ymax}),
+            std::vector<std::int64_t>({-1000, 0, 1000, 1000}));
+  EXPECT_TRUE(box_of("%FSLAX23Y23*MOIN*%\nD10*\nX0Y0D02*\nX1000Y500D01*\nM02*\n").empty());
+}
+
+}  // namespace

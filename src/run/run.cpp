@@ -14,6 +14,7 @@
 #include "run/drill_files_check.h"
 #include "frame/frame_check.h"
 #include "frame/frame_films.h"
+#include "geometry/outline_contours.h"
 #include "milling/milled_panel.h"
 #include "job/model.h"
 #include "run/gerber_job_file.h"
@@ -88,6 +89,9 @@ scan_result scan_one(const job& j, scan_task& t) {
   scan_result r{t.b, t.makes_box, scan_film_file(t.path, t.merged || t.makes_box, t.b->name),
                 {}};
   if (t.drawn && r.scan->opened) r.outline = read_outline_path(t.path);
+  // The edge's arcs count in its box with their bulge, not only by their ends.
+  if (t.makes_box && t.l->name == box_layer && r.scan->opened)
+    r.scan->box.add(arcs_box(t.drawn ? r.outline : read_outline_path(t.path)));
   return r;
 }
 
