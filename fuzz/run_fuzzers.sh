@@ -13,14 +13,14 @@ bash "$repo/fuzz/make_seeds.sh" "$repo" "$work/seeds" || exit 2
 mkdir -p "$work/tmp" && export TMPDIR=$work/tmp
 
 status=0
-for t in job_reader film drill run; do
+for t in job_reader film drill run layout; do
   dict=""
   case $t in
     job_reader) dict=$repo/fuzz/job.dict ;;
     film) dict=$repo/fuzz/film.dict ;;
     drill) dict=$repo/fuzz/drill.dict ;;
   esac
-  mkdir -p "$work/corpus/$t"
+  mkdir -p "$work/corpus/$t" "$work/seeds/$t"
   echo "fuzzing $t for ${seconds}s"
   # -close_fd_mask=3 keeps the tool's own messages off the log; reports still come through.
   "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
