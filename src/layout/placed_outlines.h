@@ -14,8 +14,8 @@ struct place;
 struct placed_outlines {
   /// One for each placement, in place-line order.
   std::vector<tab_board> boards;
-  /// The refusal of the first placed board whose outline's outer contour does not close;
-  /// empty when every one closes.
+  /// The refusal of the first placed board whose outline's outer contour does not close, or
+  /// that cannot be milled out (`outline_shape_fault`); empty when every one is fit.
   std::string refusal;
 };
 
