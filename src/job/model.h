@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "assembly/placement_reading.h"
 #include "drill/drill_format.h"
 #include "drill/drill_reading.h"
 #include "panel_drill/tool_table.h"
@@ -120,6 +121,9 @@ struct board {
   /// The format of the board's drill file as the job's "drill_format" line gives it; it
   /// overrides what the file says.
   std::optional<drill_format> drill_declared;
+  /// The unit of the board's placement files from its "placement_units" line, for a file that
+  /// names none.
+  std::optional<placement_unit> placement_units;
   /// A "find_layers" line: the board's other layers are named from its directory's files.
   bool find_layers = false;
   /// In a frame: the board's outline film without its outer contour, which the panel film takes
@@ -233,6 +237,9 @@ struct job {
   std::optional<milled_panel> milled;
   /// Told of the load's start and of each board block read.
   load_listener listener;
+  /// The parts in the panel's placement file, set when it is made; none when no placed board
+  /// has a placement layer.
+  std::optional<std::size_t> part_count;
 
   /// Sets the output name and rebuilds the panel board with its three layers.
   void set_output(const std::string& name);

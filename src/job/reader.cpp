@@ -180,6 +180,13 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
         b.origin = origin;
     } else if (keyword == "drill_format") {
       read_drill_format(words, b);
+    } else if (keyword == "placement_units") {
+      if (words.size() < 2)
+        log_error("add_board: missing argument for %s", keyword.c_str());
+      else if (words[1] == "mm" || words[1] == "in" || words[1] == "mil")
+        b.placement_units = placement_unit_of(words[1]);
+      else
+        log_error("add_board: bad placement_units %s", words[1].c_str());
     } else if (keyword == "find_layers") {
       b.find_layers = true;
     } else if (keyword == "/board") {

@@ -48,6 +48,12 @@ void job::save(const std::string& filename) {
     if (b.find_layers) out << "find_layers\n";
     if (b.origin) out << "origin " << (b.origin == board_origin::corner ? "corner" : "file")
                       << "\n";
+    if (b.placement_units)
+      out << "placement_units "
+          << (*b.placement_units == placement_unit::mm     ? "mm"
+              : *b.placement_units == placement_unit::inch ? "in"
+                                                           : "mil")
+          << "\n";
     if (b.drill_declared)
       out << "drill_format " << declared_format_words(*b.drill_declared) << "\n";
     out << "/board\n";

@@ -14,6 +14,7 @@ constexpr int max_inner = 30;
 }  // namespace
 
 layer_kind kind_of_layer(const std::string& name) {
+  if (name == placement_layer) return layer_kind::placement;
   return name == "drill" || name == "npth" ? layer_kind::drill : layer_kind::film;
 }
 

@@ -4,11 +4,15 @@
 
 #include <string>
 
-/// What a layer's file holds: a Gerber film or an Excellon drill file.
-enum class layer_kind { film, drill };
+/// What a layer's file holds: a Gerber film, an Excellon drill file, or the parts' placement
+/// list for the assembly.
+enum class layer_kind { film, drill, placement };
 
-/// The kind of the layer called `name`: `drill` and `npth` are drill layers, every other
-/// name a film.
+/// The layer of a board's placement files, which the panel's assembly files take.
+constexpr const char* placement_layer = "placement";
+
+/// The kind of the layer called `name`: `drill` and `npth` are drill layers, `placement` the
+/// placement list, every other name a film.
 layer_kind kind_of_layer(const std::string& name);
 
 /// The place of a standard name in the order top, bottom, inner1..inner30, top_mask,

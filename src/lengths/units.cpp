@@ -96,6 +96,27 @@ std::int64_t mils_to_mm_e4(std::int64_t mils) {
   return mils * e4_per_mil;
 }
 
+std::int64_t mils_to_nm(std::int64_t mils) {
+  constexpr std::int64_t nm_per_mil = 25400;
+  if (mils > INT64_MAX / nm_per_mil) return INT64_MAX;
+  if (mils < INT64_MIN / nm_per_mil) return INT64_MIN;
+  return mils * nm_per_mil;
+}
+
+std::int64_t length_to_nm(std::int64_t value, int decimals, length_unit unit) {
+  // nm = value * per_unit / 10^decimals, in 128 bits so that no product overflows.
+  const __int128 per_unit = unit == length_unit::mm ? 1000000 : 25400000;
+  __int128 divisor = 1;
+  for (int i = 0; i < decimals; ++i) divisor *= 10;
+  __int128 product = static_cast<__int128>(value) * per_unit;
+  __int128 magnitude = product < 0 ? -product : product;
+  __int128 rounded = magnitude / divisor + (magnitude % divisor * 2 >= divisor ? 1 : 0);
+  __int128 nm = product < 0 ? -rounded : rounded;
+  if (nm > INT64_MAX) return INT64_MAX;
+  if (nm < INT64_MIN) return INT64_MIN;
+  return static_cast<std::int64_t>(nm);
+}
+
 float mm_to_inches(double size) { return static_cast<float>(size / 25.4); }
 
 namespace {

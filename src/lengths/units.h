@@ -39,6 +39,15 @@ std::int64_t length_to_mils(std::int64_t value, int decimals, length_unit unit);
 /// thousandth is 0.0254 mm); lengths beyond any panel are held at the int64 limits.
 std::int64_t mils_to_mm_e4(std::int64_t mils);
 
+/// A length in thousandths of an inch as nanometres, exact (one thousandth is 25 400 nm);
+/// lengths beyond any panel are held at the int64 limits.
+std::int64_t mils_to_nm(std::int64_t mils);
+
+/// A length written in `unit` with `decimals` decimal digits (0 to 18, 0 a whole number) as
+/// the nearest nanometre, halves away from zero, computed exactly; values beyond int64 are
+/// held at its limits.
+std::int64_t length_to_nm(std::int64_t value, int decimals, length_unit unit);
+
 /// A size in millimetres as inches: divided by 25.4 in double, kept as the 32-bit float that
 /// aperture and tool tables compare. A size read in double keeps the digits that make a
 /// whole number of thousandths of an inch come out as that inch size (1.016 as 0.040).

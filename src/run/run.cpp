@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "assembly/assembly_files.h"
 #include "base/log.h"
 #include "base/ordered_work.h"
 #include "board_scan/extents.h"
@@ -37,12 +38,15 @@ bool same_file(const std::string& a, const std::string& b) {
 }
 
 // The files a run can write into the output directory, the marker first; a new output joins
-// here. The map is written only on request, but a killed run may have left its temporary.
+// here. The map and the assembly files are written only on request, but a killed run may have
+// left their temporaries.
 std::vector<std::string> output_paths(const job& j) {
   std::vector<std::string> paths{j.panel_path("file.txt")};
   for (const layer& l : j.panel_board.layers) paths.push_back(j.panel_path(l.file));
   if (j.all_layers) paths.push_back(j.panel_path(gerber_job_file));
   paths.push_back(j.panel_path(panel_map_file));
+  paths.push_back(j.panel_path(placement_file));
+  paths.push_back(j.panel_path(bom_file));
   return paths;
 }
 
@@ -122,6 +126,8 @@ void job::run() {
         // The drill layers are read by the drill pass; without all_layers the unplated holes
         // are not, and their files are scanned as any other layer's, to check they are there.
         if (l.name == "drill" || (all_layers && l.kind() == layer_kind::drill)) continue;
+        // The placement lists are read by the assembly files.
+        if (l.kind() == layer_kind::placement) continue;
         scan_task t;
         t.b = &b;
         t.l = &l;
@@ -157,8 +163,14 @@ void job::assemble() {
   // A panel file put in place over a layer file, or its temporary written over one or
   // removed as stale, would destroy a board's own data.
   std::vector<std::string> written;
+  const bool assembly = wants_assembly_files(*this);
+  auto requested = [&](const std::string& out, const char* file) {
+    return out.ends_with(std::string("/") + file);
+  };
   for (const std::string& out : outputs) {
-    if (want_map || !out.ends_with(std::string("/") + panel_map_file)) written.push_back(out);
+    if (!want_map && requested(out, panel_map_file)) continue;
+    if (!assembly && (requested(out, placement_file) || requested(out, bom_file))) continue;
+    written.push_back(out);
   }
   for (const std::string& out : outputs) written.push_back(out + temporary_suffix);
   for (const std::string& out : written) {
@@ -183,6 +195,10 @@ void job::assemble() {
   if (!shift_boards() || !placements_apart(*this) || !frame_panel(*this)) return;
   // A missing drill file is found before the output directory is made, as a missing film is.
   if (!drill_files_readable(*this)) return;
+  // So are the parts of the placement files, read and checked against the boards' films.
+  bool parts_read = true;
+  std::optional<std::vector<panel_part>> parts = panel_parts(*this, &parts_read);
+  if (!parts_read) return;
   if (build_path(marker) != 0) {
     // build_path has said why.
     log_error("Can't create %s", marker.c_str());
@@ -256,6 +272,9 @@ void job::assemble() {
   if (all_layers && error_count() == errors_before) write_gerber_job_file(*this);
   // The map pictures a complete panel only.
   if (want_map && error_count() == errors_before) write_map();
+
+  // The assembly files belong to a complete panel only.
+  if (parts && error_count() == errors_before) write_assembly_files(*this, *parts);
 
   // The previous panel is replaced only by a complete new one.
   if (error_count() == errors_before)

@@ -29,6 +29,12 @@ std::string millimetres(std::int64_t mils) {
   return fixed(e2, 2);
 }
 
+// ", N parts" for a panel with a placement file; empty for one without.
+std::string parts_text(const job& j) {
+  if (!j.part_count) return "";
+  return ", " + std::to_string(*j.part_count) + (*j.part_count == 1 ? " part" : " parts");
+}
+
 }  // namespace
 
 std::string run_summary(const job& j) {
@@ -49,5 +55,5 @@ std::string run_summary(const job& j) {
          millimetres(width) + " x " + millimetres(height) + " mm), " +
          std::to_string(j.places.size()) + (j.places.size() == 1 ? " placement" : " placements") +
          ", films" + films + ", drill files" + drills + ", " + std::to_string(holes) +
-         (holes == 1 ? " hole" : " holes") + "\n";
+         (holes == 1 ? " hole" : " holes") + parts_text(j) + "\n";
 }
