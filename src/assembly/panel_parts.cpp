@@ -81,7 +81,7 @@ bool read_one(const job& j, const board& b, const layer& l, board_parts* out) {
   if (!r.ok) {
     long line = r.bad_line;
     message_place where(path, b.name, [line] { return line; });
-    if (line == 0)
+    if (r.no_units)
       log_error("placement: %s names no units; give them with placement_units", path.c_str());
     else
       log_error("placement: can't read %s", path.c_str());

@@ -395,7 +395,7 @@ placement_reading read_csv(const std::vector<std::string>& lines, const csv_head
       // A number without a unit where none is known: the job must name it.
       std::string rest;
       if (!unit && read_decimal(trimmed(field(column::x)), &rest) && rest.empty())
-        r.bad_line = 0;
+        r.no_units = true;
       return r;
     }
     if (!rot || !side || field(column::designator).empty()) return r;

@@ -43,8 +43,11 @@ enum class placement_program { kicad, other };
 struct placement_reading {
   bool ok = false;
   /// The line that could not be read: a row of the wrong shape, or the first line when no
-  /// layout is recognised; 0 with `ok` false means the file names no unit.
+  /// layout is recognised.
   long bad_line = 1;
+  /// With `ok` false: that row's numbers carry no unit, and neither the header nor the job
+  /// names one.
+  bool no_units = false;
   placement_program program = placement_program::other;
   /// KiCad's major version where the file says it ("## Printed by Pcbnew version ..."); 0
   /// when it does not.

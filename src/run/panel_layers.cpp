@@ -27,11 +27,13 @@ void sort_layer_names(std::vector<std::string>& names) {
 }
 
 // The names of the panel's layers: every layer of the placed boards, the standard names in
-// their order, other names in the order first met; the plated drill layer always.
+// their order, other names in the order first met; the plated drill layer always. The
+// placement lists are no panel layer: they make the assembly files.
 std::vector<std::string> panel_layer_names(const job& j) {
   std::vector<std::string> names{"drill"};
   for (const place& p : j.places) {
     for (const layer& l : p.board->layers) {
+      if (l.kind() == layer_kind::placement) continue;
       if (std::find(names.begin(), names.end(), l.name) == names.end()) names.push_back(l.name);
     }
   }
