@@ -151,3 +151,27 @@ TEST(ConvertLength, BringsCoordinatesToThePanelFormat) {
     EXPECT_EQ(convert_length(v, 5, in, in, 3), scale_decimals(v, 5));
   }
 }
+
+// Lengths of placement lists to nanometres: exact where the unit allows, the nearest
+// nanometre otherwise, halves away from zero; held at the limits beyond int64.
+TEST(LengthToNm, ExactInBothUnits) {
+  struct row {
+    std::int64_t value;
+    int decimals;
+    length_unit unit;
+    std::int64_t expected;
+  };
+  const row rows[] = {
+      {254, 1, length_unit::mm, 25400000},      {-5, 0, length_unit::mm, -5000000},
+      {1234567, 6, length_unit::mm, 1234567},   {15, 7, length_unit::mm, 2},   // 1.5 nm
+      {-15, 7, length_unit::mm, -2},            {14, 7, length_unit::mm, 1},
+      {1, 0, length_unit::inch, 25400000},      {39370, 5, length_unit::inch, 9999980},
+      {-125, 3, length_unit::inch, -3175000},   {1, 8, length_unit::inch, 0},   // 0.254 nm
+      {INT64_MAX, 0, length_unit::inch, INT64_MAX}, {INT64_MIN, 0, length_unit::mm, INT64_MIN},
+  };
+  for (const row& r : rows)
+    EXPECT_EQ(length_to_nm(r.value, r.decimals, r.unit), r.expected)
+        << r.value << " with " << r.decimals << " decimals";
+  EXPECT_EQ(mils_to_nm(-1000), -25400000);
+  EXPECT_EQ(mils_to_nm(INT64_MAX / 1000), INT64_MAX);
+}
