@@ -20,6 +20,8 @@ void print_usage(std::ostream& out) {
          "    origin corner      place the board's lower-left corner at the offsets\n"
          "    origin file        place the board's own coordinates at the offsets (default)\n"
          "    drill_format I.D inch|mm [leading|trailing]  the format of its drill file\n"
+         "    layer placement FILE  its parts' placement list: placement.csv and bom.csv\n"
+         "    placement_units mm|in|mil  the unit of a placement list that names none\n"
          "  /board               close the board block\n"
          "  place NAME X Y [N] [rotate DEG]  place board NAME at X, Y, turned by DEG\n"
          "                       (0, 90, 180, 270) counter-clockwise; N is carried along\n"
