@@ -1,5 +1,7 @@
 #include "layers/layer_finding.h"
 
+#include "assembly/placement_reading.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -207,15 +209,21 @@ bool find_board_layers(board& b, const std::string& dir) {
   std::sort(files.begin(), files.end());
   std::map<std::string, std::string> listed = job_file_functions(files);
   std::vector<found_file> found;
+  std::vector<std::string> placement_lists;
   bool any_layer_file = false;
   for (const fs::path& f : files) {
     std::string file = f.filename().string();
     std::string path = dir + "/" + file;
     file_content content = content_of(file_head(path));
-    if (content == file_content::other) continue;
-    any_layer_file = true;
     bool named_by_line = std::any_of(b.layers.begin(), b.layers.end(),
                                      [&](const layer& l) { return !l.found && l.file == file; });
+    if (content == file_content::other) {
+      // A placement list joins the board's placement layer, unless a layer line gives it.
+      if (!named_by_line && is_placement_text(file_head(path)))
+        placement_lists.push_back(file);
+      continue;
+    }
+    any_layer_file = true;
     if (named_by_line) continue;
     std::string name;
     std::optional<std::string> function;
@@ -261,6 +269,11 @@ bool find_board_layers(board& b, const std::string& dir) {
   std::stable_sort(found.begin(), found.end(), [](const found_file& a, const found_file& c) {
     return standard_layer_rank(a.name) < standard_layer_rank(c.name);
   });
+  bool placement_given = std::any_of(b.layers.begin(), b.layers.end(), [](const layer& l) {
+    return !l.found && l.kind() == layer_kind::placement;
+  });
+  if (!placement_given)
+    for (const std::string& file : placement_lists) found.push_back({placement_layer, file});
   for (const found_file& f : found) {
     b.add_layer(f.name, f.file);
     b.layers.back().found = true;
