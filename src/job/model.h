@@ -30,6 +30,7 @@
 struct job;
 struct board;
 struct film_definitions;
+struct panel_part;
 class arc_collapse;
 struct draw_modes;
 class mode_restore;
@@ -329,8 +330,9 @@ struct job {
   /// Gives every board its shift; false (after the error) when a placed board cannot be
   /// placed by its corner.
   bool shift_boards();
-  /// Writes map.svg, the picture of the panel, into the output directory.
-  void write_map();
+  /// Writes map.svg, the picture of the panel, into the output directory; with `parts`, the
+  /// centres of the panel's parts marked.
+  void write_map(const std::vector<panel_part>* parts = nullptr);
 
   /// The film path of a board layer: jobdir, board name, layer file.
   std::string layer_path(const board& b, const layer& l) const;

@@ -16,6 +16,7 @@
 #include "layout/panel_edge.h"
 #include "map/panel_holes.h"
 #include "layout/panel_layout.h"
+#include "map/part_map.h"
 #include "map/svg_number.h"
 #include "map/xml_text.h"
 #include "paths/output_file.h"
@@ -188,7 +189,7 @@ std::string outline_path_data(const std::vector<outline_segment>& turned_segment
   return d;
 }
 
-void write_panel_map(std::ostream& out, const job& j) {
+void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_part>* parts) {
   panel_layout layout = lay_out_panel(j.places);
   panel_holes drilled = collect_panel_holes(j, panel_map_hole_limit);
   std::size_t hole_count = drilled.hole_count;
@@ -311,6 +312,7 @@ void write_panel_map(std::ostream& out, const job& j) {
   }
   put_frame_marks(out, j, edge, 8 / px_per_mil);
   put_holes(out, drilled);
+  if (parts) put_part_marks(out, *parts, font / 4, edge);
   std::int64_t bar = scale_bar_length(side / 4);
   double bar_y = view.ymin - margin - line;
   out << "<rect x=\"" << svg_number(view.xmin) << "\" y=\"" << svg_number(bar_y) << "\" width=\"" << bar
@@ -355,7 +357,7 @@ void write_panel_map(std::ostream& out, const job& j) {
   out << "</svg>\n";
 }
 
-void job::write_map() {
+void job::write_map(const std::vector<panel_part>* parts) {
   std::string path = panel_path(panel_map_file);
   log_debug("write_map: output filename=%s", path.c_str());
   output_file file;
@@ -363,6 +365,6 @@ void job::write_map() {
     log_system_error(errno, "write_map: can't create %s", path.c_str());
     return;
   }
-  write_panel_map(file.stream(), *this);
+  write_panel_map(file.stream(), *this, parts);
   file.close();
 }

@@ -10,6 +10,7 @@
 #include "board_scan/outline_path.h"
 
 struct job;
+struct panel_part;
 
 /// File name of the map in the output directory.
 constexpr const char* panel_map_file = "map.svg";
@@ -29,5 +30,7 @@ std::string outline_path_data(const std::vector<outline_segment>& segments, std:
 /// puts them, overlapping placements in red with a note, a scale bar and a title; with a frame
 /// its rails, V-score lines and fiducials, and F's size in the title; with a frame gap the
 /// milled area, the tabs and the milled path (the mouse bites among the holes). Numbers are panel
-/// thousandths of an inch with Y upward.
-void write_panel_map(std::ostream& out, const job& j);
+/// thousandths of an inch with Y upward. With `parts` (from the placement lists), a cross at
+/// each part's centre.
+void write_panel_map(std::ostream& out, const job& j,
+                     const std::vector<panel_part>* parts = nullptr);

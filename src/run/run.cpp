@@ -271,7 +271,7 @@ void job::assemble() {
   // The job file describes a complete panel only.
   if (all_layers && error_count() == errors_before) write_gerber_job_file(*this);
   // The map pictures a complete panel only.
-  if (want_map && error_count() == errors_before) write_map();
+  if (want_map && error_count() == errors_before) write_map(parts ? &*parts : nullptr);
 
   // The assembly files belong to a complete panel only.
   if (parts && error_count() == errors_before) write_assembly_files(*this, *parts);

@@ -4,7 +4,8 @@
 # placement.csv, in which every part's centre lies on a copper pad of the panel film of its
 # side (the board has a pad under each part and nothing else flashed), every pad carries
 # exactly one part, and every rotation is the board's plus the placement's turn; bom.csv must
-# count every part once.
+# count every part once; map.svg must mark every part's centre with a cross of its side's
+# colour.
 #   assembly_parts_on_pads.sh PANELIZE REPO_ROOT SCRATCH_DIR
 set -u
 bin=$(realpath "$1"); repo=$(realpath "$2"); scratch=$3
@@ -69,5 +70,16 @@ listed = sorted(d for b in bom for d in b["Designators"].split(","))
 if listed != sorted(r["Designator"] for r in rows) or \
         any(int(b["Quantity"]) != len(b["Designators"].split(",")) for b in bom):
     print("bom.csv does not count every part once"); fail = 1
+# The map marks each part's centre with a cross, top parts in one colour, bottom in another.
+svg = open(panel + "/map.svg").read()
+for side, colour in (("Top", "#e65100"), ("Bottom", "#6a1b9a")):
+    paths = re.findall(r'<path d="([^"]*)" fill="none" stroke="' + colour + '"', svg)
+    crosses = re.findall(r"M(-?[\d.]+) (-?[\d.]+)H(-?[\d.]+)", "".join(paths))
+    centres = sorted((round((float(a) + float(b)) / 2, 1), round(float(y), 1)) for a, y, b in crosses)
+    want = sorted((round(float(r["Mid X"]) / 0.0254, 1), round(float(r["Mid Y"]) / 0.0254, 1))
+                  for r in rows if r["Layer"] == side)
+    if len(centres) != len(want) or any(abs(c[0] - w[0]) > 0.2 or abs(c[1] - w[1]) > 0.2
+                                        for c, w in zip(centres, want)):
+        print(f"map.svg does not mark the {side} parts' centres"); fail = 1
 sys.exit(fail)
 PY
