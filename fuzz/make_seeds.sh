@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the seed corpora of the fuzz targets from the test fixtures and the example job:
 #   make_seeds.sh REPO_ROOT OUT_DIR
-# OUT_DIR/job_reader, film, drill and run receive the job files, films, drill files and
-# whole job directories (in the run target's "@@ PATH" form) of tests/cases/*/input and
+# OUT_DIR/job_reader, film, drill, placement and run receive the job files, films, drill
+# files, placement lists and whole job directories (in the run target's "@@ PATH" form) of tests/cases/*/input and
 # examples/. Each text seed also comes in variants that reach the bytes a text reader must
 # take as defined: CR LF line ends, no final line end, a NUL byte, a byte above 127.
 set -euo pipefail
 repo=$(realpath "$1"); out=$2
 rm -rf "$out"
-mkdir -p "$out"/{job_reader,film,drill,run}
+mkdir -p "$out"/{job_reader,film,drill,run,placement}
 n=0
 
 # add_seed TARGET FILE: the file and its byte-class variants.
@@ -24,6 +24,10 @@ add_seed() {
 
 # What a file is, by what it holds.
 kind_of() {
+  case $1 in
+    *.pos | *.mnt | *.mnb | *-pos.csv | *"Pick Place"* | */parts.csv | */easy-pnp.csv)
+      echo placement; return ;;
+  esac
   if grep -qE '^(board|place|output|hole_offset|panel_offset)( |$)' "$1"; then echo job_reader
   elif grep -q '[*]' "$1"; then echo film
   elif grep -qE '^(T[0-9]|X-?[0-9]|M48|G90)' "$1"; then echo drill
@@ -60,7 +64,7 @@ for input in "$repo"/tests/cases/*/input "$repo"/examples; do
   done < <(find "$input" -type f -size -64k | LC_ALL=C sort)
 done
 # The empty file is an input of every reader.
-for t in job_reader film drill run; do : >"$out/$t/empty"; done
-for t in job_reader film drill run; do
+for t in job_reader film drill run placement; do : >"$out/$t/empty"; done
+for t in job_reader film drill run placement; do
   echo "seeds for $t: $(find "$out/$t" -type f | wc -l)"
 done

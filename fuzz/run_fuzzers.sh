@@ -13,12 +13,13 @@ bash "$repo/fuzz/make_seeds.sh" "$repo" "$work/seeds" || exit 2
 mkdir -p "$work/tmp" && export TMPDIR=$work/tmp
 
 status=0
-for t in job_reader film drill run layout; do
+for t in job_reader film drill run layout placement; do
   dict=""
   case $t in
     job_reader) dict=$repo/fuzz/job.dict ;;
     film) dict=$repo/fuzz/film.dict ;;
     drill) dict=$repo/fuzz/drill.dict ;;
+    placement) dict=$repo/fuzz/placement.dict ;;
   esac
   mkdir -p "$work/corpus/$t" "$work/seeds/$t"
   echo "fuzzing $t for ${seconds}s"

@@ -85,6 +85,13 @@ TEST_F(Writer, SavesTheJobInJobFileForm) {
        "output panel\ndrill_header\nboard a unknown\nlayer drill a.drl\n"
        "drill_format 2.4 inch leading\n/board\nboard b unknown\ndrill_format 3.3 mm trailing\n"
        "/board\n"},
+      {"placement layers come back in their order, placement_units before drill_format",
+       "board a\nlayer placement a.mnt\ndrill_format 2:4 inch\nplacement_units mil\n"
+       "layer placement a.mnb\n/board\nboard b\nplacement_units in\n/board\n"
+       "board c\nplacement_units mm\n/board\n",
+       "output panel\nboard a unknown\nlayer placement a.mnt\nlayer placement a.mnb\n"
+       "placement_units mil\ndrill_format 2.4 inch leading\n/board\nboard b unknown\n"
+       "placement_units in\n/board\nboard c unknown\nplacement_units mm\n/board\n"},
       {"a rotation comes back after the third number, other words after it do not",
        "board a\n/board\nplace a 1 2 3 rotate 90 extra\nplace a 4 5 6 rotate 0\n"
        "place a 7 8 9 more words\n",
