@@ -199,7 +199,10 @@ std::optional<std::int64_t> read_rotation(const std::string& word) {
   if (d->decimals > 12) return std::nullopt;
   std::int64_t v = d->value;
   int e = d->decimals;
-  for (; e < 6; ++e) v *= 10;
+  for (; e < 6; ++e) {
+    if (v > INT64_MAX / 10 || v < INT64_MIN / 10) return std::nullopt;
+    v *= 10;
+  }
   for (; e > 6; --e) {
     std::int64_t r = v % 10;
     v /= 10;

@@ -135,6 +135,8 @@ TEST(ReadPlacement, RefusesWhatItCannotRead) {
       {"csv rotation", "Ref,Val,Package,PosX,PosY,Rot,Side\nR1,10k,R0603,5,2,north,top\n", 2,
        false},
       {"plain without units", "Designator,X,Y,Rotation,Side\nR1,5,2,0,top\n", 2, true},
+      // Found by the fuzz target: a rotation of 18 digits once overflowed its scaling.
+      {"huge rotation", "C2 0.150 270 199999999999999999\tkTR0654\n", 1, false},
       {"eagle bad row", "R1 5.00 2.50 0 10k R0603\nR2 five 2.50 0 10k R0603\n", 2, false},
   };
   for (const row& r : rows) {

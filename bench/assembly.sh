@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The cost of the assembly files: a panel of 200 placements of one board with 500 parts (100 000
+# parts in all, a KiCad .pos list) against the same panel without the placement layer. Each
+# part has a pad on its side's film and two short tracks to it, as a board of that many parts
+# has. Prints both times (best of REPEATS) and their ratio; the extra time of the placement
+# file should stay under a tenth of the panel's.
+#   bash bench/assembly.sh [PANELIZE]      (default build/panelize; a Release build is fairer)
+set -eu
+bin=$(realpath "${1:-build/panelize}")
+dir=${BENCH_DIR:-/tmp/panelize-bench-assembly}
+repeats=${REPEATS:-5}
+rm -rf "$dir" && mkdir -p "$dir/b" && cd "$dir"
+python3 - <<'PY'
+import random
+random.seed(7)
+parts = []
+for n in range(500):
+    x, y = random.randint(2000, 98000), random.randint(2000, 78000)  # 1e-4 in, 4 x 3 in board
+    parts.append((f"R{n + 1}", x, y, random.choice([0, 90, 180, 270, 45.5]), random.random() < 0.3))
+for side, name in ((False, "top"), (True, "bottom")):
+    with open(f"b/{name}.gbr", "w") as f:
+        f.write(f"G04 bench board {name}*\n%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0400*%\n%ADD11C,0.0100*%\n")
+        f.write("D11*\nX0Y0D02*\nX100000Y0D01*\nX100000Y80000D01*\nX0Y80000D01*\nX0Y0D01*\n")
+        for d, x, y, r, bottom in parts:
+            if bottom != side: continue
+            f.write(f"X{x - 1500}Y{y}D02*\nX{x}Y{y}D01*\nX{x}Y{y + 1500}D01*\n")
+        f.write("D10*\n")
+        for d, x, y, r, bottom in parts:
+            if bottom == side: f.write(f"X{x}Y{y}D03*\n")
+        f.write("M02*\n")
+with open("b/b.drl", "w") as f:
+    f.write("M48\nINCH\nT1C0.0320\n%\nT1\nX01000Y01000\nM30\n")
+with open("b/b.pos", "w") as f:
+    f.write("### Printed by KiCad version 8.0.1\n## Unit = mm, Angle = deg.\n")
+    for d, x, y, r, bottom in parts:
+        f.write(f"{d} 10k R_0603 {x * 0.00254:.4f} {y * 0.00254:.4f} {r:.4f} {'bottom' if bottom else 'top'}\n")
+for with_list in (False, True):
+    with open("with.txt" if with_list else "without.txt", "w") as f:
+        f.write(f"output {'with' if with_list else 'without'}\nboard b\nlayer top top.gbr\n"
+                "layer bottom bottom.gbr\nlayer drill b.drl\n")
+        if with_list: f.write("layer placement b.pos\n")
+        f.write("/board\ngrid b 20 10 space 100\nallow_overlap\n")
+PY
+best() {
+  local t min=""
+  for _ in $(seq "$repeats"); do
+    t=$( { /usr/bin/time -f %e "$bin" "$1" >/dev/null; } 2>&1 )
+    if [ -z "$min" ] || awk "BEGIN{exit !($t < $min)}"; then min=$t; fi
+  done
+  echo "$min"
+}
+without=$(best without.txt); with=$(best with.txt)
+echo "panel without the placement list: ${without}s; with it: ${with}s (100000 parts, $(wc -l <with/placement.csv) rows)"
+awk "BEGIN{printf \"extra time of the assembly files: %.1f %% of the panel's\n\", 100 * ($with - $without) / $without}"
