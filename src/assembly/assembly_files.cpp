@@ -12,16 +12,21 @@
 
 namespace {
 
-// `value` / 10^decimals with exactly `decimals` digits after the point.
-std::string fixed(std::int64_t value, int decimals) {
+// Appends `value` / 10^decimals with exactly `decimals` digits after the point, digit by digit.
+void append_fixed(std::string& out, std::int64_t value, int decimals) {
   std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
                                       : static_cast<std::uint64_t>(value);
-  std::uint64_t scale = 1;
-  for (int i = 0; i < decimals; ++i) scale *= 10;
-  std::string fraction = std::to_string(magnitude % scale);
-  std::string text = (value < 0 ? "-" : "") + std::to_string(magnitude / scale);
-  if (decimals > 0) text += "." + std::string(decimals - fraction.size(), '0') + fraction;
-  return text;
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0 || n <= decimals);
+  if (value < 0) out += '-';
+  for (int i = n - 1; i >= 0; --i) {
+    out += digits[i];
+    if (i == decimals && decimals > 0) out += '.';
+  }
 }
 
 }  // namespace
@@ -32,11 +37,14 @@ std::string millimetres_4(std::int64_t nm) {
   std::int64_t rest = nm % 100;
   if (rest >= 50) ++e4;
   if (rest <= -50) --e4;
-  return fixed(e4, 4);
+  std::string text;
+  append_fixed(text, e4, 4);
+  return text;
 }
 
 std::string degrees_text(std::int64_t rotation) {
-  std::string text = fixed(rotation, 6);
+  std::string text;
+  append_fixed(text, rotation, 6);
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
   return text;
@@ -55,13 +63,28 @@ std::string csv_field(const std::string& text) {
 }
 
 void write_placement_rows(std::ostream& out, const std::vector<panel_part>& parts) {
-  out << "Designator,Val,Package,Mid X,Mid Y,Rotation,Layer\n";
+  // Rows are made in one buffer and written in large pieces: a panel may hold 100 000 parts.
+  std::string rows = "Designator,Val,Package,Mid X,Mid Y,Rotation,Layer\n";
+  constexpr std::size_t piece = 1 << 16;
   for (const panel_part& p : parts) {
-    out << csv_field(p.designator) << "," << csv_field(p.value) << "," << csv_field(p.package)
-        << "," << millimetres_4(p.x) << "," << millimetres_4(p.y) << ","
-        << degrees_text(p.rotation) << "," << (p.side == part_side::top ? "Top" : "Bottom")
-        << "\n";
+    rows += csv_field(p.designator);
+    rows += ',';
+    rows += csv_field(p.value);
+    rows += ',';
+    rows += csv_field(p.package);
+    rows += ',';
+    rows += millimetres_4(p.x);
+    rows += ',';
+    rows += millimetres_4(p.y);
+    rows += ',';
+    rows += degrees_text(p.rotation);
+    rows += p.side == part_side::top ? ",Top\n" : ",Bottom\n";
+    if (rows.size() >= piece) {
+      out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
+      rows.clear();
+    }
   }
+  out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
 }
 
 void write_bom_rows(std::ostream& out, const std::vector<panel_part>& parts) {

@@ -142,6 +142,53 @@ std::vector<panel_part> fiducial_parts(const job& j) {
   return parts;
 }
 
+// A designator that two rows of the panel would share, or null: two parts of one name would be
+// mounted as one. Within a placement only a list that names a part twice does it; the names
+// numbered by different placements differ in their suffix "_N" (no digit is a '_'); so only a
+// kept name that reads as another board's numbered one ("R1_3" beside R1 of placement 3) can
+// meet one, and the kept names of different boards never meet (they keep no shared name).
+const std::string* designator_twice(const job& j, const std::map<const board*, board_parts>& read,
+                                    const std::set<const board*>& keeps) {
+  static thread_local std::string name;
+  for (const auto& [b, parts] : read) {
+    // The parts are in designator order: equal names stand side by side.
+    for (std::size_t k = 1; k < parts.parts.size(); ++k) {
+      if (parts.parts[k].designator != parts.parts[k - 1].designator) continue;
+      name = parts.parts[k].designator;
+      if (!keeps.count(b)) {
+        for (const place& p : j.places)
+          if (p.board == b) {
+            name += "_" + std::to_string(p.seq);
+            break;
+          }
+      }
+      return &name;
+    }
+  }
+  std::map<int, const board*> numbered;  // placement number: its board, whose names it numbers
+  for (const place& p : j.places)
+    if (read.count(p.board) && !keeps.count(p.board)) numbered[p.seq] = p.board;
+  for (const board* b : keeps) {
+    for (const board_part& part : read.at(b).parts) {
+      const std::string& d = part.designator;
+      std::size_t cut = d.rfind('_');
+      if (cut == std::string::npos || cut + 1 >= d.size() || cut + 10 < d.size()) continue;
+      if (d.find_first_not_of("0123456789", cut + 1) != std::string::npos || d[cut + 1] == '0')
+        continue;
+      auto it = numbered.find(std::stoi(d.substr(cut + 1)));
+      if (it == numbered.end()) continue;
+      const std::vector<board_part>& other = read.at(it->second).parts;
+      std::string stem = d.substr(0, cut);
+      if (std::any_of(other.begin(), other.end(),
+                      [&](const board_part& o) { return o.designator == stem; })) {
+        name = d;
+        return &name;
+      }
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 part_move part_move_of(const place& p) {
@@ -250,11 +297,8 @@ std::optional<std::vector<panel_part>> panel_parts(job& j, bool* ok) {
   }
   std::size_t count = out.size();
   std::move(fiducials.begin(), fiducials.end(), std::back_inserter(out));
-  // Two parts of one name would be mounted as one.
-  std::set<std::string> seen;
-  for (const panel_part& part : out) {
-    if (seen.insert(part.designator).second) continue;
-    log_error("placement: designator %s stands twice on the panel", part.designator.c_str());
+  if (const std::string* twice = designator_twice(j, read, keeps)) {
+    log_error("placement: designator %s stands twice on the panel", twice->c_str());
     *ok = false;
     return std::nullopt;
   }
