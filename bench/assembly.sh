@@ -41,10 +41,13 @@ for with_list in (False, True):
         if with_list: f.write("layer placement b.pos\n")
         f.write("/board\ngrid b 20 10 space 100\nallow_overlap\n")
 PY
+# The best wall time of REPEATS runs of job $1, in seconds.
 best() {
-  local t min=""
+  local start t min=""
   for _ in $(seq "$repeats"); do
-    t=$( { /usr/bin/time -f %e "$bin" "$1" >/dev/null; } 2>&1 )
+    start=$EPOCHREALTIME
+    "$bin" "$1" >/dev/null
+    t=$(awk "BEGIN{print ${EPOCHREALTIME/,/.} - ${start/,/.}}")
     if [ -z "$min" ] || awk "BEGIN{exit !($t < $min)}"; then min=$t; fi
   done
   echo "$min"
