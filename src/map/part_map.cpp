@@ -8,7 +8,8 @@ void put_part_marks(std::ostream& out, const std::vector<panel_part>& parts, dou
   for (part_side side : {part_side::top, part_side::bottom}) {
     std::string d;
     for (const panel_part& p : parts) {
-      if (p.side != side) continue;
+      // The fiducials have their marks on the rails already.
+      if (p.side != side || p.fiducial) continue;
       // Nanometres to the map's thousandths of an inch.
       double x = static_cast<double>(p.x) / 25400, y = static_cast<double>(p.y) / 25400;
       d += "M" + svg_number(x - arm) + " " + svg_number(y) + "H" + svg_number(x + arm) + "M" +

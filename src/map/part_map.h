@@ -13,6 +13,6 @@ constexpr const char* top_part_stroke = "#e65100";
 constexpr const char* bottom_part_stroke = "#6a1b9a";
 
 /// Writes a cross of arms `arm` (panel thousandths of an inch) and lines of `width` at the
-/// centre of each part (the fiducials included), inside the map's group whose Y is upward.
+/// centre of each part (the frame's fiducials, drawn as such, left out), inside the map's group whose Y is upward.
 void put_part_marks(std::ostream& out, const std::vector<panel_part>& parts, double arm,
                     double width);
