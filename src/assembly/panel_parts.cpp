@@ -158,7 +158,8 @@ const std::string* designator_twice(const job& j, const std::map<const board*, b
       if (!keeps.count(b)) {
         for (const place& p : j.places)
           if (p.board == b) {
-            name += "_" + std::to_string(p.seq);
+            name += '_';
+            name += std::to_string(p.seq);
             break;
           }
       }
@@ -285,13 +286,19 @@ std::optional<std::vector<panel_part>> panel_parts(job& j, bool* ok) {
     if (alone) keeps.insert(b);
   }
   std::vector<panel_part> out;
+  std::size_t total = fiducials.size();
+  for (const place& p : j.places)
+    if (auto it = read.find(p.board); it != read.end()) total += it->second.parts.size();
+  out.reserve(total);
   for (const place& p : j.places) {
     auto it = read.find(p.board);
     if (it == read.end()) continue;
     part_move move = part_move_of(p);
     bool keep = keeps.count(p.board) != 0;
+    std::string suffix = keep ? std::string() : '_' + std::to_string(p.seq);
     for (const board_part& part : it->second.parts) {
-      std::string name = keep ? part.designator : part.designator + "_" + std::to_string(p.seq);
+      std::string name = part.designator;
+      name += suffix;
       out.push_back(placed_part(part, move, std::move(name)));
     }
   }
