@@ -4,7 +4,7 @@
 # placement.csv, in which every part's centre lies on a copper pad of the panel film of its
 # side (the board has a pad under each part and nothing else flashed), every pad carries
 # exactly one part, and every rotation is the board's plus the placement's turn; bom.csv must
-# count every part once; map.svg must mark every part's centre with a cross of its side's
+# count every part once; -v must count them; map.svg must mark every part's centre with a cross of its side's
 # colour.
 #   assembly_parts_on_pads.sh PANELIZE REPO_ROOT SCRATCH_DIR
 set -u
@@ -13,8 +13,10 @@ rm -rf "$scratch" && mkdir -p "$scratch" || exit 2
 cp -r "$repo/examples/assembly" "$scratch/assembly" || exit 2
 rm -rf "$scratch/assembly/assembly_panel"
 cd "$scratch" || exit 2
-"$bin" assembly/assembly.job >out.txt 2>err.txt || { echo "run failed"; cat err.txt; exit 1; }
+"$bin" -v assembly/assembly.job >out.txt 2>err.txt || { echo "run failed"; cat err.txt; exit 1; }
 [ -s err.txt ] && { echo "unexpected messages"; cat err.txt; exit 1; }
+# -v counts the parts at the end of its line.
+grep -q ', 7 holes, 35 parts$' out.txt || { echo "-v line without the part count:"; cat out.txt; exit 1; }
 python3 - assembly/assembly_panel <<'PY'
 import csv, re, sys
 panel = sys.argv[1]
