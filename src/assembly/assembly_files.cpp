@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
+#include <string_view>
 #include <optional>
 #include <utility>
 
@@ -31,17 +33,6 @@ void append_fixed(std::string& out, std::int64_t value, int decimals) {
 
 }  // namespace
 
-std::string millimetres_4(std::int64_t nm) {
-  // 100 nm to the ten-thousandth of a millimetre.
-  std::int64_t e4 = nm / 100;
-  std::int64_t rest = nm % 100;
-  if (rest >= 50) ++e4;
-  if (rest <= -50) --e4;
-  std::string text;
-  append_fixed(text, e4, 4);
-  return text;
-}
-
 std::string degrees_text(std::int64_t rotation) {
   std::string text;
   append_fixed(text, rotation, 6);
@@ -50,16 +41,45 @@ std::string degrees_text(std::int64_t rotation) {
   return text;
 }
 
-std::string csv_field(const std::string& text) {
+namespace {
+
+// Appends `text` as a CSV field (see csv_field).
+void append_field(std::string& out, const std::string& text) {
   bool quote = text.find_first_of(",\"\r\n") != std::string::npos ||
                (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-  if (!quote) return text;
-  std::string out = "\"";
+  if (!quote) {
+    out += text;
+    return;
+  }
+  out += '"';
   for (char c : text) {
     if (c == '"') out += '"';
     out += c;
   }
-  return out + "\"";
+  out += '"';
+}
+
+// Appends nanometres as millimetres with 4 decimals (see millimetres_4).
+void append_mm(std::string& out, std::int64_t nm) {
+  std::int64_t e4 = nm / 100;
+  std::int64_t rest = nm % 100;
+  if (rest >= 50) ++e4;
+  if (rest <= -50) --e4;
+  append_fixed(out, e4, 4);
+}
+
+}  // namespace
+
+std::string millimetres_4(std::int64_t nm) {
+  std::string text;
+  append_mm(text, nm);
+  return text;
+}
+
+std::string csv_field(const std::string& text) {
+  std::string out;
+  append_field(out, text);
+  return out;
 }
 
 void write_placement_rows(std::ostream& out, const std::vector<panel_part>& parts) {
@@ -67,15 +87,15 @@ void write_placement_rows(std::ostream& out, const std::vector<panel_part>& part
   std::string rows = "Designator,Val,Package,Mid X,Mid Y,Rotation,Layer\n";
   constexpr std::size_t piece = 1 << 16;
   for (const panel_part& p : parts) {
-    rows += csv_field(p.designator);
+    append_field(rows, p.designator);
     rows += ',';
-    rows += csv_field(p.value);
+    append_field(rows, p.value);
     rows += ',';
-    rows += csv_field(p.package);
+    append_field(rows, p.package);
     rows += ',';
-    rows += millimetres_4(p.x);
+    append_mm(rows, p.x);
     rows += ',';
-    rows += millimetres_4(p.y);
+    append_mm(rows, p.y);
     rows += ',';
     rows += degrees_text(p.rotation);
     rows += p.side == part_side::top ? ",Top\n" : ",Bottom\n";
@@ -88,24 +108,35 @@ void write_placement_rows(std::ostream& out, const std::vector<panel_part>& part
 }
 
 void write_bom_rows(std::ostream& out, const std::vector<panel_part>& parts) {
-  struct key_order {
-    bool operator()(const std::pair<std::string, std::string>& a,
-                    const std::pair<std::string, std::string>& b) const {
-      if (a.first != b.first) return designator_before(a.first, b.first);
-      if (a.second != b.second) return designator_before(a.second, b.second);
-      return false;
-    }
-  };
-  std::map<std::pair<std::string, std::string>, std::vector<const panel_part*>, key_order> rows;
+  // The parts grouped by value and package as they stand, then the groups put in order.
+  using key = std::pair<std::string_view, std::string_view>;
+  std::map<key, std::vector<const panel_part*>> groups;
   for (const panel_part& p : parts)
-    if (!p.fiducial) rows[{p.value, p.package}].push_back(&p);
-  out << "Val,Package,Quantity,Designators\n";
-  for (const auto& [key, members] : rows) {
+    if (!p.fiducial) groups[{p.value, p.package}].push_back(&p);
+  std::vector<std::pair<const key*, const std::vector<const panel_part*>*>> rows;
+  for (const auto& [k, members] : groups) rows.emplace_back(&k, &members);
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+    const key &x = *a.first, &y = *b.first;
+    if (x.first != y.first) return designator_before(std::string(x.first), std::string(y.first));
+    return designator_before(std::string(x.second), std::string(y.second));
+  });
+  std::string text = "Val,Package,Quantity,Designators\n";
+  for (const auto& [k, members] : rows) {
     std::string names;
-    for (const panel_part* p : members) names += (names.empty() ? "" : ",") + p->designator;
-    out << csv_field(key.first) << "," << csv_field(key.second) << "," << members.size() << ","
-        << csv_field(names) << "\n";
+    for (const panel_part* p : *members) {
+      if (!names.empty()) names += ',';
+      names += p->designator;
+    }
+    append_field(text, std::string(k->first));
+    text += ',';
+    append_field(text, std::string(k->second));
+    text += ',';
+    text += std::to_string(members->size());
+    text += ',';
+    append_field(text, names);
+    text += '\n';
   }
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 bool wants_assembly_files(const job& j) {
