@@ -2,16 +2,19 @@
 # The cost of the assembly files: a panel of 200 placements of one board with 500 parts (100 000
 # parts in all, a KiCad .pos list) against the same panel without the placement layer. Each
 # part has a pad on its side's film and two short tracks to it, as a board of that many parts
-# has. Prints both times (best of REPEATS) and their ratio; the extra time of the placement
+# has (TRACKS, default 2, sets how many; a board of 500 parts routed in copper has far more
+# film than 2 tracks a part, so raise it to compare with films of that size). Prints both times (best of REPEATS) and their ratio; the extra time of the placement
 # file should stay under a tenth of the panel's.
 #   bash bench/assembly.sh [PANELIZE]      (default build/panelize; a Release build is fairer)
 set -eu
 bin=$(realpath "${1:-build/panelize}")
 dir=${BENCH_DIR:-/tmp/panelize-bench-assembly}
 repeats=${REPEATS:-5}
+TRACKS=${TRACKS:-2}
 rm -rf "$dir" && mkdir -p "$dir/b" && cd "$dir"
-python3 - <<'PY'
-import random
+TRACKS=${TRACKS:-2} python3 - <<'PY'
+import os, random
+tracks = int(os.environ["TRACKS"])
 random.seed(7)
 parts = []
 for n in range(500):
@@ -23,7 +26,9 @@ for side, name in ((False, "top"), (True, "bottom")):
         f.write("D11*\nX0Y0D02*\nX100000Y0D01*\nX100000Y80000D01*\nX0Y80000D01*\nX0Y0D01*\n")
         for d, x, y, r, bottom in parts:
             if bottom != side: continue
-            f.write(f"X{x - 1500}Y{y}D02*\nX{x}Y{y}D01*\nX{x}Y{y + 1500}D01*\n")
+            f.write(f"X{x - 1500}Y{y}D02*\nX{x}Y{y}D01*\n")
+            for t in range(1, tracks):
+                f.write(f"X{x + (t % 2) * 700}Y{y + t * 300}D01*\n")
         f.write("D10*\n")
         for d, x, y, r, bottom in parts:
             if bottom == side: f.write(f"X{x}Y{y}D03*\n")
@@ -53,5 +58,6 @@ best() {
   echo "$min"
 }
 without=$(best without.txt); with=$(best with.txt)
+echo "films $(du -sh without | cut -f1) for the panel; $TRACKS tracks a part"
 echo "panel without the placement list: ${without}s; with it: ${with}s (100000 parts, $(wc -l <with/placement.csv) rows)"
 awk "BEGIN{printf \"extra time of the assembly files: %.1f %% of the panel's\n\", 100 * ($with - $without) / $without}"

@@ -25,7 +25,7 @@ constexpr std::int64_t full_turn = 360'000'000;  // millionths of a degree
 
 // The parts of one placed board, with the centres as the films have them.
 struct board_parts {
-  std::vector<board_part> parts;
+  std::vector<board_part>& parts;
 };
 
 // True when the point (nanometres) lies in the board's box grown by the margin; a board
@@ -147,14 +147,15 @@ std::vector<panel_part> fiducial_parts(const job& j) {
 // numbered by different placements differ in their suffix "_N" (no digit is a '_'); so only a
 // kept name that reads as another board's numbered one ("R1_3" beside R1 of placement 3) can
 // meet one, and the kept names of different boards never meet (they keep no shared name).
-const std::string* designator_twice(const job& j, const std::map<const board*, board_parts>& read,
+const std::string* designator_twice(const job& j,
+                                    const std::map<const board*, std::vector<board_part>>& read,
                                     const std::set<const board*>& keeps) {
   static thread_local std::string name;
   for (const auto& [b, parts] : read) {
     // The parts are in designator order: equal names stand side by side.
-    for (std::size_t k = 1; k < parts.parts.size(); ++k) {
-      if (parts.parts[k].designator != parts.parts[k - 1].designator) continue;
-      name = parts.parts[k].designator;
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+      if (parts[k].designator != parts[k - 1].designator) continue;
+      name = parts[k].designator;
       if (!keeps.count(b)) {
         for (const place& p : j.places)
           if (p.board == b) {
@@ -170,7 +171,7 @@ const std::string* designator_twice(const job& j, const std::map<const board*, b
   for (const place& p : j.places)
     if (read.count(p.board) && !keeps.count(p.board)) numbered[p.seq] = p.board;
   for (const board* b : keeps) {
-    for (const board_part& part : read.at(b).parts) {
+    for (const board_part& part : read.at(b)) {
       const std::string& d = part.designator;
       std::size_t cut = d.rfind('_');
       if (cut == std::string::npos || cut + 1 >= d.size() || cut + 10 < d.size()) continue;
@@ -178,7 +179,7 @@ const std::string* designator_twice(const job& j, const std::map<const board*, b
         continue;
       auto it = numbered.find(std::stoi(d.substr(cut + 1)));
       if (it == numbered.end()) continue;
-      const std::vector<board_part>& other = read.at(it->second).parts;
+      const std::vector<board_part>& other = read.at(it->second);
       std::string stem = d.substr(0, cut);
       if (std::any_of(other.begin(), other.end(),
                       [&](const board_part& o) { return o.designator == stem; })) {
@@ -240,18 +241,20 @@ bool designator_before(const std::string& a, const std::string& b) {
   return a < b;
 }
 
-std::optional<std::vector<panel_part>> panel_parts(job& j, bool* ok) {
+std::optional<part_plan> plan_panel_parts(job& j, bool* ok) {
   *ok = true;
   j.part_count.reset();
-  // Each placed board's files, read once, in the order the boards are first placed.
-  std::map<const board*, board_parts> read;
-  std::vector<const board*> order;
+  // Each placed board's files, read once.
+  part_plan plan;
+  std::map<const board*, std::vector<board_part>>& read = plan.boards;
+  std::set<const board*> tried;
   std::map<const board*, int> times_placed;
   for (const place& p : j.places) {
     ++times_placed[p.board];
-    if (read.count(p.board)) continue;
+    if (!tried.insert(p.board).second) continue;
     const board& b = *p.board;
-    board_parts parts;
+    std::vector<board_part> list;
+    board_parts parts{list};
     bool any = false;
     for (const layer& l : b.layers) {
       if (l.kind() != layer_kind::placement) continue;
@@ -262,53 +265,59 @@ std::optional<std::vector<panel_part>> panel_parts(job& j, bool* ok) {
       }
     }
     if (!any) continue;
-    std::stable_sort(parts.parts.begin(), parts.parts.end(),
-                     [](const board_part& x, const board_part& y) {
-                       return designator_before(x.designator, y.designator);
-                     });
-    read.emplace(p.board, std::move(parts));
-    order.push_back(p.board);
+    std::stable_sort(list.begin(), list.end(), [](const board_part& x, const board_part& y) {
+      return designator_before(x.designator, y.designator);
+    });
+    read.emplace(p.board, std::move(list));
   }
   if (read.empty()) return std::nullopt;
-  std::vector<panel_part> fiducials = fiducial_parts(j);
+  plan.fiducials = fiducial_parts(j);
   // A board placed once keeps its designators where no other board (nor the frame's
   // fiducials) uses any of the same; every other part takes its placement's number.
   std::map<std::string, std::set<const board*>> users;
   for (const auto& [b, parts] : read)
-    for (const board_part& part : parts.parts) users[part.designator].insert(b);
-  for (const panel_part& f : fiducials) users[f.designator].insert(nullptr);
-  std::set<const board*> keeps;
+    for (const board_part& part : parts) users[part.designator].insert(b);
+  for (const panel_part& f : plan.fiducials) users[f.designator].insert(nullptr);
   for (const auto& [b, parts] : read) {
     if (times_placed[b] != 1) continue;
-    bool alone = std::all_of(parts.parts.begin(), parts.parts.end(), [&](const board_part& part) {
+    bool alone = std::all_of(parts.begin(), parts.end(), [&](const board_part& part) {
       return users[part.designator].size() == 1;
     });
-    if (alone) keeps.insert(b);
+    if (alone) plan.keeps.insert(b);
   }
-  std::vector<panel_part> out;
-  std::size_t total = fiducials.size();
+  if (const std::string* twice = designator_twice(j, read, plan.keeps)) {
+    log_error("placement: designator %s stands twice on the panel", twice->c_str());
+    *ok = false;
+    return std::nullopt;
+  }
+  std::size_t count = 0;
   for (const place& p : j.places)
-    if (auto it = read.find(p.board); it != read.end()) total += it->second.parts.size();
+    if (auto it = read.find(p.board); it != read.end()) count += it->second.size();
+  j.part_count = count;
+  return plan;
+}
+
+std::vector<panel_part> place_panel_parts(const job& j, const part_plan& plan) {
+  std::vector<panel_part> out;
+  std::size_t total = plan.fiducials.size();
+  for (const place& p : j.places)
+    if (auto it = plan.boards.find(p.board); it != plan.boards.end()) total += it->second.size();
   out.reserve(total);
   for (const place& p : j.places) {
-    auto it = read.find(p.board);
-    if (it == read.end()) continue;
+    auto it = plan.boards.find(p.board);
+    if (it == plan.boards.end()) continue;
     part_move move = part_move_of(p);
-    bool keep = keeps.count(p.board) != 0;
-    std::string suffix = keep ? std::string() : '_' + std::to_string(p.seq);
-    for (const board_part& part : it->second.parts) {
+    std::string suffix;
+    if (!plan.keeps.count(p.board)) {
+      suffix = "_";
+      suffix += std::to_string(p.seq);
+    }
+    for (const board_part& part : it->second) {
       std::string name = part.designator;
       name += suffix;
       out.push_back(placed_part(part, move, std::move(name)));
     }
   }
-  std::size_t count = out.size();
-  std::move(fiducials.begin(), fiducials.end(), std::back_inserter(out));
-  if (const std::string* twice = designator_twice(j, read, keeps)) {
-    log_error("placement: designator %s stands twice on the panel", twice->c_str());
-    *ok = false;
-    return std::nullopt;
-  }
-  j.part_count = count;
+  out.insert(out.end(), plan.fiducials.begin(), plan.fiducials.end());
   return out;
 }

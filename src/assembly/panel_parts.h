@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,8 +54,21 @@ std::int64_t turned_rotation(std::int64_t rotation, int quarter_turns);
 /// their value (R2 before R10).
 bool designator_before(const std::string& a, const std::string& b);
 
-/// Reads the placement files of every placed board, checks them against the boards' films
-/// and places their parts: every placement's parts in designator order, placements in order,
-/// then the frame's fiducials; sets the job's part count (the fiducials not counted). None
-/// when no placed board has a placement layer; false in `ok` after the error.
-std::optional<std::vector<panel_part>> panel_parts(job& j, bool* ok);
+/// The placed boards' parts, read and checked, and what the panel makes of them: each
+/// board's parts in designator order (bottom X as the films have it), the boards that keep
+/// their own designators, the frame's fiducials.
+struct part_plan {
+  std::map<const board*, std::vector<board_part>> boards;
+  std::set<const board*> keeps;
+  std::vector<panel_part> fiducials;
+};
+
+/// Reads the placement files of every placed board and checks them against the boards' films
+/// and against each other (no designator twice on the panel); sets the job's part count (the
+/// fiducials not counted). None when no placed board has a placement layer; false in `ok`
+/// after the error.
+std::optional<part_plan> plan_panel_parts(job& j, bool* ok);
+
+/// The panel's parts: every placement's parts in designator order, placements in order, then
+/// the frame's fiducials. Safe on any thread.
+std::vector<panel_part> place_panel_parts(const job& j, const part_plan& plan);

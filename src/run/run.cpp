@@ -197,8 +197,10 @@ void job::assemble() {
   if (!drill_files_readable(*this)) return;
   // So are the parts of the placement files, read and checked against the boards' films.
   bool parts_read = true;
-  std::optional<std::vector<panel_part>> parts = panel_parts(*this, &parts_read);
+  std::optional<part_plan> plan = plan_panel_parts(*this, &parts_read);
   if (!parts_read) return;
+  // Placed beside the films, for the assembly files and the map.
+  std::optional<std::vector<panel_part>> parts;
   if (build_path(marker) != 0) {
     // build_path has said why.
     log_error("Can't create %s", marker.c_str());
@@ -256,6 +258,14 @@ void job::assemble() {
       tasks.push_back([this, name = films[k]] { film_pass2(name); });
     for (const std::string& name : drill_layers)
       tasks.push_back([this, name] { do_drills(name); });
+    // The assembly files need nothing of the films: they are made beside them too, and like
+    // every staged output they are removed when the run ends with an error.
+    if (plan) {
+      tasks.push_back([this, &plan, &parts] {
+        parts = place_panel_parts(*this, *plan);
+        write_assembly_files(*this, *parts);
+      });
+    }
     std::deque<side_part> parts;
     auto start = [&](std::size_t k) {
       if (k < tasks.size()) parts.emplace_back(threads, std::move(tasks[k]));
@@ -272,9 +282,6 @@ void job::assemble() {
   if (all_layers && error_count() == errors_before) write_gerber_job_file(*this);
   // The map pictures a complete panel only.
   if (want_map && error_count() == errors_before) write_map(parts ? &*parts : nullptr);
-
-  // The assembly files belong to a complete panel only.
-  if (parts && error_count() == errors_before) write_assembly_files(*this, *parts);
 
   // The previous panel is replaced only by a complete new one.
   if (error_count() == errors_before)
