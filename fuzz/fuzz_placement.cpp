@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (p.line < 1 || p.line > lines) __builtin_trap();
   }
   if (!r.ok && !r.no_units && (r.bad_line < 1 || r.bad_line > lines + 1)) __builtin_trap();
-  (void)is_placement_text(text);
+  (void)is_placement_text(text, name);
 
   bool ascii = !text.empty();
   for (unsigned char c : text) ascii = ascii && c > 0 && c < 0x80;

@@ -484,9 +484,10 @@ placement_reading read_placement(const std::string& bytes, const std::string& fi
   return r;
 }
 
-bool is_placement_text(const std::string& head) {
+bool is_placement_text(const std::string& head, const std::string& file_name) {
   std::vector<std::string> lines = lines_of(decoded(head));
   // The head may end inside a line: that line is not judged.
   if (!head.empty() && head.back() != '\n' && lines.size() > 1) lines.pop_back();
-  return is_kicad_ascii(lines) || find_header(lines) || is_eagle(lines);
+  bool eagle_name = ends_with_ci(file_name, ".mnt") || ends_with_ci(file_name, ".mnb");
+  return is_kicad_ascii(lines) || find_header(lines) || (eagle_name && is_eagle(lines));
 }

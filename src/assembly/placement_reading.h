@@ -61,6 +61,7 @@ struct placement_reading {
 placement_reading read_placement(const std::string& bytes, const std::string& file_name,
                                  std::optional<placement_unit> units = std::nullopt);
 
-/// True when the beginning of a file (`head`) is laid out as one of the placement files read
-/// above: what the layer finder takes as a placement file.
-bool is_placement_text(const std::string& head);
+/// True when the beginning of file `file_name` (`head`) is laid out as one of the placement
+/// files read above: what the layer finder takes as a placement file. EAGLE's lists have no
+/// header to tell them by, so only a `.mnt` or `.mnb` file is taken for one.
+bool is_placement_text(const std::string& head, const std::string& file_name);

@@ -106,7 +106,7 @@ TEST(ReadPlacement, EveryFormatGivesItsParts) {
     if (!r.expected.empty()) {
       EXPECT_EQ(parts_text(got), r.expected) << r.what;
     }
-    EXPECT_TRUE(is_placement_text(r.bytes)) << r.what;
+    EXPECT_TRUE(is_placement_text(r.bytes, r.file)) << r.what;
   }
   // The inch list: 0.098425 in is 2.499995 mm, to the nearest nanometre.
   placement_reading inches = read_placement(rows[1].bytes, "b.pos");
@@ -145,8 +145,11 @@ TEST(ReadPlacement, RefusesWhatItCannotRead) {
     EXPECT_EQ(got.bad_line, r.line) << r.what;
     EXPECT_EQ(got.no_units, r.no_units) << r.what;
   }
-  EXPECT_FALSE(is_placement_text("Hello\nworld\n"));
-  EXPECT_FALSE(is_placement_text("M48\nINCH\nT1C0.032\n%\nX100Y100\nM30\n"));
+  EXPECT_FALSE(is_placement_text("Hello\nworld\n", "notes.txt"));
+  EXPECT_FALSE(is_placement_text("M48\nINCH\nT1C0.032\n%\nX100Y100\nM30\n", "b.drl"));
   // A named-column list whose header lacks the side is no placement list.
-  EXPECT_FALSE(is_placement_text("Ref,Val,PosX,PosY\nJ1,CONN,1,1\n"));
+  EXPECT_FALSE(is_placement_text("Ref,Val,PosX,PosY\nJ1,CONN,1,1\n", "b-pos.csv"));
+  // A note laid out as EAGLE's rows is taken for one only under EAGLE's names.
+  EXPECT_FALSE(is_placement_text("Size: 100 50 1.6 mm\n", "notes.txt"));
+  EXPECT_TRUE(is_placement_text("R1 5.00 2.50 0 10k R0603\n", "b.MNT"));
 }

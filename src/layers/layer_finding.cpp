@@ -219,7 +219,7 @@ bool find_board_layers(board& b, const std::string& dir) {
                                      [&](const layer& l) { return !l.found && l.file == file; });
     if (content == file_content::other) {
       // A placement list joins the board's placement layer, unless a layer line gives it.
-      if (!named_by_line && is_placement_text(file_head(path)))
+      if (!named_by_line && is_placement_text(file_head(path), file))
         placement_lists.push_back(file);
       continue;
     }
