@@ -12,8 +12,11 @@ void put_part_marks(std::ostream& out, const std::vector<panel_part>& parts, dou
       if (p.side != side || p.fiducial) continue;
       // Nanometres to the map's thousandths of an inch.
       double x = static_cast<double>(p.x) / 25400, y = static_cast<double>(p.y) / 25400;
-      d += "M" + svg_number(x - arm) + " " + svg_number(y) + "H" + svg_number(x + arm) + "M" +
-           svg_number(x) + " " + svg_number(y - arm) + "V" + svg_number(y + arm);
+      for (const std::string& piece :
+           {std::string("M"), svg_number(x - arm), std::string(" "), svg_number(y),
+            std::string("H"), svg_number(x + arm), std::string("M"), svg_number(x),
+            std::string(" "), svg_number(y - arm), std::string("V"), svg_number(y + arm)})
+        d += piece;
     }
     if (d.empty()) continue;
     out << "<path d=\"" << d << "\" fill=\"none\" stroke=\""
