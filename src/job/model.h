@@ -122,6 +122,8 @@ struct board {
   std::optional<drill_format> drill_declared;
   /// A "find_layers" line: the board's other layers are named from its directory's files.
   bool find_layers = false;
+  /// With find_layers: one line per file of the board's directory, what the finding made of it.
+  std::vector<std::string> found_lines;
   /// In a frame: the board's outline film without its outer contour, which the panel film takes
   /// in place of the file; set by the frame check.
   std::optional<std::string> outline_in_frame;
