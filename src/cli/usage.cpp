@@ -2,13 +2,16 @@
 
 void print_usage(std::ostream& out) {
   out << "usage: panelize [-d] [-v] [jobfile]\n"
+         "       panelize --find-layers DIR\n"
          "       panelize -h | --help | --version\n"
          "\n"
          "Merges the top and bottom films and the drill files of the boards that the job file\n"
          "places into one panel, written to the output directory beside the job file.\n"
          "\n"
          "  -d          create the debug log db_log.txt in the current directory\n"
-         "  -v          on success, print one line on the panel made\n"
+         "  -v          on success, print one line on the panel made (and what\n"
+         "              find_layers found, one line a file)\n"
+         "  --find-layers DIR  print the layer find_layers gives each file of DIR\n"
          "  -h, --help  print this help and exit\n"
          "  --version   print the version and exit\n"
          "\n"

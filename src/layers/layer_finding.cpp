@@ -208,7 +208,7 @@ word_reading read_file_name(const std::string& file_name, file_content content) 
                  ((ext.starts_with("gd") || ext.starts_with("gg")) && ext.size() > 2 &&
                   std::all_of(ext.begin() + 2, ext.end(),
                               [](char c) { return c >= '0' && c <= '9'; }));
-  if (drawing) return {word_reading::passed_over, "", 0, shown_ext + " (a drawing)"};
+  if (drawing) return {word_reading::passed_over, "a drawing", 0, shown_ext};
   return read_name_words(file_name, false);
 }
 
@@ -245,7 +245,7 @@ verdict function_verdict(const std::string& rule, const std::string& function, b
   verdict v{rule, function, {}, false};
   if (r.what == found_function::passed_over) {
     v.reading.what = word_reading::passed_over;
-    v.reading.words = "no panel layer";
+    v.reading.layer = "no panel layer";
   } else if (r.what == found_function::blind_or_buried) {
     v.blind = true;
     v.reading.what = word_reading::passed_over;
@@ -290,7 +290,7 @@ std::string describe(const examined_file& f) {
   const verdict& v = *f.decided;
   if (v.blind) return line + "blind or buried holes (" + why(v) + ")";
   if (v.reading.what == word_reading::passed_over)
-    return line + "passed over: " + v.reading.words + " (" + why(v) + ")";
+    return line + "passed over: " + v.reading.layer + " (" + why(v) + ")";
   if (f.layer.empty()) {
     if (v.reading.what == word_reading::ambiguous) return line + "two layers at once (" + why(v) + ")";
     return line + "no layer by the directory's numbers (" + why(v) + ")";

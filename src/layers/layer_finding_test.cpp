@@ -187,6 +187,25 @@ TEST_F(LayerFinding, ALayerLineWinsOverAFoundFile) {
   EXPECT_EQ(find(b), "top=mine.gbr drill=extra.drl bottom=b-B_Cu.gbr");
 }
 
+// Copper numbered from the top (1 the top, the directory's highest number the bottom), and
+// sides numbered the same way, as several CAD tools name their films.
+TEST_F(LayerFinding, NumberedCopperAndSides) {
+  write_file("b/Layer 1.gbr", film());
+  write_file("b/L2.gbr", film());
+  write_file("b/layer3.gbr", film());
+  write_file("b/Layer 4.gbr", film());
+  write_file("b/soldermask 1.gbr", film());
+  write_file("b/soldermask 2.gbr", film());
+  write_file("b/Silkscreen1.gbr", film());
+  write_file("b/board-nonplated.drl", drill());
+  write_file("b/board.drl", drill());
+  board b("b");
+  EXPECT_EQ(find(b),
+            "top=Layer 1.gbr bottom=Layer 4.gbr inner1=L2.gbr inner2=layer3.gbr "
+            "top_mask=soldermask 1.gbr bottom_mask=soldermask 2.gbr top_silk=Silkscreen1.gbr "
+            "drill=board.drl npth=board-nonplated.drl");
+}
+
 TEST_F(LayerFinding, Refusals) {
   struct row {
     const char* why;
@@ -237,6 +256,9 @@ TEST_F(LayerFinding, Refusals) {
       {"two bottoms: the highest numbered layer and a named bottom",
        {{"Layer 1.gbr", film()}, {"Layer 2.gbr", film()}, {"Bottom.gbr", film()}},
        "add_board: PATH/Bottom.gbr and PATH/Layer 2.gbr are both layer bottom\n"},
+      {"a side numbered between the top and the bottom",
+       {{"mask1.gbr", film()}, {"mask2.gbr", film()}, {"mask3.gbr", film()}},
+       "add_board: can't tell the layer of PATH/mask2.gbr; name it with a layer line\n"},
       {"no layer file", {{"readme.txt", "a board\n"}}, "add_board: no layer files in PATH\n"},
   };
   for (const row& r : rows) {

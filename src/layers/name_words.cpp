@@ -165,13 +165,15 @@ word_reading read_words(const std::vector<std::string>& raw, bool drill,
       return {word_reading::named, "drill", 0, *w, true};
     return r;
   }
-  if (const std::string* w = any(drawing_words)) return {word_reading::passed_over, "", 0, *w};
+  const std::string drawing = "a drawing or a document", drill_drawing = "a drill drawing";
+  if (const std::string* w = any(drawing_words))
+    return {word_reading::passed_over, *w == "drillmap" ? drill_drawing : drawing, 0, *w};
   if (const std::string* w = any(unplated_words))
-    return {word_reading::passed_over, "", 0, *w + " (a drill drawing)"};
+    return {word_reading::passed_over, drill_drawing, 0, *w};
   if (const std::string* w = any(drill_words))
-    return {word_reading::passed_over, "", 0, *w + " (a drill drawing)"};
+    return {word_reading::passed_over, drill_drawing, 0, *w};
   if (in(drill_extensions, extension))
-    return {word_reading::passed_over, "", 0, "." + extension + " (a drill drawing)"};
+    return {word_reading::passed_over, drill_drawing, 0, "." + extension};
 
   // The sides, the kinds, the edge and the numbers the words give.
   std::vector<std::string> said;  // the words that count
@@ -196,6 +198,7 @@ word_reading read_words(const std::vector<std::string>& raw, bool drill,
       } else {
         continue;
       }
+      if (!said.empty() && said.back() == before) said.pop_back();
       said.push_back(before + " " + w);
       continue;
     }

@@ -19,7 +19,7 @@ struct word_reading {
     named,          ///< `layer` is a standard layer name
     copper_number,  ///< the number-th copper from the top (`layer N`, `L N`, `G N`)
     side_number,    ///< `layer` is "mask", "silk" or "paste" of the number-th side
-    passed_over,    ///< a drawing, a document or a drill drawing: no panel layer
+    passed_over,    ///< a drawing, a document or a drill drawing (`layer` says which)
     ambiguous       ///< words of two layers at once
   } what = none;
   std::string layer;
