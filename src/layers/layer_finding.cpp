@@ -204,7 +204,8 @@ word_reading read_file_name(const std::string& file_name, file_content content) 
     }
   }
   // The drawings of the same extensions: drill drawing and guide, pad masters.
-  bool drawing = ext == "gpt" || ext == "gpb" ||
+  // EAGLE's documentation prints and drill positions.
+  bool drawing = ext == "gpt" || ext == "gpb" || ext == "dcc" || ext == "dcs" || ext == "drp" ||
                  ((ext.starts_with("gd") || ext.starts_with("gg")) && ext.size() > 2 &&
                   std::all_of(ext.begin() + 2, ext.end(),
                               [](char c) { return c >= '0' && c <= '9'; }));

@@ -15,7 +15,7 @@ const word_set copper_kind = {"copper", "cu", "signal", "conductor", "etch"};
 const word_set mask_kind = {"mask", "soldermask", "resist", "stop"};
 const word_set silk_kind = {"silk", "silkscreen", "silks", "legend", "overlay", "print"};
 const word_set paste_kind = {"paste", "pastemask", "cream", "stencil"};
-const word_set edge_words = {"outline", "edge",   "edges",     "profile", "contour",
+const word_set edge_words = {"outline", "outlines", "edge",   "edges",     "profile", "contour",
                              "dimension", "border", "mill", "milling"};
 const word_set drill_words = {"drill", "drills",   "drl",   "nc",     "ncdrill", "excellon",
                               "holes", "thru",     "through", "plated", "pth"};
@@ -191,7 +191,8 @@ word_reading read_words(const std::vector<std::string>& raw, bool drill,
       if (before == "inner" || before == "in") {
         two_numbers |= inner != 0 || ordinal != 0;
         inner = n;
-      } else if (before == "layer" || before == "l" || before == "g" || in(mask_kind, before) ||
+      } else if (before == "layer" || before == "l" || before == "g" || before == "ly" ||
+                 in(mask_kind, before) ||
                  in(silk_kind, before) || in(paste_kind, before)) {
         two_numbers |= inner != 0 || ordinal != 0;
         ordinal = n;

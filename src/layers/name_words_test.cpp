@@ -62,6 +62,8 @@ TEST(NameWords, FilmsByTheirWords) {
       {"Layer 3.gbr", R::copper_number, "", 3},
       {"L2.gbr", R::copper_number, "", 2},
       {"G4.gbr", R::copper_number, "", 4},
+      {"board.ly2", R::copper_number, "", 2},
+      {"board_OUTLINES.gbr", R::named, "outline", 0},
       {"soldermask 2.gbr", R::side_number, "mask", 2},
       {"Silkscreen1.gbr", R::side_number, "silk", 1},
       // drawings and documents, passed over
