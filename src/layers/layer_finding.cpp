@@ -332,6 +332,13 @@ layer_finding examine_board_directory(const board& b, const std::string& dir) {
         e.verdicts.push_back(function_verdict("attribute", *function, drill));
       word_reading by_name = read_file_name(e.file, e.content);
       e.verdicts.push_back({"name", by_name.words, by_name, false});
+      // A name that an extension or a suffix names must not say another layer in words
+      // ("Top Copper.GBL").
+      if (by_name.what == word_reading::named && !drill) {
+        word_reading words = read_name_words(e.file, false);
+        if (words.what == word_reading::named && words.layer != by_name.layer)
+          e.verdicts.push_back({"name", words.words, words, false});
+      }
     }
     examined.push_back(std::move(e));
   }

@@ -237,6 +237,10 @@ TEST_F(LayerFinding, Refusals) {
        "add_board: the rules name PATH/b-F_Cu.gbr both bottom and top; found:\n"
        "  PATH/b-F_Cu.gbr: bottom (attribute \"Copper,L2,Bot\"), but top (name \"-F_Cu\")\n"
        "  PATH/b.GTS: top_mask (name \".GTS\")\n"},
+      {"an extension and the words of the same name that disagree",
+       {{"Top Copper.GBL", film()}},
+       "add_board: the rules name PATH/Top Copper.GBL both bottom and top; found:\n"
+       "  PATH/Top Copper.GBL: bottom (name \".GBL\"), but top (name \"top copper\")\n"},
       {"an unplated attribute against a plated name",
        {{"b-PTH.drl", drill("; #@! TF.FileFunction,NonPlated,1,2,NPTH\n")}},
        "add_board: the rules name PATH/b-PTH.drl both npth and drill; found:\n"

@@ -240,8 +240,13 @@ word_reading read_words(const std::vector<std::string>& raw, bool drill,
     r.what = word_reading::ambiguous;
     return r;
   }
-  std::string kind = kinds.empty() ? (weak_copper || !sides.empty() || numbered ? "copper" : "")
-                                   : *kinds.begin();
+  // A side alone is its copper ("board.top.gbr"), when the side is a whole word: a lone
+  // letter may be the board's name.
+  bool whole_side = std::any_of(said.begin(), said.end(), [](const std::string& w) {
+    return w.size() > 1 && (in(top_side, w) || in(bottom_side, w));
+  });
+  std::string kind =
+      kinds.empty() ? (weak_copper || whole_side || numbered ? "copper" : "") : *kinds.begin();
   if (kind.empty()) return r;
   if (inner != 0) {
     if (kind != "copper" || !sides.empty()) {

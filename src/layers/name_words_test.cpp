@@ -84,6 +84,7 @@ TEST(NameWords, FilmsByTheirWords) {
       {"Inner 2 Top.gbr", R::ambiguous, "", 0},
       {"silkscreen.gbr", R::none, "", 0},
       {"copper.gbr", R::none, "", 0},
+      {"b.GKO", R::none, "", 0},  // a lone letter, perhaps the board's name, is no side
       {"board.gbr", R::none, "", 0},
       {"Mechanical 1.gbr", R::none, "", 0},
   };
