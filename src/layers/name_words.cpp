@@ -177,7 +177,8 @@ word_reading read_words(const std::vector<std::string>& raw, bool drill,
 
   // The sides, the kinds, the edge and the numbers the words give.
   std::vector<std::string> said;  // the words that count
-  std::set<std::string> sides, kinds;
+  std::set<std::string> sides, kinds, letter_sides;
+  std::vector<std::string> letter_words;
   bool edge = false, weak_copper = false;
   int inner = 0, ordinal = 0;
   bool two_numbers = false;
@@ -188,10 +189,11 @@ word_reading read_words(const std::vector<std::string>& raw, bool drill,
       if (k == 0 || w.size() > 2) continue;
       const std::string& before = words[k - 1];
       int n = std::stoi(w);
-      if (before == "inner" || before == "in") {
+      if (before == "inner" || before == "in" || (before == "ly" && n >= 2)) {
+        // EAGLE's "lyN" is its route layer N, the inner copper N-1 below the component side.
         two_numbers |= inner != 0 || ordinal != 0;
-        inner = n;
-      } else if (before == "layer" || before == "l" || before == "g" || before == "ly" ||
+        inner = before == "ly" ? n - 1 : n;
+      } else if (before == "layer" || before == "l" || before == "g" ||
                  in(mask_kind, before) ||
                  in(silk_kind, before) || in(paste_kind, before)) {
         two_numbers |= inner != 0 || ordinal != 0;
@@ -208,6 +210,17 @@ word_reading read_words(const std::vector<std::string>& raw, bool drill,
       said.push_back(w);
       continue;
     }
+    // A lone letter is a side only before a kind ("F.Cu", "B_Mask"): else it may be the
+    // board's name.
+    bool kind_follows = k + 1 < words.size() &&
+                        (in(copper_kind, words[k + 1]) || in(mask_kind, words[k + 1]) ||
+                         in(silk_kind, words[k + 1]) || in(paste_kind, words[k + 1]));
+    if (w.size() == 1 && !kind_follows) continue;
+    if (w.size() == 1 && (in(top_side, w) || in(bottom_side, w))) {
+      letter_sides.insert(in(top_side, w) ? "top" : "bottom");
+      letter_words.push_back(w);
+      continue;
+    }
     bool counts = true;
     if (in(top_side, w)) sides.insert("top");
     else if (in(bottom_side, w)) sides.insert("bottom");
@@ -219,6 +232,11 @@ word_reading read_words(const std::vector<std::string>& raw, bool drill,
     else if (w == "layer") weak_copper = true;
     else counts = false;
     if (counts) said.push_back(w);
+  }
+  // A lone letter gives the side only when no whole word does ("b_COPPER-TOP" of board b).
+  if (sides.empty() && !letter_sides.empty() && inner == 0 && ordinal == 0) {
+    sides = letter_sides;
+    said.insert(said.begin(), letter_words.begin(), letter_words.end());
   }
   // "Top Solder" is the top mask; "Solder" alone the solder side, the bottom.
   if (solder_words > 0) {

@@ -62,7 +62,7 @@ TEST(NameWords, FilmsByTheirWords) {
       {"Layer 3.gbr", R::copper_number, "", 3},
       {"L2.gbr", R::copper_number, "", 2},
       {"G4.gbr", R::copper_number, "", 4},
-      {"board.ly2", R::copper_number, "", 2},
+      {"board.ly2", R::named, "inner1", 0},
       {"board_OUTLINES.gbr", R::named, "outline", 0},
       {"soldermask 2.gbr", R::side_number, "mask", 2},
       {"Silkscreen1.gbr", R::side_number, "silk", 1},
@@ -84,7 +84,8 @@ TEST(NameWords, FilmsByTheirWords) {
       {"Inner 2 Top.gbr", R::ambiguous, "", 0},
       {"silkscreen.gbr", R::none, "", 0},
       {"copper.gbr", R::none, "", 0},
-      {"b.GKO", R::none, "", 0},  // a lone letter, perhaps the board's name, is no side
+      {"b.GKO", R::none, "", 0},
+      {"b_COPPER-TOP.gbr", R::named, "top", 0},  // the whole word wins over the lone letter  // a lone letter, perhaps the board's name, is no side
       {"board.gbr", R::none, "", 0},
       {"Mechanical 1.gbr", R::none, "", 0},
   };
