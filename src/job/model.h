@@ -122,6 +122,9 @@ struct board {
   std::optional<drill_format> drill_declared;
   /// A "find_layers" line: the board's other layers are named from its directory's files.
   bool find_layers = false;
+  /// A "from PATH" line: the board's directory, absolute or relative to the job directory, in
+  /// place of the directory named like the board.
+  std::optional<std::string> from;
   /// With find_layers: one line per file of the board's directory, what the finding made of it.
   std::vector<std::string> found_lines;
   /// In a frame: the board's outline film without its outer contour, which the panel film takes
@@ -329,6 +332,9 @@ struct job {
 
   /// The film path of a board layer: jobdir, board name, layer file.
   std::string layer_path(const board& b, const layer& l) const;
+  /// The directory of board `b`: its "from" path, or its name; either absolute or below the
+  /// job directory.
+  std::string board_directory(const board& b) const;
   /// The path of the panel file called `file`: the output directory and the file.
   std::string panel_path(const std::string& file) const;
 };

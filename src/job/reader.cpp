@@ -182,8 +182,13 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
       read_drill_format(words, b);
     } else if (keyword == "find_layers") {
       b.find_layers = true;
+    } else if (keyword == "from") {
+      if (words.size() < 2)
+        log_error("add_board: missing argument for %s", keyword.c_str());
+      else
+        b.from = words[1];
     } else if (keyword == "/board") {
-      if (b.find_layers) find_board_layers(b, jobdir + "/" + b.name);
+      if (b.find_layers) find_board_layers(b, board_directory(b));
       if (listener.board_read) listener.board_read(b);
       return;
     } else {
@@ -191,7 +196,7 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
     }
   }
   // A block that runs to the end of the file.
-  if (b.find_layers) find_board_layers(b, jobdir + "/" + b.name);
+  if (b.find_layers) find_board_layers(b, board_directory(b));
 }
 
 board& job::placed_board(const std::string& name) {
