@@ -20,6 +20,7 @@ void print_usage(std::ostream& out) {
          "  board NAME [SOURCE]  open the block of board NAME, the directory of its files\n"
          "    layer NAME FILE    a layer file: top and bottom make the films, drill the holes\n"
          "    find_layers        name the board's other layers from its directory's files\n"
+         "    from PATH          the board's directory, absolute or beside the job file\n"
          "    origin corner      place the board's lower-left corner at the offsets\n"
          "    origin file        place the board's own coordinates at the offsets (default)\n"
          "    drill_format I.D inch|mm [leading|trailing]  the format of its drill file\n"
