@@ -13,6 +13,7 @@
 
 #include "base/log.h"
 #include "layers/layer_names.h"
+#include "layers/content_names.h"
 #include "layers/name_words.h"
 #include "job/model.h"
 
@@ -330,6 +331,9 @@ layer_finding examine_board_directory(const board& b, const std::string& dir) {
         e.verdicts.push_back(function_verdict("job file", entry->second, drill));
       if (auto function = stated_file_function(head))
         e.verdicts.push_back(function_verdict("attribute", *function, drill));
+      word_reading by_content = read_content_name(head, drill);
+      if (by_content.what != word_reading::none)
+        e.verdicts.push_back({"content", by_content.words, by_content, false});
       word_reading by_name = read_file_name(e.file, e.content);
       e.verdicts.push_back({"name", by_name.words, by_name, false});
       // A name that an extension or a suffix names must not say another layer in words
