@@ -99,7 +99,33 @@ file_content content_of(const std::string& text) {
   }
   if (text.find("%FS") != std::string::npos || text.find("%MO") != std::string::npos)
     return file_content::film;
-  return file_content::other;
+  // An Excellon file without a header: tools defined among the holes (T1C0.8), coordinate
+  // lines and the end of the program, and no Gerber block (a line ending in '*').
+  bool tool = false, hole = false, end_of_program = false;
+  for (line = 0; line < text.size();) {
+    std::size_t end = text.find('\n', line);
+    if (end == std::string::npos) end = text.size();
+    std::string l = text.substr(line, end - line);
+    line = end + 1;
+    while (!l.empty() && (l.back() == '\r' || l.back() == ' ')) l.pop_back();
+    if (l.empty() || l[0] == ';') continue;
+    if (l.back() == '*') return file_content::other;
+    auto digit = [&](std::size_t k) {
+      return k < l.size() && std::isdigit(static_cast<unsigned char>(l[k]));
+    };
+    if (l[0] == 'T' && digit(1)) {
+      std::size_t k = 1;
+      while (digit(k)) ++k;
+      if (k < l.size() && l[k] == 'C' && (digit(k + 1) || (k + 1 < l.size() && l[k + 1] == '.')))
+        tool = true;
+    } else if ((l[0] == 'X' || l[0] == 'Y') &&
+               (digit(1) || (l.size() > 1 && (l[1] == '-' || l[1] == '+' || l[1] == '.')))) {
+      hole = true;
+    } else if (l == "M30" || l == "M00") {
+      end_of_program = true;
+    }
+  }
+  return tool && hole && end_of_program ? file_content::drill : file_content::other;
 }
 
 found_function layer_of_function(const std::string& function) {

@@ -40,6 +40,13 @@ TEST(FileContent, ByContentNotByName) {
   EXPECT_EQ(content_of("M48\r\n;x\r\n"), file_content::drill);
   EXPECT_EQ(content_of("Ref Val Package PosX PosY Rot Side\n"), file_content::other);
   EXPECT_EQ(content_of("{\"Header\": {}}\n"), file_content::other);
+  // Excellon without its M48 header: tools among the holes, coordinates, the program's end.
+  EXPECT_EQ(content_of("; no header\nT1C0.8\nX1.0Y1.0\nM30\n"), file_content::drill);
+  EXPECT_EQ(content_of("%\r\nT01C0.032\r\nT01\r\nX0100Y0100\r\nM30\r\n"), file_content::drill);
+  // Tools without sizes cannot be read; a list of positions is no drill file.
+  EXPECT_EQ(content_of("T01\nX0100Y0100\nM30\n"), file_content::other);
+  EXPECT_EQ(content_of("T1C0.8\nX1.0Y1.0\n"), file_content::other);
+  EXPECT_EQ(content_of("X1Y1D03*\nT1C0.8\nX1Y1\nM30\n"), file_content::other);
 }
 
 TEST(FileFunction, StandardNamesAndThosePassedOver) {
