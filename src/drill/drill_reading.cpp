@@ -20,6 +20,14 @@ namespace {
 // Where a routed slot stands: G00 to its start, M15 down, G01 to its end, M16 or M17 up, G05.
 enum class route_step { none, at_start, plunged, cut, retracted };
 
+// True for the line "G81" alone.
+bool classify_g81(const char* text) {
+  if (!starts_with(text, "G81")) return false;
+  for (const char* p = text + 3; *p; ++p)
+    if (!is_space(*p)) return false;
+  return true;
+}
+
 // One reading of one drill file, for one placement: the steps it takes, recorded.
 class drill_reader {
  public:
@@ -60,6 +68,7 @@ class drill_reader {
   bool adopt(const drill_format& f, const char* text);
   bool tool(const char* text);
   bool hit_or_slot(const char* text);
+  bool repeat(const char* text);
   bool route_move(const char* text);
   bool route_line(drill_statement kind, const char* text);
   bool resolve(const point_words& w, hit* h);
@@ -90,6 +99,11 @@ class drill_reader {
   bool have_last_ = false;
   std::int64_t last_x_ = 0;
   std::int64_t last_y_ = 0;
+  // The same position in thousandths of an inch, for the fit to the board's films.
+  std::int64_t last_mils_x_ = 0;
+  std::int64_t last_mils_y_ = 0;
+  bool last_x_by_default_ = false;
+  bool last_y_by_default_ = false;
   route_step route_ = route_step::none;
   hit route_start_;
   std::string route_text_;  // the route's last line, for a route the file leaves unfinished
@@ -101,8 +115,10 @@ class drill_reader {
 
 bool drill_reader::line(const char* text) {
   drill_statement kind = classify_drill_line(text);
+  // G81 is the older command set's drill mode, G05 of the newer.
+  if (format_1_ && classify_g81(text)) kind = drill_statement::drill_mode;
   // A code that the older command set reads otherwise would be read wrong.
-  if (format_1_ && !same_in_both_formats(text)) return unsupported(text);
+  else if (format_1_ && !same_in_both_formats(text)) return unsupported(text);
   if (route_ != route_step::none) return route_line(kind, text);
   switch (kind) {
     case drill_statement::format_1:
@@ -116,6 +132,7 @@ bool drill_reader::line(const char* text) {
     case drill_statement::units: return units(text);
     case drill_statement::tool: return tool(text);
     case drill_statement::hit: return hit_or_slot(text);
+    case drill_statement::repeat: return repeat(text);
     case drill_statement::route_move: return route_move(text);
     case drill_statement::plunge:
     case drill_statement::route_cut:
@@ -229,8 +246,16 @@ drill& drill_reader::holes() {
 // Completes a point from the file's last position and moves it to the panel.
 bool drill_reader::resolve(const point_words& w, hit* h) {
   if ((!w.has_x || !w.has_y) && !have_last_) return false;
-  if (w.has_x) last_x_ = w.panel_x;
-  if (w.has_y) last_y_ = w.panel_y;
+  if (w.has_x) {
+    last_x_ = w.panel_x;
+    last_mils_x_ = w.x;
+    last_x_by_default_ = w.x_by_default;
+  }
+  if (w.has_y) {
+    last_y_ = w.panel_y;
+    last_mils_y_ = w.y;
+    last_y_by_default_ = w.y_by_default;
+  }
   have_last_ = true;
   if (w.has_x) check_fit(w.x, true, w.x_by_default);
   if (w.has_y) check_fit(w.y, false, w.y_by_default);
@@ -266,6 +291,39 @@ bool drill_reader::hit_or_slot(const char* text) {
     holes().add_slot(start, end);
   else
     holes().add_hole(start);
+  return true;
+}
+
+// The most holes one repeat line may add: more is no drill file but a fault.
+constexpr long max_repeats = 100000;
+
+bool drill_reader::repeat(const char* text) {
+  const char* p = text + 1;
+  long count = 0;
+  while (is_digit(*p) && count <= max_repeats) count = count * 10 + (*p++ - '0');
+  point_words step;
+  bool read = count >= 1 && count <= max_repeats && !is_digit(*p) &&
+              read_move_words(p, format_, &step, panel_) && have_last_;
+  if (!placed(read, text)) return false;
+  for (long k = 0; k < count; ++k) {
+    // Each hole stands one step from the one before, in the file's and in the panel's unit.
+    if (step.has_x) {
+      last_x_ += step.panel_x;
+      last_mils_x_ += step.x;
+      check_fit(last_mils_x_, true, last_x_by_default_ || step.x_by_default);
+    }
+    if (step.has_y) {
+      last_y_ += step.panel_y;
+      last_mils_y_ += step.y;
+      check_fit(last_mils_y_, false, last_y_by_default_ || step.y_by_default);
+    }
+    hit h;
+    if (!place_hole(last_x_, last_y_, move_, &h)) {
+      log_error("drill_pass: bad coordinate format %s", text);
+      return false;
+    }
+    holes().add_hole(h);
+  }
   return true;
 }
 
