@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 
+#include "drill/commented_tools.h"
 #include "drill/drill_format.h"
 #include "drill/drill_statement.h"
 #include "drill/format_statements.h"
@@ -67,6 +70,9 @@ class drill_reader {
   bool comment(const char* text);
   bool adopt(const drill_format& f, const char* text);
   bool tool(const char* text);
+  // Defines tool `number` of diameter `size` (in `unit`; `dia` in inches) at line `text`.
+  bool define_tool(int number, float dia, const std::optional<decimal_length>& size,
+                   length_unit unit, const char* text, bool unplated);
   bool hit_or_slot(const char* text);
   bool repeat(const char* text);
   bool route_move(const char* text);
@@ -95,6 +101,8 @@ class drill_reader {
   bool hit_read_ = false;
   bool selected_ = false;  // a tool line has selected a tool
   bool format_1_ = false;  // FMAT,1 was read
+  std::set<int> defined_;  // tools defined by their C parameter
+  std::map<int, commented_tool> commented_;  // tools defined in the header's comments
   // The file's last position in the panel's unit, for a hit that writes only one coordinate.
   bool have_last_ = false;
   std::int64_t last_x_ = 0;
@@ -161,6 +169,10 @@ bool drill_reader::units(const char* text) {
 }
 
 bool drill_reader::comment(const char* text) {
+  if (std::optional<commented_tool> t = read_commented_tool(text + 1)) {
+    commented_[t->number] = *t;
+    return true;
+  }
   if (declared_by_job_) return true;
   drill_format f = format_;
   switch (read_format_comment(text, &f)) {
@@ -187,42 +199,67 @@ bool drill_reader::tool(const char* text) {
   if (t.what == tool_line::kind::none) return true;
   if (t.what == tool_line::kind::definition) {
     float dia = format_.unit == length_unit::mm ? mm_to_inches(t.exact_dia) : t.dia;
-    if (!(dia > 0) || !std::isfinite(dia)) {
-      log_error("drill_pass: bad tool format %s", text);
-      return false;
-    }
-    // A panel format of its own writes the diameter as the file gave it, in the panel's unit.
-    if (panel_.given && (!t.exact_size || t.exact_size->digits <= 0)) {
-      log_error("drill_pass: bad tool format %s", text);
-      return false;
-    }
-    std::int64_t size = 0;
-    if (panel_.given) {
-      // Converted as the films convert aperture sizes; kept with `size_decimals` decimals, in
-      // which a diameter of kilometres cannot be held.
-      decimal_length in_panel = decimal_length_in(*t.exact_size, format_.unit, panel_.unit);
-      size = in_panel.digits;
-      for (int d = in_panel.decimals; d < size_decimals; ++d) {
-        if (size > INT64_MAX / 10) {
-          log_error("drill_pass: bad tool format %s", text);
-          return false;
-        }
-        size *= 10;
-      }
-    }
-    log_debug("drill %d, dia %.3f", t.number, static_cast<double>(dia));
-    drill_step& s = step(drill_step::define, text);
-    s.number = t.number;
-    s.dia = dia;
-    s.size = size;
-    tool_defined_ = true;
+    if (!define_tool(t.number, dia, t.exact_size, format_.unit, text, false)) return false;
+    defined_.insert(t.number);
   } else if (t.what == tool_line::kind::selection) {
+    // A tool that only the header's comments define is defined where it is first selected.
+    if (auto c = commented_.find(t.number); c != commented_.end() && !defined_.contains(t.number)) {
+      const commented_tool& ct = c->second;
+      decimal_length size = ct.size;
+      length_unit unit = ct.mils ? length_unit::inch : length_unit::mm;
+      double value = static_cast<double>(size.digits);
+      for (int d = 0; d < size.decimals; ++d) value /= 10;
+      float dia = ct.mils ? static_cast<float>(value / 1000) : mm_to_inches(value);
+      std::optional<decimal_length> exact;
+      if (!ct.mils || size.decimals + 3 <= 9) {
+        exact = size;
+        if (ct.mils) exact->decimals += 3;
+      }
+      if (!define_tool(t.number, dia, exact, unit, text, ct.unplated)) return false;
+      defined_.insert(t.number);
+      out_->unplated_tools |= ct.unplated;
+    }
     step(drill_step::select, text).number = t.number;
   } else {
     log_error("drill_pass: bad tool format %s", text);
     return false;
   }
   selected_ = true;
+  return true;
+}
+
+bool drill_reader::define_tool(int number, float dia, const std::optional<decimal_length>& exact,
+                               length_unit unit, const char* text, bool unplated) {
+  if (!(dia > 0) || !std::isfinite(dia)) {
+    log_error("drill_pass: bad tool format %s", text);
+    return false;
+  }
+  // A panel format of its own writes the diameter as the file gave it, in the panel's unit.
+  if (panel_.given && (!exact || exact->digits <= 0)) {
+    log_error("drill_pass: bad tool format %s", text);
+    return false;
+  }
+  std::int64_t size = 0;
+  if (panel_.given) {
+    // Converted as the films convert aperture sizes; kept with `size_decimals` decimals, in
+    // which a diameter of kilometres cannot be held.
+    decimal_length in_panel = decimal_length_in(*exact, unit, panel_.unit);
+    size = in_panel.digits;
+    for (int d = in_panel.decimals; d < size_decimals; ++d) {
+      if (size > INT64_MAX / 10) {
+        log_error("drill_pass: bad tool format %s", text);
+        return false;
+      }
+      size *= 10;
+    }
+  }
+  log_debug("drill %d, dia %.3f", number, static_cast<double>(dia));
+  drill_step& s = step(drill_step::define, text);
+  s.number = number;
+  s.dia = dia;
+  s.size = size;
+  s.unplated = unplated;
+  tool_defined_ = true;
   return true;
 }
 

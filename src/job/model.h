@@ -33,6 +33,10 @@ class arc_collapse;
 struct draw_modes;
 class mode_restore;
 
+/// Which tools of a drill file the drill pass takes: all of them, or of a file that holds
+/// both plated and unplated tools, those of one plating.
+enum class drill_plating { every, plated, unplated };
+
 /// The error object of the job operations.
 struct pkg_exception {
   /// Fixed message text, not owned.
@@ -72,6 +76,9 @@ struct layer {
   /// Board layer: panel slot of each of the drill file's tool numbers, of any width; none or
   /// 0 when not defined.
   std::map<int, int> drill_map;
+  /// Board layer: the same for the unplated tools of a drill file that holds both kinds,
+  /// whose holes go to the panel's npth layer.
+  std::map<int, int> unplated_drill_map;
   /// Panel layer: drill table indexed by slot.
   std::array<drill, drill_slots> drills;
   /// Panel film: the file attribute lines written after the format statement.
@@ -316,7 +323,9 @@ struct job {
                                                const place& p) const;
   /// Merges what was read of a board's drill file into the panel layer's tool table, the
   /// board layer's tool map recording where its tools went.
-  void take_drill_reading(layer& panel_layer, layer& board_layer, const drill_reading& reading);
+  /// With `plating`, only the tools of that plating (of a file that holds both) are taken.
+  void take_drill_reading(layer& panel_layer, layer& board_layer, const drill_reading& reading,
+                          drill_plating plating = drill_plating::every);
   /// Puts a diameter into the panel tool table; its slot, or -1 when the table is full. With a
   /// "panel_format" line, `size` (the diameter in the panel's unit, `size_decimals` decimals)
   /// decides which diameters are equal.

@@ -1,10 +1,13 @@
 #include "run/panel_layers.h"
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "base/log.h"
+#include "base/text_input.h"
+#include "drill/commented_tools.h"
 #include "frame/frame_check.h"
 #include "frame/frame_films.h"
 #include "layers/layer_names.h"
@@ -30,9 +33,17 @@ void sort_layer_names(std::vector<std::string>& names) {
 // their order, other names in the order first met; the plated drill layer always.
 std::vector<std::string> panel_layer_names(const job& j) {
   std::vector<std::string> names{"drill"};
+  auto add = [&](const std::string& name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  };
   for (const place& p : j.places) {
     for (const layer& l : p.board->layers) {
-      if (std::find(names.begin(), names.end(), l.name) == names.end()) names.push_back(l.name);
+      add(l.name);
+      // A drill file whose header's comments define unplated tools gives holes to npth.
+      std::ifstream in;
+      if (l.name == "drill" && open_input(in, j.layer_path(*p.board, l)) &&
+          holds_unplated_commented_tools(in))
+        add("npth");
     }
   }
   sort_layer_names(names);
