@@ -1,3 +1,4 @@
+#include "base/memory_files.h"
 #include "board_scan/outline_path.h"
 
 #include <cmath>
@@ -145,7 +146,8 @@ std::vector<outline_segment> read_path(std::istream& in) {
 }  // namespace
 
 std::vector<outline_segment> read_outline_path(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  input_stream in;
+  in.open(path);
   if (!in) return {};
   return read_path(in);
 }

@@ -2,8 +2,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
+#include "archive/zip_archive.h"
 #include "cli/commands.h"
 #include "base/log.h"
 #include "run/process_end.h"
@@ -40,6 +42,14 @@ bool answer_find_layers(int argc, char** argv) {
     }
     std::string dir = argv[i + 1];
     while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(dir, ec)) {
+      if (!looks_like_zip_archive(dir)) {
+        log_error("add_board: %s is neither a directory nor a zip archive", dir.c_str());
+        return true;
+      }
+      if (!load_zip_archive(dir)) return true;
+    }
     board b(dir);
     layer_finding found = examine_board_directory(b, dir);
     for (const std::string& line : found.lines) std::cout << line << "\n";

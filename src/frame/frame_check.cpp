@@ -1,3 +1,4 @@
+#include "base/memory_files.h"
 #include "frame/frame_check.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ bool cut_outlines(job& j) {
       continue;
     }
     std::string path = j.layer_path(b, *outline);
-    std::ifstream in;
+    input_stream in;
     if (!open_input(in, path)) {
       log_system_error(errno, "frame: can't open %s", path.c_str());
       return false;

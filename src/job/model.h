@@ -344,6 +344,9 @@ struct job {
   /// The directory of board `b`: its "from" path, or its name; either absolute or below the
   /// job directory.
   std::string board_directory(const board& b) const;
+  /// Reads board `b`'s zip archive into memory when its directory is one; false after the
+  /// error for an archive that cannot be read or a file that is none.
+  bool open_board_archive(const board& b) const;
   /// The path of the panel file called `file`: the output directory and the file.
   std::string panel_path(const std::string& file) const;
 };

@@ -1,3 +1,4 @@
+#include "base/memory_files.h"
 #include "layers/layer_finding.h"
 
 #include <algorithm>
@@ -57,7 +58,8 @@ const char* const passed_over_functions[] = {
 
 // The beginning of the file at `path`; empty when it cannot be read.
 std::string file_head(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  input_stream in;
+  in.open(path);
   std::string text(head_bytes, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(in.gcount()));
@@ -69,7 +71,8 @@ std::map<std::string, std::string> job_file_functions(const std::vector<fs::path
   std::map<std::string, std::string> functions;
   for (const fs::path& f : files) {
     if (lower(f.extension().string()) != ".gbrjob") continue;
-    std::ifstream in(f, std::ios::binary);
+    input_stream in;
+    if (!in.open(f.string())) continue;
     nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("FilesAttributes") ||
         !doc["FilesAttributes"].is_array())
@@ -333,10 +336,15 @@ std::string describe(const examined_file& f) {
 layer_finding examine_board_directory(const board& b, const std::string& dir) {
   layer_finding result;
   std::vector<fs::path> files;
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code type_ec;
-    if (it->is_regular_file(type_ec)) files.push_back(it->path());
+  if (is_memory_directory(dir)) {
+    // The members of a zip archive, by their paths inside it.
+    for (const std::string& member : memory_directory(dir)) files.push_back(fs::path(dir) / member);
+  } else {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code type_ec;
+      if (it->is_regular_file(type_ec)) files.push_back(it->path());
+    }
   }
   std::sort(files.begin(), files.end());
   std::map<std::string, std::string> listed = job_file_functions(files);
@@ -344,7 +352,10 @@ layer_finding examine_board_directory(const board& b, const std::string& dir) {
   bool any_layer_file = false;
   for (const fs::path& f : files) {
     examined_file e;
-    e.file = f.filename().string();
+    // An archive's member keeps its folders; the rules read its own name.
+    e.file = f.lexically_relative(dir).string();
+    if (e.file.empty() || e.file.starts_with("..")) e.file = f.filename().string();
+    const std::string own_name = f.filename().string();
     e.path = dir + "/" + e.file;
     std::string head = file_head(e.path);
     e.content = content_of(head);
@@ -360,12 +371,12 @@ layer_finding examine_board_directory(const board& b, const std::string& dir) {
       word_reading by_content = read_content_name(head, drill);
       if (by_content.what != word_reading::none)
         e.verdicts.push_back({"content", by_content.words, by_content, false});
-      word_reading by_name = read_file_name(e.file, e.content);
+      word_reading by_name = read_file_name(own_name, e.content);
       e.verdicts.push_back({"name", by_name.words, by_name, false});
       // A name that an extension or a suffix names must not say another layer in words
       // ("Top Copper.GBL").
       if (by_name.what == word_reading::named && !drill) {
-        word_reading words = read_name_words(e.file, false);
+        word_reading words = read_name_words(own_name, false);
         if (words.what == word_reading::named && words.layer != by_name.layer)
           e.verdicts.push_back({"name", words.words, words, false});
       }

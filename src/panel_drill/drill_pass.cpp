@@ -1,5 +1,6 @@
 // The drill pass: one placed board's drill file merged into the panel tool table, every hole
 // brought to thousandths of an inch and every diameter to inches.
+#include "base/memory_files.h"
 #include <cerrno>
 #include <fstream>
 #include <map>
@@ -79,7 +80,7 @@ std::optional<drill_reading> job::read_drill_pass(const board& b, const layer& b
   log_debug("drill_pass in_board=%s", b.name.c_str());
   std::string path = layer_path(b, board_layer);
   log_debug("filename=%s", path.c_str());
-  std::ifstream in;
+  input_stream in;
   if (!open_input(in, path)) {
     log_system_error(errno, "drill_pass: can't open %s", path.c_str());
     return std::nullopt;

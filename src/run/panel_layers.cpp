@@ -1,3 +1,4 @@
+#include "base/memory_files.h"
 #include "run/panel_layers.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ std::vector<std::string> panel_layer_names(const job& j) {
     for (const layer& l : p.board->layers) {
       add(l.name);
       // A drill file whose header's comments define unplated tools gives holes to npth.
-      std::ifstream in;
+      input_stream in;
       if (l.name == "drill" && open_input(in, j.layer_path(*p.board, l)) &&
           holds_unplated_commented_tools(in))
         add("npth");
