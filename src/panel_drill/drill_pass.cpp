@@ -31,7 +31,8 @@ void job::take_drill_reading(layer& panel_layer, layer& board_layer,
       case drill_step::nothing:
         break;
       case drill_step::define:
-        if (s.unplated && plating == drill_plating::every) {
+        // Merged with the plated holes, unplated ones would be plated.
+        if (s.unplated && plating == drill_plating::every && panel_layer.name == "drill") {
           log_error("drill_pass: %s holds unplated tools; use all_layers", reading.path.c_str());
           return;
         }
