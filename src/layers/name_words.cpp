@@ -24,7 +24,7 @@ const word_set drawing_words = {
     "drawing", "dwg",   "drw",      "fab",     "fabrication", "assembly", "assy",
     "drillmap", "map",  "guide",    "document", "doc",        "reference", "user",
     "comment", "comments", "courtyard", "notes", "readme",    "report",   "keepout",
-    "adhes",   "adhesive", "glue"};
+    "adhes",   "adhesive", "glue", "crtyd", "margin"};
 // The extensions of drill files: a film that bears one is a drill drawing.
 const word_set drill_extensions = {"drl", "xln", "drd", "exc", "ncd", "tap"};
 // Words that only join others: known to the splitting of words run together.
@@ -77,7 +77,8 @@ std::vector<std::string> joined(const std::vector<std::string>& words) {
                         {"solder", "stop", "soldermask"}, {"solder", "paste", "pastemask"},
                         {"paste", "mask", "pastemask"}, {"silk", "screen", "silkscreen"},
                         {"drill", "drawing", "drillmap"}, {"drill", "map", "drillmap"},
-                        {"edge", "cuts", "edge"}, {"keep", "out", "keepout"}};
+                        {"edge", "cuts", "edge"}, {"keep", "out", "keepout"},
+                        {"crt", "yd", "crtyd"}};
   std::vector<std::string> out;
   for (std::size_t k = 0; k < words.size(); ++k) {
     bool took = false;

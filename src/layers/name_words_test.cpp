@@ -73,6 +73,8 @@ TEST(NameWords, FilmsByTheirWords) {
       {"board-Dwgs_User.gbr", R::passed_over, "a drawing or a document", 0},
       {"board-F_Courtyard.gbr", R::passed_over, "a drawing or a document", 0},
       {"KeepOutLayer.gbr", R::passed_over, "a drawing or a document", 0},
+      {"board-B_CrtYd.gbr", R::passed_over, "a drawing or a document", 0},
+      {"board-Margin.gbr", R::passed_over, "a drawing or a document", 0},
       // a film named as a drill file is its drawing
       {"NCDrill.gbr", R::passed_over, "a drill drawing", 0},
       {"board-NPTH.gbr", R::passed_over, "a drill drawing", 0},
