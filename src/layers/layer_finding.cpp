@@ -233,6 +233,18 @@ word_reading read_file_name(const std::string& file_name, file_content content) 
       if (inner_copper_number(inner)) return named(inner, shown_ext);
     }
   }
+  // Sides numbered by the extension, where the directory numbers its sides: .m1 the top
+  // mask, the highest .mN the bottom one; .s1, .sN the silkscreens.
+  if (ext.size() >= 2 && ext.size() <= 3 && (ext[0] == 'm' || ext[0] == 's') &&
+      std::all_of(ext.begin() + 1, ext.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+      ext[1] != '0') {
+    word_reading r;
+    r.what = word_reading::side_number;
+    r.layer = ext[0] == 'm' ? "mask" : "silk";
+    r.number = std::atoi(ext.c_str() + 1);
+    r.words = shown_ext;
+    return r;
+  }
   // The drawings of the same extensions: drill drawing and guide, pad masters.
   // EAGLE's documentation prints and drill positions.
   bool drawing = ext == "gpt" || ext == "gpb" || ext == "dcc" || ext == "dcs" || ext == "drp" ||

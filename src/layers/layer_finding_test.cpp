@@ -211,6 +211,14 @@ TEST_F(LayerFinding, NumberedCopperAndSides) {
             "top=Layer 1.gbr bottom=Layer 4.gbr inner1=L2.gbr inner2=layer3.gbr "
             "top_mask=soldermask 1.gbr bottom_mask=soldermask 2.gbr top_silk=Silkscreen1.gbr "
             "drill=board.drl npth=board-nonplated.drl");
+  // The same numbering by extension: .m1 and .m2 the masks, .s1 the top silkscreen.
+  std::filesystem::remove_all(dir_ / "b");
+  write_file("b/board.GTL", film());
+  write_file("b/board.m1", film());
+  write_file("b/board.m2", film());
+  write_file("b/board.s1", film());
+  board c("b");
+  EXPECT_EQ(find(c), "top=board.GTL top_mask=board.m1 bottom_mask=board.m2 top_silk=board.s1");
 }
 
 TEST_F(LayerFinding, Refusals) {
