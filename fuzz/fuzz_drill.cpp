@@ -80,9 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (clean) {
     // Without an error every line beginning with X or Y is a hole, or a slot of two entries
-    // when it holds G85, and every G01 line is the cut of a routed slot; each once for each
-    // placement, and under each tool the second placement's entries are the first one's
-    // shifted by its offset.
+    // when it holds G85, a repeat line RnX..Y.. is n holes, and every G01 line is the cut of a
+    // routed slot; each once for each placement, and under each tool the second placement's
+    // entries are the first one's shifted by its offset.
     std::size_t entries = 0;
     for (std::size_t start = 0; start < text.size();) {
       std::size_t end = text.find('\n', start);
@@ -91,6 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       line = line.substr(0, line.find('\0'));  // the pass reads a line up to a NUL
       if (!line.empty() && (line[0] == 'X' || line[0] == 'Y')) {
         entries += line.find("G85") == std::string_view::npos ? 1 : 2;
+      } else if (line.size() > 1 && line[0] == 'R' && line[1] >= '0' && line[1] <= '9') {
+        // A repeat: its count of holes more.
+        std::size_t count = 0;
+        for (std::size_t k = 1; k < line.size() && line[k] >= '0' && line[k] <= '9'; ++k)
+          count = count * 10 + static_cast<std::size_t>(line[k] - '0');
+        entries += count;
       } else if (line.size() > 1 && line[0] == 'G') {
         std::size_t digits = line.find_first_not_of("0123456789", 1);
         std::string_view code = line.substr(1, digits == std::string_view::npos ? digits

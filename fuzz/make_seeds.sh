@@ -63,6 +63,18 @@ for input in "$repo"/tests/cases/*/input "$repo"/examples; do
     [ "$kind" = job_reader ] && emit_run_seed "$f"
   done < <(find "$input" -type f -size -64k | LC_ALL=C sort)
 done
+# A board read from a zip archive: the run target's form with the archive's bytes, built from
+# a few lines here (the archive is binary, so no fixture holds it).
+n=$((n + 1))
+python3 - "$out/run/$n" <<'PY'
+import io, sys, zipfile
+buf = io.BytesIO()
+with zipfile.ZipFile(buf, "w") as z:
+    z.writestr("g/a.GTL", "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.010*%\nD10*\nX0Y0D02*\nX5000Y3000D01*\nM02*\n")
+    z.writestr("g/a-PTH.drl", "M48\nINCH,LZ\nT01C0.032\n%\nT01\nX0100Y0100\nM30\n")
+job = b"board a\nfrom a.zip\nfind_layers\n/board\nplace a 0 0\n@@ a.zip\n"
+open(sys.argv[1], "wb").write(job + buf.getvalue())
+PY
 # The empty file is an input of every reader.
 for t in job_reader film drill run placement; do : >"$out/$t/empty"; done
 for t in job_reader film drill run placement; do

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/memory_files.h"
+
 bool open_input(std::ifstream& in, const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
@@ -11,6 +13,17 @@ bool open_input(std::ifstream& in, const std::string& path) {
     return false;
   }
   in.open(path, std::ios::in | std::ios::binary);
+  return in.is_open();
+}
+
+bool open_input(input_stream& in, const std::string& path) {
+  if (memory_file(path)) return in.open(path);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec) || is_memory_directory(path)) {
+    errno = EISDIR;  // the reason that the messages give
+    return false;
+  }
+  if (!in.open(path) && errno == 0) errno = ENOENT;
   return in.is_open();
 }
 

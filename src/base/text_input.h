@@ -12,6 +12,11 @@ constexpr std::int64_t number_limit = 10'000'000'000'000'000;  // 10^16
 /// Opens a file for reading; false when it cannot be opened or is a directory.
 bool open_input(std::ifstream& in, const std::string& path);
 
+class input_stream;
+/// Opens a board's file for reading, a member of a zip archive held in memory or a file on
+/// disk; false when it cannot be opened or is a directory.
+bool open_input(input_stream& in, const std::string& path);
+
 /// Reads one line with its line feed (text mode: CR LF reads as LF); false at end of input.
 bool read_text_line(std::istream& in, std::string& line);
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/memory_files.h"
 #include "base/text_input.h"
 #include "gerber/block_reader.h"
 #include "gerber/film_format.h"
@@ -145,7 +146,8 @@ std::vector<outline_segment> read_path(std::istream& in) {
 }  // namespace
 
 std::vector<outline_segment> read_outline_path(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  input_stream in;
+  in.open(path);
   if (!in) return {};
   return read_path(in);
 }

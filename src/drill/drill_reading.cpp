@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 
+#include "drill/commented_tools.h"
 #include "drill/drill_format.h"
 #include "drill/drill_statement.h"
 #include "drill/format_statements.h"
@@ -19,6 +22,14 @@ namespace {
 
 // Where a routed slot stands: G00 to its start, M15 down, G01 to its end, M16 or M17 up, G05.
 enum class route_step { none, at_start, plunged, cut, retracted };
+
+// True for the line "G81" alone.
+bool classify_g81(const char* text) {
+  if (!starts_with(text, "G81")) return false;
+  for (const char* p = text + 3; *p; ++p)
+    if (!is_space(*p)) return false;
+  return true;
+}
 
 // One reading of one drill file, for one placement: the steps it takes, recorded.
 class drill_reader {
@@ -59,7 +70,11 @@ class drill_reader {
   bool comment(const char* text);
   bool adopt(const drill_format& f, const char* text);
   bool tool(const char* text);
+  // Defines tool `number` of diameter `size` (in `unit`; `dia` in inches) at line `text`.
+  bool define_tool(int number, float dia, const std::optional<decimal_length>& size,
+                   length_unit unit, const char* text, bool unplated);
   bool hit_or_slot(const char* text);
+  bool repeat(const char* text);
   bool route_move(const char* text);
   bool route_line(drill_statement kind, const char* text);
   bool resolve(const point_words& w, hit* h);
@@ -86,10 +101,17 @@ class drill_reader {
   bool hit_read_ = false;
   bool selected_ = false;  // a tool line has selected a tool
   bool format_1_ = false;  // FMAT,1 was read
+  std::set<int> defined_;  // tools defined by their C parameter
+  std::map<int, commented_tool> commented_;  // tools defined in the header's comments
   // The file's last position in the panel's unit, for a hit that writes only one coordinate.
   bool have_last_ = false;
   std::int64_t last_x_ = 0;
   std::int64_t last_y_ = 0;
+  // The same position in thousandths of an inch, for the fit to the board's films.
+  std::int64_t last_mils_x_ = 0;
+  std::int64_t last_mils_y_ = 0;
+  bool last_x_by_default_ = false;
+  bool last_y_by_default_ = false;
   route_step route_ = route_step::none;
   hit route_start_;
   std::string route_text_;  // the route's last line, for a route the file leaves unfinished
@@ -101,8 +123,10 @@ class drill_reader {
 
 bool drill_reader::line(const char* text) {
   drill_statement kind = classify_drill_line(text);
+  // G81 is the older command set's drill mode, G05 of the newer.
+  if (format_1_ && classify_g81(text)) kind = drill_statement::drill_mode;
   // A code that the older command set reads otherwise would be read wrong.
-  if (format_1_ && !same_in_both_formats(text)) return unsupported(text);
+  else if (format_1_ && !same_in_both_formats(text)) return unsupported(text);
   if (route_ != route_step::none) return route_line(kind, text);
   switch (kind) {
     case drill_statement::format_1:
@@ -116,6 +140,7 @@ bool drill_reader::line(const char* text) {
     case drill_statement::units: return units(text);
     case drill_statement::tool: return tool(text);
     case drill_statement::hit: return hit_or_slot(text);
+    case drill_statement::repeat: return repeat(text);
     case drill_statement::route_move: return route_move(text);
     case drill_statement::plunge:
     case drill_statement::route_cut:
@@ -144,6 +169,10 @@ bool drill_reader::units(const char* text) {
 }
 
 bool drill_reader::comment(const char* text) {
+  if (std::optional<commented_tool> t = read_commented_tool(text + 1)) {
+    commented_[t->number] = *t;
+    return true;
+  }
   if (declared_by_job_) return true;
   drill_format f = format_;
   switch (read_format_comment(text, &f)) {
@@ -170,42 +199,67 @@ bool drill_reader::tool(const char* text) {
   if (t.what == tool_line::kind::none) return true;
   if (t.what == tool_line::kind::definition) {
     float dia = format_.unit == length_unit::mm ? mm_to_inches(t.exact_dia) : t.dia;
-    if (!(dia > 0) || !std::isfinite(dia)) {
-      log_error("drill_pass: bad tool format %s", text);
-      return false;
-    }
-    // A panel format of its own writes the diameter as the file gave it, in the panel's unit.
-    if (panel_.given && (!t.exact_size || t.exact_size->digits <= 0)) {
-      log_error("drill_pass: bad tool format %s", text);
-      return false;
-    }
-    std::int64_t size = 0;
-    if (panel_.given) {
-      // Converted as the films convert aperture sizes; kept with `size_decimals` decimals, in
-      // which a diameter of kilometres cannot be held.
-      decimal_length in_panel = decimal_length_in(*t.exact_size, format_.unit, panel_.unit);
-      size = in_panel.digits;
-      for (int d = in_panel.decimals; d < size_decimals; ++d) {
-        if (size > INT64_MAX / 10) {
-          log_error("drill_pass: bad tool format %s", text);
-          return false;
-        }
-        size *= 10;
-      }
-    }
-    log_debug("drill %d, dia %.3f", t.number, static_cast<double>(dia));
-    drill_step& s = step(drill_step::define, text);
-    s.number = t.number;
-    s.dia = dia;
-    s.size = size;
-    tool_defined_ = true;
+    if (!define_tool(t.number, dia, t.exact_size, format_.unit, text, false)) return false;
+    defined_.insert(t.number);
   } else if (t.what == tool_line::kind::selection) {
+    // A tool that only the header's comments define is defined where it is first selected.
+    if (auto c = commented_.find(t.number); c != commented_.end() && !defined_.contains(t.number)) {
+      const commented_tool& ct = c->second;
+      decimal_length size = ct.size;
+      length_unit unit = ct.mils ? length_unit::inch : length_unit::mm;
+      double value = static_cast<double>(size.digits);
+      for (int d = 0; d < size.decimals; ++d) value /= 10;
+      float dia = ct.mils ? static_cast<float>(value / 1000) : mm_to_inches(value);
+      std::optional<decimal_length> exact;
+      if (!ct.mils || size.decimals + 3 <= 9) {
+        exact = size;
+        if (ct.mils) exact->decimals += 3;
+      }
+      if (!define_tool(t.number, dia, exact, unit, text, ct.unplated)) return false;
+      defined_.insert(t.number);
+      out_->unplated_tools |= ct.unplated;
+    }
     step(drill_step::select, text).number = t.number;
   } else {
     log_error("drill_pass: bad tool format %s", text);
     return false;
   }
   selected_ = true;
+  return true;
+}
+
+bool drill_reader::define_tool(int number, float dia, const std::optional<decimal_length>& exact,
+                               length_unit unit, const char* text, bool unplated) {
+  if (!(dia > 0) || !std::isfinite(dia)) {
+    log_error("drill_pass: bad tool format %s", text);
+    return false;
+  }
+  // A panel format of its own writes the diameter as the file gave it, in the panel's unit.
+  if (panel_.given && (!exact || exact->digits <= 0)) {
+    log_error("drill_pass: bad tool format %s", text);
+    return false;
+  }
+  std::int64_t size = 0;
+  if (panel_.given) {
+    // Converted as the films convert aperture sizes; kept with `size_decimals` decimals, in
+    // which a diameter of kilometres cannot be held.
+    decimal_length in_panel = decimal_length_in(*exact, unit, panel_.unit);
+    size = in_panel.digits;
+    for (int d = in_panel.decimals; d < size_decimals; ++d) {
+      if (size > INT64_MAX / 10) {
+        log_error("drill_pass: bad tool format %s", text);
+        return false;
+      }
+      size *= 10;
+    }
+  }
+  log_debug("drill %d, dia %.3f", number, static_cast<double>(dia));
+  drill_step& s = step(drill_step::define, text);
+  s.number = number;
+  s.dia = dia;
+  s.size = size;
+  s.unplated = unplated;
+  tool_defined_ = true;
   return true;
 }
 
@@ -229,8 +283,16 @@ drill& drill_reader::holes() {
 // Completes a point from the file's last position and moves it to the panel.
 bool drill_reader::resolve(const point_words& w, hit* h) {
   if ((!w.has_x || !w.has_y) && !have_last_) return false;
-  if (w.has_x) last_x_ = w.panel_x;
-  if (w.has_y) last_y_ = w.panel_y;
+  if (w.has_x) {
+    last_x_ = w.panel_x;
+    last_mils_x_ = w.x;
+    last_x_by_default_ = w.x_by_default;
+  }
+  if (w.has_y) {
+    last_y_ = w.panel_y;
+    last_mils_y_ = w.y;
+    last_y_by_default_ = w.y_by_default;
+  }
   have_last_ = true;
   if (w.has_x) check_fit(w.x, true, w.x_by_default);
   if (w.has_y) check_fit(w.y, false, w.y_by_default);
@@ -266,6 +328,39 @@ bool drill_reader::hit_or_slot(const char* text) {
     holes().add_slot(start, end);
   else
     holes().add_hole(start);
+  return true;
+}
+
+// The most holes one repeat line may add: more is no drill file but a fault.
+constexpr long max_repeats = 100000;
+
+bool drill_reader::repeat(const char* text) {
+  const char* p = text + 1;
+  long count = 0;
+  while (is_digit(*p) && count <= max_repeats) count = count * 10 + (*p++ - '0');
+  point_words step;
+  bool read = count >= 1 && count <= max_repeats && !is_digit(*p) &&
+              read_move_words(p, format_, &step, panel_) && have_last_;
+  if (!placed(read, text)) return false;
+  for (long k = 0; k < count; ++k) {
+    // Each hole stands one step from the one before, in the file's and in the panel's unit.
+    if (step.has_x) {
+      last_x_ += step.panel_x;
+      last_mils_x_ += step.x;
+      check_fit(last_mils_x_, true, last_x_by_default_ || step.x_by_default);
+    }
+    if (step.has_y) {
+      last_y_ += step.panel_y;
+      last_mils_y_ += step.y;
+      check_fit(last_mils_y_, false, last_y_by_default_ || step.y_by_default);
+    }
+    hit h;
+    if (!place_hole(last_x_, last_y_, move_, &h)) {
+      log_error("drill_pass: bad coordinate format %s", text);
+      return false;
+    }
+    holes().add_hole(h);
+  }
   return true;
 }
 

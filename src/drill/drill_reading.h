@@ -33,6 +33,8 @@ struct drill_step {
   std::int64_t size = 0;
   /// The holes and slots of a run.
   drill run;
+  /// A definition of a tool whose holes are unplated (a tool of the header's comments).
+  bool unplated = false;
 };
 
 /// Every step of one drill file, in file order; the last may carry only messages.
@@ -41,6 +43,8 @@ struct drill_reading {
   /// The file's path and its board's name, for the messages about its lines.
   std::string path;
   std::string board;
+  /// True when a definition is of unplated holes.
+  bool unplated_tools = false;
 };
 
 /// Reads the drill file at `path`, open in `in`, for placement `p` of board `b`: in the

@@ -97,7 +97,7 @@ drill_statement classify_drill_line(const char* text) {
     case ';': return drill_statement::comment;
     case 'T': return drill_statement::tool;
     case 'X': case 'Y': return drill_statement::hit;
-    case 'R': return drill_statement::unsupported;  // repeats
+    case 'R': return is_digit(text[1]) ? drill_statement::repeat : drill_statement::unsupported;
     case 'G': return classify_g_code(text);
     case 'M':
       if (starts_with(text, "METRIC")) return drill_statement::units;

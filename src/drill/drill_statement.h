@@ -26,8 +26,10 @@ enum class drill_statement {
   drill_mode,
   /// FMAT,1: the older command set, read as FMAT,2 where the two agree.
   format_1,
+  /// RnX..Y..: n more holes, each stepped by X and Y from the one before.
+  repeat,
   /// A statement the panel drill file cannot carry: incremental coordinates, a zero
-  /// set with an offset, repeats, routes and canned patterns, mirroring and canned text.
+  /// set with an offset, routes and canned patterns, mirroring and canned text.
   unsupported,
   /// Any other first character.
   unknown,

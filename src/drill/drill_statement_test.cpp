@@ -41,7 +41,7 @@ TEST(DrillStatement, KindOfEachLine) {
       {"FMAT,1\n", st::format_1},  {"FMAT,3\n", st::unsupported},
       {"ICI,ON\n", st::unsupported},  {"ICI\n", st::unsupported},
       {"G91\n", st::unsupported},     {"G93X100Y0\n", st::unsupported},
-      {"G93X0Y0.5\n", st::unsupported}, {"R05X100\n", st::unsupported},
+      {"G93X0Y0.5\n", st::unsupported}, {"R05X100\n", st::repeat}, {"RX100\n", st::unsupported},
       {"G00\n", st::unsupported},     {"G01\n", st::unsupported},
       {"G02X1Y2I1J0\n", st::unsupported}, {"G03X1Y2\n", st::unsupported},
       {"G32X1Y1A0.5\n", st::unsupported}, {"G84X1Y1X0.2\n", st::unsupported},

@@ -3,6 +3,7 @@
 // whole film.
 #pragma once
 
+#include "base/memory_files.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +46,7 @@ class film_pieces {
   std::size_t first_;
   std::size_t head_bytes_ = 0;  // the first piece ends at or behind this many bytes
   bool started_ = false;
-  std::ifstream in_;
+  input_stream in_;
   std::string carry_;  // bytes read behind the last cut
   bool at_end_ = false;
   std::uint64_t offset_ = 0;

@@ -128,6 +128,9 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
       --head_g71;  // the film's units statement, already taken
       continue;
     }
+    // A later G71 in a film whose units are millimetres already says what %MOMM said.
+    const bool g71_agrees = board_layer.unit == length_unit::mm;
+    if (g71_agrees && std::strcmp(text, "G71") == 0) continue;
 
     char* const block_start = line;
     block_motion motion;
@@ -163,7 +166,7 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
         case 'G':
           // Millimetre coordinates would be taken for inches from here on.
           if (value == 71) {
-            log_error("do_translate: unsupported units G71");
+            if (!g71_agrees) log_error("do_translate: unsupported units G71");
             break;
           }
           if (value == 70 && drop_g70) break;

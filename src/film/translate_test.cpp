@@ -176,24 +176,25 @@ TEST_F(Translate, BringsMillimetresToThousandths) {
   EXPECT_EQ(run("X54546059246*").out, "X2147483647*\n");
 }
 
-// G71, the old statement of millimetres, is refused in any film; G70 passes.
-TEST_F(Translate, RefusesMillimetresStatedByG71) {
-  for (length_unit unit : {length_unit::inch, length_unit::mm}) {
-    board_layer_.unit = unit;
-    translated t = run("G71*\nG70*\nG71X0Y0D02*\n");
-    EXPECT_EQ(t.out, "*\nG70*\nX1000Y2000D02*\n");
-    EXPECT_EQ(t.err, "do_translate: unsupported units G71\ndo_translate: unsupported units G71\n");
-  }
+// G71, the old statement of millimetres, is refused in a film of inches; G70 passes.
+TEST_F(Translate, RefusesMillimetresStatedByG71InAFilmOfInches) {
+  board_layer_.unit = length_unit::inch;
+  translated t = run("G71*\nG70*\nG71X0Y0D02*\n");
+  EXPECT_EQ(t.out, "*\nG70*\nX1000Y2000D02*\n");
+  EXPECT_EQ(t.err, "do_translate: unsupported units G71\ndo_translate: unsupported units G71\n");
 }
 
-// The film's head may state millimetres with G71: that many of its first G71 blocks are
-// dropped, and every later one is refused still.
-TEST_F(Translate, DropsTheG71OfTheFilmsHead) {
+// In a film of millimetres (%MOMM, or G71 in its head) a G71 says what the film already
+// says: a block of it alone is dropped, and the word alone in a block with others.
+TEST_F(Translate, DropsAG71ThatAgreesWithTheFilmsUnits) {
   board_layer_.unit = length_unit::mm;
+  translated t = run("G71*\nG70*\nG71X0Y0D02*\nG71D02*\n");
+  EXPECT_EQ(t.out, "G70*\nX1000Y2000D02*\nD02*\n");
+  EXPECT_EQ(t.err, "");
   board_layer_.head_g71_blocks = 1;
-  translated t = run("G71*\nX25400Y0D02*\nG71*\n");
-  EXPECT_EQ(t.out, "X1100Y2000D02*\n*\n");
-  EXPECT_EQ(t.err, "do_translate: unsupported units G71\n");
+  t = run("G71*\nX25400Y0D02*\nG71*\n");
+  EXPECT_EQ(t.out, "X1100Y2000D02*\n");
+  EXPECT_EQ(t.err, "");
 }
 
 // The data blocks of older CAD tools: blanks between blocks, sequence numbers at a block's

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "base/memory_files.h"
 #include "base/text_input.h"
 #include "frame/frame_outline.h"
 #include "milling/milled_panel.h"
@@ -29,7 +30,7 @@ bool cut_outlines(job& j) {
       continue;
     }
     std::string path = j.layer_path(b, *outline);
-    std::ifstream in;
+    input_stream in;
     if (!open_input(in, path)) {
       log_system_error(errno, "frame: can't open %s", path.c_str());
       return false;

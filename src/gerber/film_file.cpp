@@ -1,10 +1,20 @@
 #include "gerber/film_file.h"
 
+#include "base/memory_files.h"
+
 #include <cerrno>
+#include <optional>
+#include <string_view>
 #include <filesystem>
 #include <system_error>
 
 bool film_buf::open(const std::string& path) {
+  // A member of a board's zip archive, held in memory with a '*' behind it.
+  if (std::optional<std::string_view> bytes = memory_file(path)) {
+    file_.close();
+    open_memory(bytes->data(), bytes->size());
+    return true;
+  }
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
     errno = EISDIR;  // the reason that the messages give

@@ -37,8 +37,14 @@ board* job::find_board(const std::string& name) {
   return nullptr;
 }
 
+std::string job::board_directory(const board& b) const {
+  const std::string& path = b.from ? *b.from : b.name;
+  if (!path.empty() && path[0] == '/') return path;
+  return jobdir + "/" + path;
+}
+
 std::string job::layer_path(const board& b, const layer& l) const {
-  return jobdir + "/" + b.name + "/" + l.file;
+  return board_directory(b) + "/" + l.file;
 }
 
 std::int64_t place::panel_x_shift() const {

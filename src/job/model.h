@@ -35,6 +35,10 @@ class arc_collapse;
 struct draw_modes;
 class mode_restore;
 
+/// Which tools of a drill file the drill pass takes: all of them, or of a file that holds
+/// both plated and unplated tools, those of one plating.
+enum class drill_plating { every, plated, unplated };
+
 /// The error object of the job operations.
 struct pkg_exception {
   /// Fixed message text, not owned.
@@ -74,6 +78,9 @@ struct layer {
   /// Board layer: panel slot of each of the drill file's tool numbers, of any width; none or
   /// 0 when not defined.
   std::map<int, int> drill_map;
+  /// Board layer: the same for the unplated tools of a drill file that holds both kinds,
+  /// whose holes go to the panel's npth layer.
+  std::map<int, int> unplated_drill_map;
   /// Panel layer: drill table indexed by slot.
   std::array<drill, drill_slots> drills;
   /// Panel film: the file attribute lines written after the format statement.
@@ -127,6 +134,11 @@ struct board {
   std::optional<placement_unit> placement_units;
   /// A "find_layers" line: the board's other layers are named from its directory's files.
   bool find_layers = false;
+  /// A "from PATH" line: the board's directory, absolute or relative to the job directory, in
+  /// place of the directory named like the board.
+  std::optional<std::string> from;
+  /// With find_layers: one line per file of the board's directory, what the finding made of it.
+  std::vector<std::string> found_lines;
   /// In a frame: the board's outline film without its outer contour, which the panel film takes
   /// in place of the file; set by the frame check.
   std::optional<std::string> outline_in_frame;
@@ -319,7 +331,9 @@ struct job {
                                                const place& p) const;
   /// Merges what was read of a board's drill file into the panel layer's tool table, the
   /// board layer's tool map recording where its tools went.
-  void take_drill_reading(layer& panel_layer, layer& board_layer, const drill_reading& reading);
+  /// With `plating`, only the tools of that plating (of a file that holds both) are taken.
+  void take_drill_reading(layer& panel_layer, layer& board_layer, const drill_reading& reading,
+                          drill_plating plating = drill_plating::every);
   /// Puts a diameter into the panel tool table; its slot, or -1 when the table is full. With a
   /// "panel_format" line, `size` (the diameter in the panel's unit, `size_decimals` decimals)
   /// decides which diameters are equal.
@@ -336,6 +350,12 @@ struct job {
 
   /// The film path of a board layer: jobdir, board name, layer file.
   std::string layer_path(const board& b, const layer& l) const;
+  /// The directory of board `b`: its "from" path, or its name; either absolute or below the
+  /// job directory.
+  std::string board_directory(const board& b) const;
+  /// Reads board `b`'s zip archive into memory when its directory is one; false after the
+  /// error for an archive that cannot be read or a file that is none.
+  bool open_board_archive(const board& b) const;
   /// The path of the panel file called `file`: the output directory and the file.
   std::string panel_path(const std::string& file) const;
 };

@@ -2,9 +2,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
+#include "archive/zip_archive.h"
 #include "base/log.h"
 #include "lengths/quarter_turn.h"
 #include "base/message_place.h"
@@ -57,6 +59,17 @@ void read_drill_format(const std::vector<std::string>& words, board& b) {
 }
 
 }  // namespace
+
+bool job::open_board_archive(const board& b) const {
+  std::string dir = board_directory(b);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(dir, ec)) return true;
+  if (!looks_like_zip_archive(dir)) {
+    log_error("add_board: %s is neither a directory nor a zip archive", dir.c_str());
+    return false;
+  }
+  return load_zip_archive(dir);
+}
 
 void job::load(const std::string& path) {
   log_debug("job::load: filename=%s", path.c_str());
@@ -189,8 +202,13 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
         log_error("add_board: bad placement_units %s", words[1].c_str());
     } else if (keyword == "find_layers") {
       b.find_layers = true;
+    } else if (keyword == "from") {
+      if (words.size() < 2)
+        log_error("add_board: missing argument for %s", keyword.c_str());
+      else
+        b.from = words[1];
     } else if (keyword == "/board") {
-      if (b.find_layers) find_board_layers(b, jobdir + "/" + b.name);
+      if (open_board_archive(b) && b.find_layers) find_board_layers(b, board_directory(b));
       if (listener.board_read) listener.board_read(b);
       return;
     } else {
@@ -198,7 +216,7 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
     }
   }
   // A block that runs to the end of the file.
-  if (b.find_layers) find_board_layers(b, jobdir + "/" + b.name);
+  if (open_board_archive(b) && b.find_layers) find_board_layers(b, board_directory(b));
 }
 
 board& job::placed_board(const std::string& name) {

@@ -45,6 +45,10 @@ void job::save(const std::string& filename) {
     out << "board " << b.name << " " << b.source << "\n";
     for (const layer& l : b.layers)
       if (!l.found) out << "layer " << l.name << " " << l.file << "\n";
+    if (b.from) {
+      bool blank = b.from->find_first_of(" \t") != std::string::npos;
+      out << "from " << (blank ? "\"" + *b.from + "\"" : *b.from) << "\n";
+    }
     if (b.find_layers) out << "find_layers\n";
     if (b.origin) out << "origin " << (b.origin == board_origin::corner ? "corner" : "file")
                       << "\n";

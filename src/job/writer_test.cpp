@@ -125,6 +125,7 @@ TEST_F(Writer, SavedFileReadsBackIntoTheSameJob) {
                         "place alpha 5 6 7 rotate 270\nplace beta 8 9 1 rotate 0\n"
                         "hole_offset 10 10\npanel_offset 3 4\ndrill_header\n"
                         "board gamma\ndrill_format 2.5 mm trailing\n/board\n"
+                        "board delta\nfrom \"../fab/rev 2\"\nlayer top d.gtl\n/board\n"
                         "grid beta 2 3 at 5 -5 space 1 2\nplace beta 8 9 10\n"),
             "");
   first.save("anything.job");
@@ -142,6 +143,7 @@ TEST_F(Writer, SavedFileReadsBackIntoTheSameJob) {
     EXPECT_EQ(b.source, a.source);
     EXPECT_EQ(b.origin, a.origin) << a.name;
     EXPECT_EQ(b.drill_declared, a.drill_declared) << a.name;
+    EXPECT_EQ(b.from, a.from) << a.name;
     ASSERT_EQ(b.layers.size(), a.layers.size()) << a.name;
     for (size_t k = 0; k < a.layers.size(); ++k) {
       EXPECT_EQ(b.layers[k].name, a.layers[k].name);
@@ -154,6 +156,7 @@ TEST_F(Writer, SavedFileReadsBackIntoTheSameJob) {
   EXPECT_EQ(second.want_map, true);
   EXPECT_TRUE(second.drill_header);
   EXPECT_TRUE(second.boards[3].drill_declared.has_value());
+  EXPECT_EQ(second.boards[4].from, "../fab/rev 2");  // quoted, as it holds a blank
   ASSERT_EQ(second.places.size(), first.places.size());
   for (size_t i = 0; i < first.places.size(); ++i) {
     const place& a = first.places[i];

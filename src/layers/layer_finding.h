@@ -3,8 +3,12 @@
 // tools.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "layers/name_words.h"
 
 struct board;
 
@@ -34,6 +38,32 @@ std::optional<std::string> stated_file_function(const std::string& text);
 /// The standard layer name that a file's name gives, case-insensitive, by the conventions of
 /// the common CAD tools, for a file of content `content`; empty when no convention names it.
 std::string layer_of_file_name(const std::string& file_name, file_content content);
+
+/// What a file's name says by the conventions of the common CAD tools (suffixes and
+/// extensions), or else by its words.
+word_reading read_file_name(const std::string& file_name, file_content content);
+
+/// A file of a board directory named by the finding.
+struct found_layer {
+  std::string name;  ///< the layer
+  std::string file;  ///< in the board directory
+};
+
+/// What the finding makes of a board directory: the layers found in the standard order, one
+/// line per file (its path, its layer and the rule that named it, or why it was passed
+/// over), and when the directory does not name whole, the refusal that reports it.
+struct layer_finding {
+  std::vector<found_layer> found;
+  std::vector<std::string> lines;
+  std::function<void()> refuse;
+};
+
+/// Examines `dir`, the directory of board `b`, without changing the board: every Gerber film
+/// and Excellon drill file gets a layer by the first rule that says something of it (the
+/// directory's Gerber job file, the file's own file function, its name), which later rules
+/// must not contradict; numbered copper and sides are told by the directory's numbers; the
+/// copper stack must have no gap.
+layer_finding examine_board_directory(const board& b, const std::string& dir);
 
 /// Names the layers of board `b` from the files of `dir`, its directory: every Gerber film and
 /// Excellon drill file gets a standard name by the first rule that applies (the directory's

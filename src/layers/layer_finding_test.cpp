@@ -40,6 +40,13 @@ TEST(FileContent, ByContentNotByName) {
   EXPECT_EQ(content_of("M48\r\n;x\r\n"), file_content::drill);
   EXPECT_EQ(content_of("Ref Val Package PosX PosY Rot Side\n"), file_content::other);
   EXPECT_EQ(content_of("{\"Header\": {}}\n"), file_content::other);
+  // Excellon without its M48 header: tools among the holes, coordinates, the program's end.
+  EXPECT_EQ(content_of("; no header\nT1C0.8\nX1.0Y1.0\nM30\n"), file_content::drill);
+  EXPECT_EQ(content_of("%\r\nT01C0.032\r\nT01\r\nX0100Y0100\r\nM30\r\n"), file_content::drill);
+  // Tools without sizes cannot be read; a list of positions is no drill file.
+  EXPECT_EQ(content_of("T01\nX0100Y0100\nM30\n"), file_content::other);
+  EXPECT_EQ(content_of("T1C0.8\nX1.0Y1.0\n"), file_content::other);
+  EXPECT_EQ(content_of("X1Y1D03*\nT1C0.8\nX1Y1\nM30\n"), file_content::other);
 }
 
 TEST(FileFunction, StandardNamesAndThosePassedOver) {
@@ -149,16 +156,17 @@ TEST(FileName, ConventionsOfTheCommonCadTools) {
   for (const row& r : rows) EXPECT_EQ(layer_of_file_name(r.file, r.content), r.name) << r.file;
 }
 
-// The job file names first, then a file's own attribute, then its name.
+// The job file names first, then a file's own attribute, then its name; a later rule that
+// says nothing, or the same, or only "a drill file" (.drl), leaves the first one's layer.
 TEST_F(LayerFinding, TheFirstRuleThatAppliesNamesTheFile) {
   write_file("b/b.gbrjob",
              "{\"FilesAttributes\": [{\"Path\": \"one.gbr\", \"FileFunction\": \"Copper,L1,Top\","
              " \"FilePolarity\": \"Positive\"}, {\"Path\": \"b-F_Mask.gbr\", \"FileFunction\": "
-             "\"Soldermask,Bot\"}]}\n");
-  write_file("b/one.gbr", film("%TF.FileFunction,Copper,L2,Bot*%\n"));          // job file wins
-  write_file("b/b-F_Mask.gbr", film());                                         // job file wins
+             "\"Soldermask,Top\"}]}\n");
+  write_file("b/one.gbr", film());                                         // job file names it
+  write_file("b/b-F_Mask.gbr", film());                                    // job file and name
   write_file("b/two.gbr", film("G04 #@! TF.FileFunction,Copper,L2,Bot*\n"));    // attribute
-  write_file("b/b-F_Silkscreen.gbr", film("%TF.FileFunction,Legend,Bot*%\n"));  // attribute
+  write_file("b/b-F_Silkscreen.gbr", film("%TF.FileFunction,Legend,Top*%\n"));  // both agree
   write_file("b/b.GKO", film());                                                // name
   write_file("b/vias.drl", drill("; #@! TF.FileFunction,Plated,1,2,PTH\n"));
   write_file("b/parts.drl", drill("; #@! TF.FileFunction,Plated,1,2,PTH\n"));
@@ -169,7 +177,7 @@ TEST_F(LayerFinding, TheFirstRuleThatAppliesNamesTheFile) {
   board b("b");
   std::string errors;
   EXPECT_EQ(find(b, &errors),
-            "top=one.gbr bottom=two.gbr bottom_mask=b-F_Mask.gbr bottom_silk=b-F_Silkscreen.gbr "
+            "top=one.gbr bottom=two.gbr top_mask=b-F_Mask.gbr top_silk=b-F_Silkscreen.gbr "
             "outline=b.GKO drill=parts.drl drill=vias.drl npth=mount.drl");
   EXPECT_EQ(errors, "");
 }
@@ -186,6 +194,33 @@ TEST_F(LayerFinding, ALayerLineWinsOverAFoundFile) {
   EXPECT_EQ(find(b), "top=mine.gbr drill=extra.drl bottom=b-B_Cu.gbr");
 }
 
+// Copper numbered from the top (1 the top, the directory's highest number the bottom), and
+// sides numbered the same way, as several CAD tools name their films.
+TEST_F(LayerFinding, NumberedCopperAndSides) {
+  write_file("b/Layer 1.gbr", film());
+  write_file("b/L2.gbr", film());
+  write_file("b/layer3.gbr", film());
+  write_file("b/Layer 4.gbr", film());
+  write_file("b/soldermask 1.gbr", film());
+  write_file("b/soldermask 2.gbr", film());
+  write_file("b/Silkscreen1.gbr", film());
+  write_file("b/board-nonplated.drl", drill());
+  write_file("b/board.drl", drill());
+  board b("b");
+  EXPECT_EQ(find(b),
+            "top=Layer 1.gbr bottom=Layer 4.gbr inner1=L2.gbr inner2=layer3.gbr "
+            "top_mask=soldermask 1.gbr bottom_mask=soldermask 2.gbr top_silk=Silkscreen1.gbr "
+            "drill=board.drl npth=board-nonplated.drl");
+  // The same numbering by extension: .m1 and .m2 the masks, .s1 the top silkscreen.
+  std::filesystem::remove_all(dir_ / "b");
+  write_file("b/board.GTL", film());
+  write_file("b/board.m1", film());
+  write_file("b/board.m2", film());
+  write_file("b/board.s1", film());
+  board c("b");
+  EXPECT_EQ(find(c), "top=board.GTL top_mask=board.m1 bottom_mask=board.m2 top_silk=board.s1");
+}
+
 TEST_F(LayerFinding, Refusals) {
   struct row {
     const char* why;
@@ -194,11 +229,11 @@ TEST_F(LayerFinding, Refusals) {
   };
   const row rows[] = {
       {"a film no rule names",
-       {{"b-F_Cu.gbr", film()}, {"notes.gbr", film()}},
-       "add_board: can't tell the layer of PATH/notes.gbr; name it with a layer line\n"},
+       {{"b-F_Cu.gbr", film()}, {"wonders.gbr", film()}},
+       "add_board: can't tell the layer of PATH/wonders.gbr; name it with a layer line\n"},
       {"a drill file no rule names",
-       {{"holes.exc", drill()}},
-       "add_board: can't tell the layer of PATH/holes.exc; name it with a layer line\n"},
+       {{"parts.exc", drill()}},
+       "add_board: can't tell the layer of PATH/parts.exc; name it with a layer line\n"},
       {"two films of one layer",
        {{"b-F_Cu.gbr", film()}, {"b.GTL", film()}},
        "add_board: PATH/b-F_Cu.gbr and PATH/b.GTL are both layer top\n"},
@@ -208,6 +243,41 @@ TEST_F(LayerFinding, Refusals) {
       {"buried holes",
        {{"b-2-3.drl", drill("; #@! TF.FileFunction,Plated,2,3,Buried\n")}},
        "add_board: PATH/b-2-3.drl holds blind or buried holes\n"},
+      {"words of two layers at once",
+       {{"Top Bottom Copper.gbr", film()}},
+       "add_board: can't tell the layer of PATH/Top Bottom Copper.gbr; name it with a layer "
+       "line\n"},
+      {"an attribute and a name that disagree, listed file by file",
+       {{"b-F_Cu.gbr", film("%TF.FileFunction,Copper,L2,Bot*%\n")}, {"b.GTS", film()}},
+       "add_board: the rules name PATH/b-F_Cu.gbr both bottom and top; found:\n"
+       "  PATH/b-F_Cu.gbr: bottom (attribute \"Copper,L2,Bot\"), but top (name \"-F_Cu\")\n"
+       "  PATH/b.GTS: top_mask (name \".GTS\")\n"},
+      {"an extension and the words of the same name that disagree",
+       {{"Top Copper.GBL", film()}},
+       "add_board: the rules name PATH/Top Copper.GBL both bottom and top; found:\n"
+       "  PATH/Top Copper.GBL: bottom (name \".GBL\"), but top (name \"top copper\")\n"},
+      {"an unplated attribute against a plated name",
+       {{"b-PTH.drl", drill("; #@! TF.FileFunction,NonPlated,1,2,NPTH\n")}},
+       "add_board: the rules name PATH/b-PTH.drl both npth and drill; found:\n"
+       "  PATH/b-PTH.drl: npth (attribute \"NonPlated,1,2,NPTH\"), but drill (name \"pth\")\n"},
+      {"inner 2 without inner 1",
+       {{"b-F_Cu.gbr", film()}, {"b-In2_Cu.gbr", film()}, {"b-B_Cu.gbr", film()}},
+       "add_board: the copper layers of PATH have a gap, inner2 without inner1; found:\n"
+       "  PATH/b-B_Cu.gbr: bottom (name \"-B_Cu\")\n"
+       "  PATH/b-F_Cu.gbr: top (name \"-F_Cu\")\n"
+       "  PATH/b-In2_Cu.gbr: inner2 (name \"-In2_Cu\")\n"},
+      {"inner copper without a bottom",
+       {{"b-F_Cu.gbr", film()}, {"b-In1_Cu.gbr", film()}},
+       "add_board: the copper layers of PATH have a gap, inner layers without a bottom; "
+       "found:\n"
+       "  PATH/b-F_Cu.gbr: top (name \"-F_Cu\")\n"
+       "  PATH/b-In1_Cu.gbr: inner1 (name \"-In1_Cu\")\n"},
+      {"two bottoms: the highest numbered layer and a named bottom",
+       {{"Layer 1.gbr", film()}, {"Layer 2.gbr", film()}, {"Bottom.gbr", film()}},
+       "add_board: PATH/Bottom.gbr and PATH/Layer 2.gbr are both layer bottom\n"},
+      {"a side numbered between the top and the bottom",
+       {{"mask1.gbr", film()}, {"mask2.gbr", film()}, {"mask3.gbr", film()}},
+       "add_board: can't tell the layer of PATH/mask2.gbr; name it with a layer line\n"},
       {"no layer file", {{"readme.txt", "a board\n"}}, "add_board: no layer files in PATH\n"},
   };
   for (const row& r : rows) {

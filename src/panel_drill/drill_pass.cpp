@@ -1,8 +1,11 @@
 // The drill pass: one placed board's drill file merged into the panel tool table, every hole
 // brought to thousandths of an inch and every diameter to inches.
+#include "base/memory_files.h"
 #include <cerrno>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "drill/drill_reading.h"
@@ -12,10 +15,15 @@
 #include "job/model.h"
 
 void job::take_drill_reading(layer& panel_layer, layer& board_layer,
-                             const drill_reading& reading) {
+                             const drill_reading& reading, drill_plating plating) {
   int current = 0;  // no tool selected
+  bool skipping = false;  // the selected tool is of the other plating
+  std::set<int> other_plating;
+  std::map<int, int>& tool_map =
+      plating == drill_plating::unplated ? board_layer.unplated_drill_map : board_layer.drill_map;
   for (const drill_step& s : reading.steps) {
-    replay_log(s.logs);
+    // The file's messages are the plated pass's to report.
+    if (plating != drill_plating::unplated) replay_log(s.logs);
     const char* text = s.text.c_str();
     // What the merge refuses points at the tool line.
     message_place where(reading.path, reading.board, [&s] { return s.line; });
@@ -23,21 +31,37 @@ void job::take_drill_reading(layer& panel_layer, layer& board_layer,
       case drill_step::nothing:
         break;
       case drill_step::define:
-        current = add_drill(panel_layer, &board_layer, s.number, s.dia, s.size);
+        // Merged with the plated holes, unplated ones would be plated.
+        if (s.unplated && plating == drill_plating::every && panel_layer.name == "drill") {
+          log_error("drill_pass: %s holds unplated tools; use all_layers", reading.path.c_str());
+          return;
+        }
+        if (s.unplated != (plating == drill_plating::unplated) && plating != drill_plating::every) {
+          other_plating.insert(s.number);
+          skipping = true;
+          break;
+        }
+        other_plating.erase(s.number);
+        skipping = false;
+        current = add_drill(panel_layer, nullptr, s.number, s.dia, s.size);
+        if (current >= 0) tool_map[s.number] = current;
         break;
       case drill_step::select:
-        if (auto mapped = board_layer.drill_map.find(s.number);
-            mapped != board_layer.drill_map.end() && mapped->second != 0) {
+        skipping = other_plating.contains(s.number);
+        if (skipping) break;
+        if (auto mapped = tool_map.find(s.number); mapped != tool_map.end() && mapped->second != 0) {
           current = mapped->second;
           break;
         }
         log_error("drill_pass: undefined drill %d", s.number);
         current = add_drill(
-            panel_layer, &board_layer, s.number, 0.016f,
+            panel_layer, nullptr, s.number, 0.016f,
             format.given ? convert_length(16, 3, length_unit::inch, format.unit, size_decimals)
                          : 0);
+        if (current >= 0) tool_map[s.number] = current;
         break;
       case drill_step::holes: {
+        if (skipping) break;
         drill& d = panel_layer.drills[current];
         std::size_t base = d.hits.size();
         d.hits.insert(d.hits.end(), s.run.hits.begin(), s.run.hits.end());
@@ -57,7 +81,7 @@ std::optional<drill_reading> job::read_drill_pass(const board& b, const layer& b
   log_debug("drill_pass in_board=%s", b.name.c_str());
   std::string path = layer_path(b, board_layer);
   log_debug("filename=%s", path.c_str());
-  std::ifstream in;
+  input_stream in;
   if (!open_input(in, path)) {
     log_system_error(errno, "drill_pass: can't open %s", path.c_str());
     return std::nullopt;

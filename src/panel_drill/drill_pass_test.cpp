@@ -390,7 +390,7 @@ TEST_F(DrillPass, UnsupportedStatementsEndThePass) {
     const char* before;  // the file's lines before it
   };
   const row rows[] = {
-      {"G91", ""},         {"G93X100Y0", ""},     {"R05X100", ""},
+      {"G91", ""},         {"G93X100Y0", ""},     {"RX100", ""},
       {"ICI,ON", ""},       {"ICI", ""},         {"M25", ""},           {"M02X100Y0", ""},
       {"M70", ""},          {"M80", ""},         {"M90", ""},           {"M97,TEXT", ""},
       {"G81X5Y5", ""},      {"G85X5Y5", ""},     {"G02X1Y1I1J0", ""},   {"G84X1Y1X0.2", ""},
@@ -418,8 +418,10 @@ TEST_F(DrillPass, OlderCommandSetReadWhereItAgrees) {
        "", "1:0.8 1,1"},
       {"FMAT,1 then G05", "FMAT,1\nT01C0.8\nG05\nX1Y1\n", 0, 0,
        "drill_pass: unsupported statement G05\n\n", "1:0.8"},
-      {"FMAT,1 then G81", "FMAT,1\nT01C0.8\nG81\nX1Y1\n", 0, 0,
-       "drill_pass: unsupported statement G81\n\n", "1:0.8"},
+      {"FMAT,1 then G81, its drill mode", "FMAT,1\nT01C0.8\nG81\nX1Y1\n", 0, 0, "",
+       "1:0.8 1,1"},
+      {"FMAT,1 then G81 with coordinates", "FMAT,1\nT01C0.8\nG81X1Y1\n", 0, 0,
+       "drill_pass: unsupported statement G81X1Y1\n\n", "1:0.8"},
       {"FMAT,1 then M02", "FMAT,1\nT01C0.8\nX1Y1\nM02\n", 0, 0,
        "drill_pass: unsupported statement M02\n\n", "1:0.8 1,1"},
       {"FMAT,2 keeps M02 passed over", "FMAT,2\nT01C0.8\nX1Y1\nM02\n", 0, 0, "", "1:0.8 1,1"},
@@ -435,6 +437,21 @@ TEST_F(DrillPass, OlderCommandSetReadWhereItAgrees) {
 
 // A hit with one coordinate takes the other from the file's last position, which a slot's
 // end, a routed slot's move and a decimal value update alike.
+// The repeat code: n more holes, each stepped by X and Y from the one before; it needs a hole
+// before it and a count of at least one.
+TEST_F(DrillPass, RepeatCode) {
+  const line_case cases[] = {
+      {"two more, stepped by both", "T01C0.8\nX1Y1\nR2X1Y2\n", 0, 0, "", "1:0.8 1,1 2,3 3,5"},
+      {"stepped by X alone, then a hit by Y alone", "T01C0.8\nX1Y1\nR1X3\nY9\n", 0, 0, "",
+       "1:0.8 1,1 4,1 4,9"},
+      {"before any hole", "T01C0.8\nR2X1Y2\n", 0, 0,
+       "drill_pass: bad coordinate format R2X1Y2\n\n", "1:0.8"},
+      {"a count of none", "T01C0.8\nX1Y1\nR0X1\n", 0, 0,
+       "drill_pass: bad coordinate format R0X1\n\n", "1:0.8 1,1"},
+  };
+  run_cases("repeat", std::begin(cases), std::end(cases));
+}
+
 TEST_F(DrillPass, HitsWithOneCoordinate) {
   const line_case cases[] = {
       {"X alone and Y alone", "T01C0.8\nX1Y2\nX5\nY7\nX9\n", 10, 20, "",

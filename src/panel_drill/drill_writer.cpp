@@ -106,23 +106,38 @@ struct placement_drills {
   // Each file of the board's layer, in the order the board block gives them, with what was
   // read of it; the reading stops at the first file that cannot be read.
   std::vector<std::pair<layer*, drill_reading>> files;
+  // The tools each file gives the panel layer.
+  std::vector<drill_plating> platings;
 };
 
 placement_drills read_placement(const job& j, place& p, const std::string& layer_name) {
   board& b = *p.board;
   placement_drills r;
   log_debug("drills for board %s at %d,%d (%d)", b.name.c_str(), p.xofs, p.yofs, p.extra);
-  if (!b.find_layer(layer_name)) {
+  if (!b.find_layer(layer_name) && layer_name == "drill") {
     // A board may have no unplated holes; every board has plated ones.
-    if (layer_name == "drill") log_error("no drill layer for board %s", b.name.c_str());
+    log_error("no drill layer for board %s", b.name.c_str());
     return r;
   }
   for (layer& l : b.layers) {
     if (l.name != layer_name) continue;
     log_debug("drill layerfile=%s", l.file.c_str());
     std::optional<drill_reading> reading = j.read_drill_pass(b, l, p);
-    if (!reading) break;
+    if (!reading) return r;
+    // With every layer on the panel, the unplated tools of a plated drill file go to npth.
+    bool split = j.all_layers && layer_name == "drill" && reading->unplated_tools;
+    r.platings.push_back(split ? drill_plating::plated : drill_plating::every);
     r.files.emplace_back(&l, std::move(*reading));
+  }
+  if (layer_name == "npth" && j.all_layers) {
+    for (layer& l : b.layers) {
+      if (l.name != "drill") continue;
+      std::optional<drill_reading> reading = j.read_drill_pass(b, l, p);
+      if (!reading) break;
+      if (!reading->unplated_tools) continue;
+      r.platings.push_back(drill_plating::unplated);
+      r.files.emplace_back(&l, std::move(*reading));
+    }
   }
   return r;
 }
@@ -138,8 +153,8 @@ void job::do_drills(const std::string& layer_name) {
       threads, static_cast<std::size_t>(threads),
       [&](place*& p) { return read_placement(*this, *p, layer_name); },
       [&](placement_drills& r) {
-        for (auto& [board_layer, reading] : r.files)
-          take_drill_reading(*panel_layer, *board_layer, reading);
+        for (std::size_t k = 0; k < r.files.size(); ++k)
+          take_drill_reading(*panel_layer, *r.files[k].first, r.files[k].second, r.platings[k]);
       });
   for (place& p : places) pass.submit(&p);
   pass.finish();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "base/memory_files.h"
 #include "base/text_input.h"
 #include "job/model.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 // True when the file at `path` opens and reads to its end.
 bool reads_through(const std::string& path) {
-  std::ifstream in;
+  input_stream in;
   if (!open_input(in, path)) return false;
   char chunk[1 << 16];
   while (in.read(chunk, sizeof chunk)) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/log.h"
+#include "base/memory_files.h"
 #include "lengths/units.h"
 #include "layers/layer_names.h"
 #include "job/model.h"
@@ -23,6 +24,8 @@ double millimetres(std::int64_t mils) { return static_cast<double>(mils_to_mm_e4
 
 // The modification time of the file at `path`, 0 when it cannot be read.
 std::time_t modified(const std::string& path) {
+  // A member of a zip archive: the time the archive gives it.
+  if (memory_file(path)) return memory_file_time(path);
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return 0;
   return st.st_mtime;

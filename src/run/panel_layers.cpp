@@ -1,10 +1,15 @@
 #include "run/panel_layers.h"
 
 #include <algorithm>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/log.h"
+#include "base/memory_files.h"
+#include "base/text_input.h"
+#include "drill/commented_tools.h"
 #include "frame/frame_check.h"
 #include "frame/frame_films.h"
 #include "layers/layer_names.h"
@@ -31,10 +36,20 @@ void sort_layer_names(std::vector<std::string>& names) {
 // placement lists are no panel layer: they make the assembly files.
 std::vector<std::string> panel_layer_names(const job& j) {
   std::vector<std::string> names{"drill"};
+  auto add = [&](const std::string& name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  };
+  std::set<const board*> read_boards;
   for (const place& p : j.places) {
     for (const layer& l : p.board->layers) {
       if (l.kind() == layer_kind::placement) continue;
-      if (std::find(names.begin(), names.end(), l.name) == names.end()) names.push_back(l.name);
+      add(l.name);
+      // A drill file whose header's comments define unplated tools gives holes to npth; each
+      // board's file is read once, however often the board is placed.
+      if (l.name != "drill" || !read_boards.insert(p.board).second) continue;
+      input_stream in;
+      if (open_input(in, j.layer_path(*p.board, l)) && holds_unplated_commented_tools(in))
+        add("npth");
     }
   }
   sort_layer_names(names);

@@ -39,4 +39,14 @@ mkdir -p framed && cp -r "$repo/tests/cases/frame_grid_vscore_fiducials_tooling_
 "$bin" -v framed/job.txt >frame.out 2>frame.err || { echo "the frame run with -v failed:"; cat frame.err; fail=1; }
 want='framed/panel: panel 2.000 x 2.000 in (50.80 x 50.80 mm), 4 placements, films top.gbr bottom.gbr top_mask.gbr bottom_mask.gbr outline.gbr vscore.gbr, drill files holes.drl npth.drl, 12 holes'
 printf '%s\n' "$want" | cmp -s - frame.out || { echo "-v printed:"; cat frame.out; echo "instead of:"; echo "$want"; fail=1; }
+# With find_layers, what was found in the board's directory comes first, one line a file.
+mkdir -p found && cp -r "$repo/tests/cases/find_layers_unplated_name_kept_apart/input/." found/
+"$bin" -v found/job.txt >found.out 2>found.err || { echo "the find_layers run with -v failed:"; cat found.err; fail=1; }
+cat >found.want <<'EOF'
+found/a/a - Top Copper.gbr: top (name "top copper")
+found/a/a-nonplated.drl: npth (name "nonplated")
+found/a/a.drl: drill (name "drl")
+found/panel: panel 0.394 x 0.197 in (10.01 x 5.00 mm), 1 placement, films top.gbr, drill files holes.drl npth.drl, 3 holes
+EOF
+cmp -s found.want found.out || { echo "-v with find_layers printed:"; cat found.out; fail=1; }
 exit $fail
