@@ -245,6 +245,9 @@ struct job {
   void read(std::istream& in);
   /// Reads a board block from `in` through its "/board" line.
   void add_board(std::istream& in, const std::string& name, const std::string* source);
+  /// With all_layers: refuses a layer line whose name is no standard name but lies one or two
+  /// letters from one, at its line.
+  void check_layer_names() const;
   /// The board called `name` that a place or grid line names; reports it when undefined,
   /// and throws when errors are not fatal.
   board& placed_board(const std::string& name);

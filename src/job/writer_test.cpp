@@ -85,9 +85,9 @@ TEST_F(Writer, SavesTheJobInJobFileForm) {
        "output panel\ndrill_header\nboard a unknown\nlayer drill a.drl\n"
        "drill_format 2.4 inch leading\n/board\nboard b unknown\ndrill_format 3.3 mm trailing\n"
        "/board\n"},
-      {"a rotation comes back after the third number, other words after it do not",
-       "board a\n/board\nplace a 1 2 3 rotate 90 extra\nplace a 4 5 6 rotate 0\n"
-       "place a 7 8 9 more words\n",
+      {"a rotation comes back after the third number, a comment after the numbers does not",
+       "board a\n/board\nplace a 1 2 3 rotate 90 % turned\nplace a 4 5 6 rotate 0\n"
+       "place a 7 8 9 %more words\n",
        "output panel\nboard a unknown\n/board\nplace a 1 2 3 rotate 90\nplace a 4 5 6 rotate 0\n"
        "place a 7 8 9\n"},
       {"all_layers after drill_header; drill files given twice come back in their order",
