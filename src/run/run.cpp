@@ -183,22 +183,28 @@ void job::assemble() {
   if (!shift_boards() || !placements_apart(*this) || !frame_panel(*this)) return;
   // A missing drill file is found before the output directory is made, as a missing film is.
   if (!drill_files_readable(*this)) return;
-  if (build_path(marker) != 0) {
-    // build_path has said why.
-    log_error("Can't create %s", marker.c_str());
-    return;
-  }
   // Runs into one output directory take turns from here until their files are in place or
-  // removed; the holder first clears the temporaries of a run that was killed midway.
+  // removed; the holder first clears the temporaries of a run that was killed midway. A run
+  // refused after it made the directory removes it again: then it is made anew.
   output_lock lock;
-  switch (lock.acquire(output_dir)) {
-    case output_lock::failed:
+  for (bool held = false; !held;) {
+    if (build_path(marker) != 0) {
+      // build_path has said why.
+      log_error("Can't create %s", marker.c_str());
       return;
-    case output_lock::no_directory:
-      log_system_error(errno, "Can't create %s", marker.c_str());
-      return;
-    case output_lock::locked:
-      break;
+    }
+    switch (lock.acquire(output_dir)) {
+      case output_lock::failed:
+        return;
+      case output_lock::no_directory:
+        log_system_error(errno, "Can't create %s", marker.c_str());
+        return;
+      case output_lock::removed:
+        break;
+      case output_lock::locked:
+        held = true;
+        break;
+    }
   }
   remove_stale_temporaries(outputs);
   output_file out;
