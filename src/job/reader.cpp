@@ -204,6 +204,8 @@ void job::read(std::istream& in) {
       unrecognized(false, keyword, top_level_keywords);
     }
   }
+  // A whole-board job says so once: these lines make sense on a panel of every layer only.
+  if (whole_board_lines()) all_layers = true;
   if (all_layers) check_layer_names();
   // What the frame's lines need is known at the end of the file, not at one of its lines.
   where.reset();
@@ -255,6 +257,13 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
   }
   // A block that runs to the end of the file.
   if (b.find_layers) find_board_layers(b, jobdir + "/" + b.name);
+}
+
+bool job::whole_board_lines() const {
+  for (const board& b : boards) {
+    if (b.find_layers) return true;
+  }
+  return frame || vscore || fiducials || tooling_holes || tab_lines.tabs;
 }
 
 void job::check_layer_names() const {

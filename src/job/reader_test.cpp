@@ -380,8 +380,31 @@ TEST_F(Reader, FindLayersNamesTheBoardFilesAtTheEndOfItsBlock) {
                              "drill=a-PTH.drl\nboard b unknown: top=t\noffsets 0,0 0,0\n");
   j.save("anything");
   EXPECT_EQ(file_text("saved.txt"),
-            "output panel\nboard a unknown\nlayer top mine.gbr\nfind_layers\n/board\n"
+            "output panel\nall_layers\nboard a unknown\nlayer top mine.gbr\nfind_layers\n/board\n"
             "board b unknown\nlayer top t\n/board\n");
+}
+
+// The lines that make sense on a whole-board panel only switch all_layers on, wherever they
+// stand; the others leave it off.
+TEST_F(Reader, WholeBoardLinesSwitchAllLayersOn) {
+  struct row {
+    const char* text;
+    bool all;
+  } rows[] = {
+      {"board a\n/board\nplace a 0 0\nmap\ndrill_header\nallow_overlap\n", false},
+      {"board a\n/board\nmill 100\nmouse_bites 20 30\n", false},  // refused: need a frame
+      {"frame 200\n", true},
+      {"vscore\n", true},
+      {"fiducials 40 100 300\n", true},
+      {"tooling_holes 125 150\n", true},
+      {"tabs 120\n", true},
+      {"board a\n/board\nboard b\nfind_layers\n/board\n", true},
+  };
+  for (const row& r : rows) {
+    job j;
+    read_text(j, r.text);
+    EXPECT_EQ(j.all_layers, r.all) << r.text;
+  }
 }
 
 // all_layers stands at the top level; words after it are passed over, as after drill_header.

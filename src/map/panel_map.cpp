@@ -322,10 +322,12 @@ void write_panel_map(std::ostream& out, const job& j) {
   for (const placed_box& b : layout.boxes) {
     if (b.box.empty()) continue;
     const place& p = *b.where;
+    // Where the box's lower-left corner lands, which is the offsets only for a board placed by
+    // its corner.
+    const std::int64_t x = b.box.xmin, y = b.box.ymin;
     std::vector<std::string> lines = {placement_name(p),
-                                      "at " + inches(p.xofs) + ", " + inches(p.yofs) + " in",
-                                      "(" + millimetres(p.xofs) + ", " + millimetres(p.yofs) +
-                                          " mm)"};
+                                      "at " + inches(x) + ", " + inches(y) + " in",
+                                      "(" + millimetres(x) + ", " + millimetres(y) + " mm)"};
     if (p.quarter_turns != 0)
       lines.push_back("turned " + std::to_string(turn_degrees(p.quarter_turns)) + " degrees");
     std::size_t longest = 0;

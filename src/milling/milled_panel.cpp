@@ -99,10 +99,6 @@ void check_tab_lines(const job& j) {
       {"tabs", r.tabs.has_value()}, {"mill", r.mill.has_value()}, {"mouse_bites", r.bites.has_value()}};
   for (const auto& [keyword, present] : given) {
     if (!present) continue;
-    if (!j.all_layers) {
-      log_error("load job: %s needs all_layers", keyword);
-      return;
-    }
     if (!j.frame) {
       log_error("load job: %s needs frame", keyword);
       return;
