@@ -43,7 +43,7 @@ TEST_F(GapLines, ReadWithTheirRefusals) {
       {"all_layers\nframe 200 gap 100\nmouse_bites 20 30\n", "gap 100; mouse_bites 20 30",
        "load job: mouse_bites needs tabs\n"},
       {"all_layers\nframe 200 gap 100\ntabs 20\nmouse_bites 25 30\n",
-       "gap 100; tabs 20; mouse_bites 25 30", "load job: mouse_bites wider than the tabs\n"},
+       "gap 100; tabs 20; mouse_bites 25 30", "load job: mouse_bites wider than the tabs (mouse bites 25 mil across, tabs 20 mil wide)\n"},
   };
   for (const row& r : rows) {
     job j;

@@ -13,6 +13,7 @@
 #include "job/frame_keywords.h"
 #include "milling/milled_panel.h"
 #include "layers/layer_finding.h"
+#include "lengths/length_text.h"
 #include "lengths/length_word.h"
 #include "job/model.h"
 #include "job/tokenizer.h"
@@ -128,6 +129,7 @@ void job::read(std::istream& in) {
   if (listener.lines_start) listener.lines_start();
   lines_read = 0;
   layer_lines.clear();
+  forget_length_units();
   // The messages about the lines point at them, in a job read from a file.
   std::optional<message_place> where;
   if (!jobfile.empty()) where.emplace(jobfile, "", [] { return lines_read; });
@@ -207,6 +209,8 @@ void job::read(std::istream& in) {
   // A whole-board job says so once: these lines make sense on a panel of every layer only.
   if (whole_board_lines()) all_layers = true;
   if (all_layers) check_layer_names();
+  // The messages give lengths in the unit the job writes them in.
+  set_message_unit(noted_message_unit());
   // What the frame's lines need is known at the end of the file, not at one of its lines.
   where.reset();
   check_frame_lines(*this);
