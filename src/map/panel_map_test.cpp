@@ -252,9 +252,11 @@ TEST_F(PanelMap, EscapesNamesAndMarksBoardsWithoutCoordinates) {
   EXPECT_TRUE(has(lines, "r&amp;d &quot;x&quot; (place 1)"));
   EXPECT_TRUE(has(lines, "blank (place 2): no film coordinates, marked by a cross at its offsets"));
   EXPECT_EQ(svg.find("<job>"), std::string::npos);
+  // The cross is the one path besides the legend's line of the dashed box.
   std::vector<attributes> paths = elements(svg, "path");
-  ASSERT_EQ(paths.size(), 1u);
+  ASSERT_EQ(paths.size(), 2u);
   EXPECT_NE(paths[0]["d"].find("M500 "), std::string::npos) << paths[0]["d"];
+  EXPECT_EQ(paths[1]["stroke-dasharray"].empty(), false);
 
   job empty;
   empty.jobfile = "e.job";
