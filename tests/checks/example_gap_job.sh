@@ -12,8 +12,10 @@ cp -r "$repo/examples" "$scratch/examples" || exit 2
 rm -rf "$scratch/examples/gap_panel" "$scratch/examples/first_panel"
 cd "$scratch" || exit 2
 fail=0
+# Run from inside examples/, as the case runs its job from its own directory, so that the
+# films' "merging" comments name the same paths.
 for job in gap first; do
-  "$bin" examples/$job.job >$job.out 2>$job.err
+  (cd examples && "$bin" $job.job) >$job.out 2>$job.err
   status=$?
   if [ "$status" -ne 0 ] || [ -s $job.out ] || [ -s $job.err ]; then
     echo "examples/$job.job: status $status, printed:"; cat $job.out $job.err; fail=1
