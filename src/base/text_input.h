@@ -22,6 +22,8 @@ bool read_text_line(std::istream& in, std::string& line);
 
 /// True for the decimal digits 0 to 9.
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+/// True for an ASCII letter.
+inline bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 /// True for the bytes that the standard conversions pass over as white space.
 inline bool is_space(char c) {

@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "base/memory_files.h"
 #include "base/text_input.h"
+#include "lengths/length_text.h"
 #include "frame/frame_outline.h"
 #include "milling/milled_panel.h"
 #include "job/model.h"
@@ -62,7 +63,11 @@ bool marks_fit(const job& j) {
     holes = tooling_marks(frame, j.tooling_holes->distance);
     for (const rail_mark& h : holes) {
       if (mark_fits(frame, h, j.tooling_holes->diameter)) continue;
-      log_error("frame: tooling holes do not fit on the rails");
+      log_error("frame: tooling holes do not fit on the rails (%s across at %s from their ends, "
+                "rails %s wide)",
+                length_text(double(j.tooling_holes->diameter)).c_str(),
+                length_text(double(j.tooling_holes->distance)).c_str(),
+                length_text(double(frame.width)).c_str());
       return false;
     }
   }
@@ -74,7 +79,11 @@ bool marks_fit(const job& j) {
       for (const rail_mark& h : holes)
         fits = fits && !marks_overlap(m, size, h, j.tooling_holes->diameter);
       if (fits) continue;
-      log_error("frame: fiducials do not fit on the rails");
+      log_error("frame: fiducials do not fit on the rails (%s across at %s from their ends, "
+                "rails %s wide%s)",
+                length_text(double(size)).c_str(), length_text(double(j.fiducials->distance)).c_str(),
+                length_text(double(frame.width)).c_str(),
+                mark_fits(frame, m, size) ? ", meeting a tooling hole" : "");
       return false;
     }
   }

@@ -106,10 +106,6 @@ void check_frame_lines(const job& j) {
                                                 {"tooling_holes", j.tooling_holes.has_value()}};
   for (const auto& [keyword, present] : given) {
     if (!present) continue;
-    if (!j.all_layers) {
-      log_error("load job: %s needs all_layers", keyword);
-      return;
-    }
     if (!j.frame) {
       log_error("load job: %s needs frame", keyword);
       return;

@@ -36,14 +36,14 @@ TEST_F(GapLines, ReadWithTheirRefusals) {
       {"all_layers\nframe 200 y gap 100 more\n", "", "load job: bad frame gap\n"},
       {"all_layers\nframe 200 all wide\n", "", "load job: bad frame wide\n"},
       {"all_layers\nframe 200 gap -1\n", "", "load job: bad gap size -1\n"},
-      {"tabs 120\n", "; tabs 120", "load job: tabs needs all_layers\n"},
+      {"tabs 120\n", "; tabs 120", "load job: tabs needs frame\n"},
       {"all_layers\nmill 100\n", "; mill 100", "load job: mill needs frame\n"},
       {"all_layers\nframe 200\nmouse_bites 20 30\n", "gap 0; mouse_bites 20 30",
        "load job: mouse_bites needs a frame gap\n"},
       {"all_layers\nframe 200 gap 100\nmouse_bites 20 30\n", "gap 100; mouse_bites 20 30",
        "load job: mouse_bites needs tabs\n"},
       {"all_layers\nframe 200 gap 100\ntabs 20\nmouse_bites 25 30\n",
-       "gap 100; tabs 20; mouse_bites 25 30", "load job: mouse_bites wider than the tabs\n"},
+       "gap 100; tabs 20; mouse_bites 25 30", "load job: mouse_bites wider than the tabs (mouse bites 25 mil across, tabs 20 mil wide)\n"},
   };
   for (const row& r : rows) {
     job j;

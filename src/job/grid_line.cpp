@@ -27,7 +27,13 @@ bool read_offset(const std::string& word, std::int64_t* value) {
 
 }  // namespace
 
-const std::string* read_grid_words(const std::vector<std::string>& words, grid_line* grid) {
+const std::string* read_grid_words(const std::vector<std::string>& words, grid_line* grid,
+                                   bool* unknown) {
+  // A word where a clause would stand that is no clause word.
+  auto stray = [&](const std::string& word) {
+    if (unknown) *unknown = word != "space" && word != "at" && word != "rotate";
+    return &word;
+  };
   if (!read_count(words[2], &grid->columns)) return &words[2];
   if (!read_count(words[3], &grid->rows)) return &words[3];
   grid->columns_word = words[2];
@@ -44,8 +50,9 @@ const std::string* read_grid_words(const std::vector<std::string>& words, grid_l
       if (!read_offset(words[i + 1], &grid->space_x)) return &words[i + 1];
       grid->space_y = grid->space_x;
       i += 2;
-      // A second number, when the next word is no clause word.
-      if (i < words.size() && words[i] != "at" && words[i] != "rotate") {
+      // A second number, when the next word is no clause word and no mistyped one.
+      if (i < words.size() && words[i] != "at" && words[i] != "rotate" &&
+          !(is_letter(words[i][0]))) {
         if (!read_offset(words[i], &grid->space_y)) return &words[i];
         ++i;
       }
@@ -58,11 +65,11 @@ const std::string* read_grid_words(const std::vector<std::string>& words, grid_l
     } else if (clause == "rotate") {
       // The last clause: every copy turns alike.
       if (i + 1 >= words.size()) return &clause;
-      if (i + 2 < words.size()) return &words[i + 2];
+      if (i + 2 < words.size()) return stray(words[i + 2]);
       grid->rotation_word = words[i + 1];
       i += 2;
     } else {
-      return &clause;
+      return stray(clause);
     }
   }
   return nullptr;

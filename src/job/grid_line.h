@@ -32,8 +32,10 @@ struct grid_line {
 /// Reads the words of a grid line (the keyword and the board name first) into `grid`; the
 /// word that is no count from 1 to `grid_count_limit`, no offset, a repeated or unknown clause
 /// word or one without its numbers, a word after the rotation, or null when the line is read.
-/// The rotation's word is kept as it stands, for the caller to read.
-const std::string* read_grid_words(const std::vector<std::string>& words, grid_line* grid);
+/// The rotation's word is kept as it stands, for the caller to read. `unknown`, when given, is
+/// set when the word returned stands where a clause would and is none of the clause words.
+const std::string* read_grid_words(const std::vector<std::string>& words, grid_line* grid,
+                                   bool* unknown = nullptr);
 
 /// The offset of copy `index` along one axis: `start` plus `index` steps of the box's size
 /// along it (`high` - `low`) and `space`; none when it leaves the signed 32-bit range.

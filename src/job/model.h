@@ -265,6 +265,15 @@ struct job {
   void read(std::istream& in);
   /// Reads a board block from `in` through its "/board" line.
   void add_board(std::istream& in, const std::string& name, const std::string* source);
+  /// With all_layers: refuses a layer line whose name is no standard name but lies one or two
+  /// letters from one, at its line.
+  void check_layer_names() const;
+  /// True when a line of the job makes sense on a panel of every layer only: a board's
+  /// find_layers, a frame, vscore, fiducials, tooling_holes or tabs line.
+  bool whole_board_lines() const;
+  /// True when the board's placements put its box's lower-left corner at their offsets: an
+  /// "origin corner" line, or with all_layers no origin line and a box.
+  bool placed_by_corner(const board& b) const;
   /// The board called `name` that a place or grid line names; reports it when undefined,
   /// and throws when errors are not fatal.
   board& placed_board(const std::string& name);

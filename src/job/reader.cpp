@@ -10,10 +10,12 @@
 #include "base/log.h"
 #include "lengths/quarter_turn.h"
 #include "base/message_place.h"
+#include "base/near_word.h"
 #include "base/text_input.h"
 #include "job/frame_keywords.h"
 #include "milling/milled_panel.h"
 #include "layers/layer_finding.h"
+#include "lengths/length_text.h"
 #include "lengths/length_word.h"
 #include "job/model.h"
 #include "job/tokenizer.h"
@@ -22,6 +24,56 @@ namespace {
 
 // The lines of the job file read so far, for the messages about them.
 thread_local long lines_read = 0;
+
+// The keywords of the top level and of a board block, for the suggestions after a typo.
+const std::vector<std::string> top_level_keywords = {
+    "board",        "place",       "grid",       "output",       "panel_offset", "hole_offset",
+    "map",          "drill_header", "allow_overlap", "all_layers", "panel_format", "frame",
+    "vscore",       "fiducials",   "tooling_holes", "tabs",      "mill",         "mouse_bites"};
+const std::vector<std::string> board_keywords = {"layer", "origin", "drill_format",
+                                                 "find_layers", "/board"};
+
+// The layer lines read so far, for the check of their names once the whole job is known.
+struct layer_line {
+  std::string name;
+  long line;
+};
+thread_local std::vector<layer_line> layer_lines;
+
+// Refuses a keyword of the top level (or of a board block) that none of `known` is, with the
+// nearest of them on a line of its own when there is one.
+void unrecognized(bool in_board, const std::string& keyword, const std::vector<std::string>& known) {
+  std::string near = near_word(keyword, known);
+  const char* k = keyword.c_str();
+  if (in_board && near.empty())
+    log_error("add_board: unrecognized command %s", k);
+  else if (in_board)
+    log_error("add_board: unrecognized command %s\ndid you mean %s?", k, near.c_str());
+  else if (near.empty())
+    log_error("load job: unrecognized command %s", k);
+  else
+    log_error("load job: unrecognized command %s\ndid you mean %s?", k, near.c_str());
+}
+
+// A place or grid line's words up to a comment: a word that begins with '%' and the words
+// after it are left out.
+void drop_comment(std::vector<std::string>& words) {
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (words[i][0] == '%') {
+      words.resize(i);
+      return;
+    }
+  }
+}
+
+// A word that cannot begin a number: a mistyped clause rather than a bad number.
+bool is_clause_like(const std::string& word) { return is_letter(word[0]); }
+
+// A line of blanks and tabs only.
+bool is_blank_line(const char* p) {
+  while (is_blank(*p)) ++p;
+  return *p == '\0' || *p == '\n' || *p == '\r';
+}
 
 // Reads the next line of the job file and counts it.
 bool next_job_line(std::istream& in, std::string& line) {
@@ -89,6 +141,8 @@ void job::read(std::istream& in) {
   set_output("panel");
   if (listener.lines_start) listener.lines_start();
   lines_read = 0;
+  layer_lines.clear();
+  forget_length_units();
   // The messages about the lines point at them, in a job read from a file.
   std::optional<message_place> where;
   if (!jobfile.empty()) where.emplace(jobfile, "", [] { return lines_read; });
@@ -98,9 +152,7 @@ void job::read(std::istream& in) {
     const char* text = line.c_str();
     log_debug("load job: line=%s", text);
     if (text[0] == '%') continue;  // only the very first character makes a comment
-    const char* p = text;
-    while (is_blank(*p)) ++p;
-    if (*p == '\0' || *p == '\n' || *p == '\r') continue;
+    if (is_blank_line(text)) continue;
 
     std::vector<std::string> words = split_words(text);
     const std::string& keyword = words[0];
@@ -115,6 +167,8 @@ void job::read(std::istream& in) {
     } else if (keyword == "place") {
       // The fourth number, carried along only, may be left out; a rotation follows the
       // numbers. Other words after them are passed over.
+      drop_comment(words);
+      args = words.size() - 1;
       if (missing(3)) continue;
       static const std::string no_extra = "0";
       std::size_t turn = 0;  // the word "rotate", when given
@@ -123,6 +177,12 @@ void job::read(std::istream& in) {
       else if (args >= 5 && words[5] == "rotate")
         turn = 5;
       const std::string& extra = args >= 4 && turn != 4 ? words[4] : no_extra;
+      // The first word after the numbers and the rotation that the line does not take.
+      std::size_t end = turn != 0 ? turn + 2 : args >= 4 && !is_clause_like(words[4]) ? 5 : 4;
+      if (words.size() > end && (turn == 0 || args >= turn + 1)) {
+        log_error("load job: unknown word %s after place", words[end].c_str());
+        continue;
+      }
       if (turn == 0) {
         add_place(seq++, words[1], words[2], words[3], extra);
       } else if (args < turn + 1) {
@@ -131,6 +191,8 @@ void job::read(std::istream& in) {
         add_place(seq++, words[1], words[2], words[3], extra, &words[turn + 1]);
       }
     } else if (keyword == "grid") {
+      drop_comment(words);
+      args = words.size() - 1;
       if (!missing(3)) seq += add_grid(seq, words, std::string(text, std::strcspn(text, "\n")));
     } else if (keyword == "output") {
       if (!missing(1)) set_output(words[1]);
@@ -154,9 +216,14 @@ void job::read(std::istream& in) {
       else
         log_error("load job: bad panel format %s", bad->c_str());
     } else if (!read_frame_line(*this, words) && !read_tab_line(tab_lines, words)) {
-      log_error("load job: unrecognized command %s\n", keyword.c_str());
+      unrecognized(false, keyword, top_level_keywords);
     }
   }
+  // A whole-board job says so once: these lines make sense on a panel of every layer only.
+  if (whole_board_lines()) all_layers = true;
+  if (all_layers) check_layer_names();
+  // The messages give lengths in the unit the job writes them in.
+  set_message_unit(noted_message_unit());
   // What the frame's lines need is known at the end of the file, not at one of its lines.
   where.reset();
   check_frame_lines(*this);
@@ -176,7 +243,7 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
   std::string line;
   while (next_job_line(in, line)) {
     if (line[0] == '%') continue;
-    // No blank-line rule inside a block: a blank line gives the empty keyword.
+    if (is_blank_line(line.c_str())) continue;  // as at the top level
     std::vector<std::string> words = split_words(line.c_str());
     std::string keyword = words.empty() ? std::string() : words[0];
     if (keyword == "layer") {
@@ -184,8 +251,10 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
         log_error("add_board: missing argument for %s", keyword.c_str());
       else if (kind_of_layer(words[1]) == layer_kind::film && b.find_layer(words[1]))
         log_error("add_board: layer %s given twice", words[1].c_str());
-      else
+      else {
         b.add_layer(words[1], words[2]);
+        layer_lines.push_back({words[1], lines_read});
+      }
     } else if (keyword == "origin") {
       if (words.size() < 2)
         log_error("add_board: missing argument for %s", keyword.c_str());
@@ -212,11 +281,32 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
       if (listener.board_read) listener.board_read(b);
       return;
     } else {
-      log_error("add_board: unrecognized command %s\n", keyword.c_str());
+      unrecognized(true, keyword, board_keywords);
     }
   }
   // A block that runs to the end of the file.
   if (open_board_archive(b) && b.find_layers) find_board_layers(b, board_directory(b));
+}
+
+bool job::whole_board_lines() const {
+  for (const board& b : boards) {
+    if (b.find_layers) return true;
+  }
+  return frame || vscore || fiducials || tooling_holes || tab_lines.tabs;
+}
+
+void job::check_layer_names() const {
+  const std::vector<std::string> standard = standard_layer_names();
+  for (const layer_line& l : layer_lines) {
+    if (standard_layer_rank(l.name) >= 0) continue;
+    std::string near = near_word(l.name, standard);
+    if (near.empty()) continue;
+    long line = l.line;
+    std::optional<message_place> at;
+    if (!jobfile.empty()) at.emplace(jobfile, "", [line] { return line; });
+    log_error("add_board: unknown layer %s; did you mean %s?", l.name.c_str(), near.c_str());
+    return;
+  }
 }
 
 board& job::placed_board(const std::string& name) {

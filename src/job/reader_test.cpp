@@ -121,9 +121,9 @@ TEST_F(Reader, ReadsValidJobTexts) {
       {"a carriage return after blanks passes the whole line over",
        "  \rboard x\n\rplace x 1 2 3\nboard a\n/board\n",
        "output panel in /panel\nboard a unknown:\noffsets 0,0 0,0\n"},
-      {"words after the last one taken are passed over",
+      {"words after the last one taken are passed over; a place line's only in a comment",
        "board a src more words\nlayer top t.gbr and more\n/board trailing\n"
-       "place a 1 2 3 4 5\noutput o p q\npanel_offset 1 2 3\nhole_offset 4 5 6\n",
+       "place a 1 2 3 %4 5\noutput o p q\npanel_offset 1 2 3\nhole_offset 4 5 6\n",
        "output o in /o\nboard a src: top=t.gbr\nplace#1 a 1 2 3\noffsets 1,2 4,5\n"},
       {"a later line of the same keyword overrides",
        "output a\npanel_offset 1 1\nhole_offset 2 2\noutput b\npanel_offset -3 4\n"
@@ -200,38 +200,35 @@ TEST_F(Reader, ReportsEachMalformedLine) {
        "place a 99999999999 2 3 rotate 45\n",
        "load job: number out of range 99999999999\n", board_a},
       {"unknown keyword", "frobnicate 1 2\nboard a\n/board\n",
-       "load job: unrecognized command frobnicate\n\n", board_a},
+       "load job: unrecognized command frobnicate\n", board_a},
       {"comment after a blank", " % note\nboard a\n/board\n",
-       "load job: unrecognized command %\n\n", board_a},
+       "load job: unrecognized command %\n", board_a},
       {"comment after a tab", "\t%note\nboard a\n/board\n",
-       "load job: unrecognized command %note\n\n", board_a},
+       "load job: unrecognized command %note\n", board_a},
       {"keywords are case-sensitive at the top level", "Board a\nPLACE a 1 2 3\nOutput x\n",
-       "load job: unrecognized command Board\n\nload job: unrecognized command PLACE\n\n"
-       "load job: unrecognized command Output\n\n",
+       "load job: unrecognized command Board\ndid you mean board?\nload job: unrecognized command PLACE\n"
+       "load job: unrecognized command Output\ndid you mean output?\n",
        none},
       {"layer at the top level", "layer top t.gbr\n",
-       "load job: unrecognized command layer\n\n", none},
-      {"/board at the top level", "/board\n", "load job: unrecognized command /board\n\n",
+       "load job: unrecognized command layer\n", none},
+      {"/board at the top level", "/board\n", "load job: unrecognized command /board\ndid you mean board?\n",
        none},
-      {"an empty quoted keyword", "\"\" x\n", "load job: unrecognized command \n\n", none},
-      {"blank line in a block", "board a\n\nlayer top t\n/board\n",
-       "add_board: unrecognized command \n\n",
+      {"an empty quoted keyword", "\"\" x\n", "load job: unrecognized command \n", none},
+      {"blank line in a block", "board a\n\nlayer top t\n/board\n", "",
        "output panel in /panel\nboard a unknown: top=t\noffsets 0,0 0,0\n"},
-      {"blanks-only line in a block", "board a\n \t \n/board\n",
-       "add_board: unrecognized command \n\n", board_a},
-      {"CR LF blank line in a block", "board a\n\r\n/board\n",
-       "add_board: unrecognized command \n\n", board_a},
-      {"a lone carriage return is not blank in a block", "board a\n\r \n/board\n",
-       "add_board: unrecognized command \r\n\n", board_a},
+      {"blanks-only line in a block", "board a\n \t \n/board\n", "", board_a},
+      {"CR LF blank line in a block", "board a\n\r\n/board\n", "", board_a},
+      {"a carriage return ends a blank line in a block as at the top level",
+       "board a\n\r \n/board\n", "", board_a},
       {"comment after a blank in a block", "board a\n %x\n/board\n",
-       "add_board: unrecognized command %x\n\n", board_a},
+       "add_board: unrecognized command %x\n", board_a},
       {"keywords are case-sensitive in a block", "board a\nLayer top t\n/Board\n/board\n",
-       "add_board: unrecognized command Layer\n\nadd_board: unrecognized command /Board\n\n",
+       "add_board: unrecognized command Layer\ndid you mean layer?\nadd_board: unrecognized command /Board\ndid you mean /board?\n",
        board_a},
       {"a block cannot hold another block", "board a\nboard b\n/board\n",
-       "add_board: unrecognized command board\n\n", board_a},
+       "add_board: unrecognized command board\ndid you mean /board?\n", board_a},
       {"top-level keywords inside a block", "board a\noutput x\nplace a 1 2 3\n",
-       "add_board: unrecognized command output\n\nadd_board: unrecognized command place\n\n",
+       "add_board: unrecognized command output\nadd_board: unrecognized command place\n",
        board_a},
       {"origin words are case-sensitive; a bad one keeps the origin read before",
        "board a\norigin corner\norigin Corner\norigin\n/board\nboard b\norigin left\n/board\n",
@@ -240,9 +237,9 @@ TEST_F(Reader, ReportsEachMalformedLine) {
        "output panel in /panel\nboard a unknown: origin=corner\nboard b unknown:\n"
        "offsets 0,0 0,0\n"},
       {"origin outside a block, map inside one", "origin corner\nboard a\nmap\n/board\n",
-       "load job: unrecognized command origin\n\nadd_board: unrecognized command map\n\n",
+       "load job: unrecognized command origin\nadd_board: unrecognized command map\n",
        board_a},
-      {"keywords are case-sensitive: Map", "Map\n", "load job: unrecognized command Map\n\n",
+      {"keywords are case-sensitive: Map", "Map\n", "load job: unrecognized command Map\ndid you mean map?\n",
        none},
       {"board without a name", "board\nboard a\n/board\n",
        "load job: missing argument for board\n", board_a},
@@ -275,7 +272,7 @@ TEST_F(Reader, ReportsEachMalformedLine) {
       {"third number out of range", "board a\n/board\nplace a 1 2 3000000000\n",
        "load job: number out of range 3000000000\n", board_a},
       {"inches typed without a unit", "board a\n/board\nplace a 0.5 0.3 3\n",
-       "load job: bad number 0.5\n", board_a},
+       "load job: bad number 0.5 (a plain number is whole thousandths of an inch; write 0.5mm or 0.5in)\n", board_a},
       {"a letter O for a zero, in Y", "board a\n/board\nplace a 1 7O0\n",
        "load job: bad number 7O0\n", board_a},
       {"a comma for the point, in the fourth number", "board a\n/board\nplace a 1 2 1,5mm\n",
@@ -286,7 +283,7 @@ TEST_F(Reader, ReportsEachMalformedLine) {
        "board a\n/board\nplace a 12abc 99999999999\n", "load job: bad number 12abc\n", board_a},
       {"offsets keep their values after a bad number",
        "panel_offset 1 2\npanel_offset 3 0x10\nhole_offset 12.9 4\n",
-       "load job: bad number 0x10\nload job: bad number 12.9\n",
+       "load job: bad number 0x10\nload job: bad number 12.9 (a plain number is whole thousandths of an inch; write 12.9mm or 12.9in)\n",
        "output panel in /panel\noffsets 1,2 0,0\n"},
       {"a huge digit run", "board a\n/board\nplace a 1 2 123456789012345678901234567890\n",
        "load job: number out of range 123456789012345678901234567890\n", board_a},
@@ -343,11 +340,11 @@ TEST_F(Reader, ReadsTheDrillKeywords) {
        "board a\ndrill_format 2.4 inch\ndrill_format 2.4 in\n/board\n",
        "add_board: bad drill format in\n", false, "a=2.4 inch leading"},
       {"drill_format at the top level", "drill_format 2.4 inch\n",
-       "load job: unrecognized command drill_format\n\n", false, ""},
+       "load job: unrecognized command drill_format\n", false, ""},
       {"drill_header in a block", "board a\ndrill_header\n/board\n",
-       "add_board: unrecognized command drill_header\n\n", false, "a=-"},
+       "add_board: unrecognized command drill_header\n", false, "a=-"},
       {"keywords are case-sensitive", "Drill_header\n",
-       "load job: unrecognized command Drill_header\n\n", false, ""},
+       "load job: unrecognized command Drill_header\ndid you mean drill_header?\n", false, ""},
   };
   for (const row& r : rows) {
     job j;
@@ -383,8 +380,31 @@ TEST_F(Reader, FindLayersNamesTheBoardFilesAtTheEndOfItsBlock) {
                              "drill=a-PTH.drl\nboard b unknown: top=t\noffsets 0,0 0,0\n");
   j.save("anything");
   EXPECT_EQ(file_text("saved.txt"),
-            "output panel\nboard a unknown\nlayer top mine.gbr\nfind_layers\n/board\n"
+            "output panel\nall_layers\nboard a unknown\nlayer top mine.gbr\nfind_layers\n/board\n"
             "board b unknown\nlayer top t\n/board\n");
+}
+
+// The lines that make sense on a whole-board panel only switch all_layers on, wherever they
+// stand; the others leave it off.
+TEST_F(Reader, WholeBoardLinesSwitchAllLayersOn) {
+  struct row {
+    const char* text;
+    bool all;
+  } rows[] = {
+      {"board a\n/board\nplace a 0 0\nmap\ndrill_header\nallow_overlap\n", false},
+      {"board a\n/board\nmill 100\nmouse_bites 20 30\n", false},  // refused: need a frame
+      {"frame 200\n", true},
+      {"vscore\n", true},
+      {"fiducials 40 100 300\n", true},
+      {"tooling_holes 125 150\n", true},
+      {"tabs 120\n", true},
+      {"board a\n/board\nboard b\nfind_layers\n/board\n", true},
+  };
+  for (const row& r : rows) {
+    job j;
+    read_text(j, r.text);
+    EXPECT_EQ(j.all_layers, r.all) << r.text;
+  }
 }
 
 // all_layers stands at the top level; words after it are passed over, as after drill_header.
@@ -400,9 +420,9 @@ TEST_F(Reader, ReadsAllLayers) {
       {"all_layers", "all_layers\nboard a\n/board\n", "", true},
       {"words after it", "all_layers of them\n", "", true},
       {"in a block", "board a\nall_layers\n/board\n",
-       "add_board: unrecognized command all_layers\n\n", false},
+       "add_board: unrecognized command all_layers\n", false},
       {"keywords are case-sensitive", "All_layers\n",
-       "load job: unrecognized command All_layers\n\n", false},
+       "load job: unrecognized command All_layers\ndid you mean all_layers?\n", false},
   };
   for (const row& r : rows) {
     job j;
@@ -468,13 +488,13 @@ TEST_F(Reader, PlaceOfAnUndefinedBoardThrowsOutOfTheRead) {
   }
 }
 
-// The word after "rotate" turns the placement; without it, or with other words after the
-// third number, the placement is unturned as before.
+// The word after "rotate" turns the placement; without it, or with the rotation in a comment
+// after the numbers, the placement is unturned as before.
 TEST_F(Reader, ReadsRotations) {
   job j;
   outcome o = read_text(j, "board a\n/board\nplace a 1 2 3\nplace a 1 2 3 rotate 90\n"
-                           "place a 1 2 3 rotate 180 x\nplace a 1 2 3 rotate 270\n"
-                           "place a 1 2 3 rotate 0\nplace a 1 2 3 turn 90\n");
+                           "place a 1 2 3 rotate 180 %x\nplace a 1 2 3 rotate 270\n"
+                           "place a 1 2 3 rotate 0\nplace a 1 2 3 % rotate 90\n");
   EXPECT_EQ(o.errors, "");
   ASSERT_EQ(j.places.size(), 6u);
   const int turns[] = {0, 1, 2, 3, 0, 0};
@@ -542,7 +562,7 @@ TEST_F(Reader, LongLinesAreReadWhole) {
 
 // A job file with CR LF line ends loads exactly like the same file with LF.
 TEST_F(Reader, CarriageReturnLineFeedReadsLikeLineFeed) {
-  std::string lf = std::string(example_job) + "board c\nlayer top c.gbr\n\n% end\n";
+  std::string lf = std::string(example_job) + "board c\nlayer top c.gbr\n\nfrob\n% end\n";
   std::string crlf;
   for (char c : lf) {
     if (c == '\n') crlf += '\r';
@@ -554,11 +574,11 @@ TEST_F(Reader, CarriageReturnLineFeedReadsLikeLineFeed) {
   const std::string crlf_path = write_file("crlf.job", crlf);
   a.load(lf_path);
   b.load(crlf_path);
-  // The blank line in block c reads as an empty keyword in both files, not as a lone CR, on
-  // the same line.
+  // The blank line in block c is passed over in both files, not read as a lone CR, and the
+  // line after it is refused on the same line.
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "add_board: unrecognized command \n\nwhere: " + lf_path +
-                ":19\nadd_board: unrecognized command \n\nwhere: " + crlf_path + ":19\n");
+            "add_board: unrecognized command frob\nwhere: " + lf_path +
+                ":20\nadd_board: unrecognized command frob\nwhere: " + crlf_path + ":20\n");
   EXPECT_EQ(describe(a), describe(b));
   ASSERT_EQ(b.boards.size(), 3u);
   EXPECT_EQ(b.boards[2].layers[0].file, "c.gbr");

@@ -68,7 +68,8 @@ bool read_mouse_bites(tab_request& r, const std::vector<std::string>& words) {
   }
   // Holes that overlap their neighbours cannot be drilled.
   if (rules.pitch < rules.diameter) {
-    log_error("load job: mouse_bites pitch %s is less than the diameter", words[2].c_str());
+    log_error("load job: mouse_bites pitch %s is less than the diameter %s", words[2].c_str(),
+              words[1].c_str());
     return false;
   }
   r.bites = rules;

@@ -63,7 +63,7 @@ TEST(TabKeywords, BadWordsRefused) {
       {{"mouse_bites", "20"}, "load job: missing argument for mouse_bites\n"},
       {{"mouse_bites", "20", "0"}, "load job: bad mouse_bites size 0\n"},
       {{"mouse_bites", "20", "30", "-1"}, "load job: bad mouse_bites inset -1\n"},
-      {{"mouse_bites", "30", "20"}, "load job: mouse_bites pitch 20 is less than the diameter\n"},
+      {{"mouse_bites", "30", "20"}, "load job: mouse_bites pitch 20 is less than the diameter 30\n"},
   };
   for (const row& r : rows) {
     reading got = read_lines({r.words});

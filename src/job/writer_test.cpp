@@ -92,9 +92,9 @@ TEST_F(Writer, SavesTheJobInJobFileForm) {
        "output panel\nboard a unknown\nlayer placement a.mnt\nlayer placement a.mnb\n"
        "placement_units mil\ndrill_format 2.4 inch leading\n/board\nboard b unknown\n"
        "placement_units in\n/board\nboard c unknown\nplacement_units mm\n/board\n"},
-      {"a rotation comes back after the third number, other words after it do not",
-       "board a\n/board\nplace a 1 2 3 rotate 90 extra\nplace a 4 5 6 rotate 0\n"
-       "place a 7 8 9 more words\n",
+      {"a rotation comes back after the third number, a comment after the numbers does not",
+       "board a\n/board\nplace a 1 2 3 rotate 90 % turned\nplace a 4 5 6 rotate 0\n"
+       "place a 7 8 9 %more words\n",
        "output panel\nboard a unknown\n/board\nplace a 1 2 3 rotate 90\nplace a 4 5 6 rotate 0\n"
        "place a 7 8 9\n"},
       {"all_layers after drill_header; drill files given twice come back in their order",

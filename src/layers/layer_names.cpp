@@ -41,6 +41,13 @@ int standard_layer_rank(const std::string& name) {
   return -1;
 }
 
+std::vector<std::string> standard_layer_names() {
+  std::vector<std::string> names = {"top", "bottom"};
+  for (int k = 1; k <= max_inner; ++k) names.push_back("inner" + std::to_string(k));
+  for (const char* n : later_names) names.push_back(n);
+  return names;
+}
+
 bool is_copper_layer(const std::string& name) {
   return name == "top" || name == "bottom" || inner_copper_number(name) != 0;
 }

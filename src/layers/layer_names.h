@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 /// What a layer's file holds: a Gerber film, an Excellon drill file, or the parts' placement
 /// list for the assembly.
@@ -19,6 +20,9 @@ layer_kind kind_of_layer(const std::string& name);
 /// bottom_mask, top_silk, bottom_silk, top_paste, bottom_paste, outline, drill, npth; -1 for
 /// any other name.
 int standard_layer_rank(const std::string& name);
+
+/// Every standard name in that order.
+std::vector<std::string> standard_layer_names();
 
 /// The inner copper number k of "innerK" (1 to 30); 0 for any other name.
 int inner_copper_number(const std::string& name);

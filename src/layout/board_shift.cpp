@@ -6,10 +6,17 @@
 #include "job/model.h"
 #include "layout/turned_box.h"
 
+bool job::placed_by_corner(const board& b) const {
+  // A whole-board job's boards come from CAD plots, whose coordinates sit wherever the plot's
+  // page put the board.
+  if (b.origin) return *b.origin == board_origin::corner;
+  return all_layers && !placing_box(b).empty();
+}
+
 bool job::shift_boards() {
   for (board& b : boards) {
     b.shift = board_shift{};
-    if (b.origin != board_origin::corner) continue;
+    if (!placed_by_corner(b)) continue;
     const film_box& box = placing_box(b);
     if (box.empty()) {
       bool placed = std::any_of(places.begin(), places.end(),
@@ -28,7 +35,7 @@ bool job::shift_boards() {
   // by the film origin turns the board about it and adds nothing.
   for (place& p : places) {
     p.turned_shift = board_shift{};
-    if (p.quarter_turns == 0 || !p.board || p.board->origin != board_origin::corner) continue;
+    if (p.quarter_turns == 0 || !p.board || !placed_by_corner(*p.board)) continue;
     film_box box = turned_box(p.board->box, p.quarter_turns);
     p.turned_shift = {-box.xmin, -box.ymin};
   }

@@ -10,8 +10,12 @@ int job::add_grid(int seq, const std::vector<std::string>& words, const std::str
   log_debug("grid: boardname=%s", words[1].c_str());
   board& b = placed_board(words[1]);
   grid_line grid;
-  if (const std::string* bad = read_grid_words(words, &grid)) {
-    log_error("load job: bad grid %s", bad->c_str());
+  bool unknown = false;
+  if (const std::string* bad = read_grid_words(words, &grid, &unknown)) {
+    if (unknown)
+      log_error("load job: unknown word %s after grid", bad->c_str());
+    else
+      log_error("load job: bad grid %s", bad->c_str());
     return 0;
   }
   std::optional<int> turns = 0;

@@ -71,7 +71,7 @@ TEST_F(GridCopies, ARefusedGridAddsNothing) {
       {"a count out of range", "grid a 1001 1\n", "load job: bad grid 1001\n"},
       {"a clause repeated", "grid a 2 2 at 1 1 at 2 2\n", "load job: bad grid at\n"},
       {"too few words", "grid a 2\n", "load job: missing argument for grid\n"},
-      {"upper case", "Grid a 2 2\n", "load job: unrecognized command Grid\n\n"},
+      {"upper case", "Grid a 2 2\n", "load job: unrecognized command Grid\ndid you mean grid?\n"},
   };
   for (const row& r : rows) {
     job j;

@@ -6,19 +6,10 @@
 #include "job/model.h"
 #include "layout/panel_layout.h"
 #include "frame/rail_marks.h"
+#include "map/map_colours.h"
 #include "map/svg_number.h"
 #include "map/tab_map.h"
 #include "frame/vscore_lines.h"
-
-namespace {
-
-const char* const rail_fill = "#cfd8dc";
-const char* const rail_stroke = "#455a64";
-const char* const vscore_stroke = "#1565c0";
-const char* const copper_fill = "#c77c32";
-const char* const opening_fill = "#fff3e0";
-
-}  // namespace
 
 void put_frame_rails(std::ostream& out, const job& j, double stroke) {
   if (!j.frame || j.frame->outer.empty()) return;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "lengths/quarter_turn.h"
 #include "lengths/units.h"
 #include "map/frame_map.h"
+#include "map/map_colours.h"
+#include "map/outline_chains.h"
 #include "job/model.h"
 #include "layout/panel_edge.h"
 #include "map/panel_holes.h"
@@ -29,12 +32,6 @@ constexpr double long_side_px = 1200;
 constexpr double edge_px = 3;
 constexpr double outline_px = 1.5;
 
-const char* const board_fill = "#dcedc8";
-const char* const board_stroke = "#2e7d32";
-const char* const overlap_fill = "#ffcdd2";
-const char* const overlap_stroke = "#d50000";
-const char* const outline_stroke = "#757575";
-const char* const hole_fill = "#263238";
 
 // At most this many overlapping pairs are named one by one.
 constexpr std::size_t named_overlaps = listed_overlaps;
@@ -67,6 +64,42 @@ std::string millimetres(std::int64_t mils) {
 // "N things", with the singular for one.
 std::string count_of(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// One line of the legend: a swatch of the colour (a filled box, or a line) and what it stands for.
+struct legend_entry {
+  const char* fill;    // the box's fill, or null for a line
+  const char* stroke;  // the box's edge, or the line's colour
+  bool dashed;
+  std::string text;
+};
+
+// The legend of what the panel holds, in the order the map draws it.
+std::vector<legend_entry> legend_of(const job& j, const panel_layout& layout, bool outline_drawn,
+                                    bool holes_drawn, std::size_t marks) {
+  std::vector<legend_entry> legend;
+  if (j.frame && j.milled)
+    legend.push_back({rail_fill, nullptr, false, "rails (inside the milled path)"});
+  else if (j.frame)
+    legend.push_back({rail_fill, rail_stroke, false, "rails"});
+  if (outline_drawn) legend.push_back({nullptr, outline_stroke, true, "box around the placements"});
+  bool boards = false;
+  for (const placed_box& b : layout.boxes) boards = boards || !b.box.empty();
+  if (boards) legend.push_back({board_fill, board_stroke, false, "board"});
+  if (!layout.overlaps.empty())
+    legend.push_back({overlap_fill, overlap_stroke, false, "boards that overlap"});
+  if (j.milled && !j.milled->tabs.empty()) legend.push_back({tab_fill, nullptr, false, "tab"});
+  if (j.milled) legend.push_back({nullptr, milled_stroke, false, "milled path"});
+  if (j.frame && j.vscore) legend.push_back({nullptr, vscore_stroke, true, "V-score line"});
+  if (j.frame && j.fiducials)
+    legend.push_back({copper_fill, opening_fill, false, "fiducial (copper in its mask opening)"});
+  if (holes_drawn && marks > 0) {
+    std::string what = "hole or slot";
+    if (j.frame && j.tooling_holes) what += ", tooling holes among them";
+    if (j.milled && !j.milled->bites.empty()) what += ", mouse bites among them";
+    legend.push_back({hole_fill, nullptr, false, what});
+  }
+  return legend;
 }
 
 // How a placement is named in labels and notes.
@@ -239,6 +272,10 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
                     " and " + count_of(drilled.slot_count, "slot", "slots") + ", more than " +
                     std::to_string(panel_map_hole_limit));
 
+  const std::vector<legend_entry> legend =
+      legend_of(j, layout, !outline.empty() && !j.frame, holes_drawn,
+                hole_count + drilled.slot_count);
+
   // Sizes follow the panel so that the picture looks alike at every size.
   double side = std::max({view.xmax - view.xmin, view.ymax - view.ymin, 100.0});
   // Whole thousandths keep the numbers of the file short.
@@ -248,7 +285,8 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
   double left = view.xmin - margin;
   double right = view.xmax + margin;
   double top = view.ymax + margin + 2 * line;
-  double bottom = view.ymin - margin - line * static_cast<double>(2 + notes.size());
+  double bottom =
+      view.ymin - margin - line * static_cast<double>(2 + notes.size() + legend.size());
   double width = right - left;
   double height = top - bottom;
   double px_per_mil = long_side_px / std::max(width, height);
@@ -285,6 +323,13 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
         << "\" fill=\"none\" stroke=\"" << outline_stroke << "\" stroke-width=\""
         << svg_number(outline_px / px_per_mil) << "\" stroke-dasharray=\""
         << svg_number(8 / px_per_mil) << "\"/>\n";
+  // Each board's edge segments end to end, so that every contour fills, once per board.
+  std::map<const board*, std::vector<outline_segment>> chained;
+  for (const placed_box& b : layout.boxes) {
+    const board* placed = b.where->board;
+    if (!b.box.empty() && !placed->outline.empty() && !chained.count(placed))
+      chained[placed] = chain_outline_segments(placed->outline);
+  }
   for (const placed_box& b : layout.boxes) {
     const char* stroke = b.overlaps ? overlap_stroke : board_stroke;
     if (b.box.empty()) {
@@ -296,7 +341,7 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
     }
     if (!b.where->board->outline.empty()) {
       out << "<path d=\""
-          << outline_path_data(b.where->board->outline, b.where->x_shift(), b.where->y_shift(),
+          << outline_path_data(chained[b.where->board], b.where->x_shift(), b.where->y_shift(),
                                b.where->quarter_turns)
           << "\" fill=\"" << (b.overlaps ? overlap_fill : board_fill) << "\""
           << (b.overlaps ? " fill-opacity=\"0.6\"" : "")
@@ -324,10 +369,12 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
   for (const placed_box& b : layout.boxes) {
     if (b.box.empty()) continue;
     const place& p = *b.where;
+    // Where the box's lower-left corner lands, which is the offsets only for a board placed by
+    // its corner.
+    const std::int64_t x = b.box.xmin, y = b.box.ymin;
     std::vector<std::string> lines = {placement_name(p),
-                                      "at " + inches(p.xofs) + ", " + inches(p.yofs) + " in",
-                                      "(" + millimetres(p.xofs) + ", " + millimetres(p.yofs) +
-                                          " mm)"};
+                                      "at " + inches(x) + ", " + inches(y) + " in",
+                                      "(" + millimetres(x) + ", " + millimetres(y) + " mm)"};
     if (p.quarter_turns != 0)
       lines.push_back("turned " + std::to_string(turn_degrees(p.quarter_turns)) + " degrees");
     std::size_t longest = 0;
@@ -353,6 +400,26 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
   for (std::size_t k = 0; k < notes.size(); ++k) {
     put_text(out, view.xmin, bar_y - line * static_cast<double>(k + 1), font * 0.8, notes[k],
              k < first_plain_note ? " fill=\"#d50000\"" : "");
+  }
+  // The legend, under the notes: a swatch of each colour and what it stands for.
+  for (std::size_t k = 0; k < legend.size(); ++k) {
+    const legend_entry& e = legend[k];
+    double y = bar_y - line * static_cast<double>(notes.size() + k + 1);
+    double w = font, h = font * 0.6, x = view.xmin;
+    if (e.fill) {
+      out << "<rect x=\"" << svg_number(x) << "\" y=\"" << svg_number(-y - h) << "\" width=\""
+          << svg_number(w) << "\" height=\"" << svg_number(h) << "\" fill=\"" << e.fill << "\"";
+      if (e.stroke)
+        out << " stroke=\"" << e.stroke << "\" stroke-width=\"" << svg_number(edge) << "\"";
+      out << "/>\n";
+    } else {
+      out << "<path d=\"M" << svg_number(x) << " " << svg_number(-y - h / 2) << "H"
+          << svg_number(x + w) << "\" stroke=\"" << e.stroke << "\" stroke-width=\""
+          << svg_number(edge) << "\"";
+      if (e.dashed) out << " stroke-dasharray=\"" << svg_number(w / 4) << "\"";
+      out << "/>\n";
+    }
+    put_text(out, x + w * 1.5, y, font * 0.8, e.text);
   }
   out << "</svg>\n";
 }

@@ -110,8 +110,10 @@ TEST_F(PanelMap, DrawsEachPlacementAndMarksTheOverlaps) {
   EXPECT_TRUE(has(lines, "cpu (place 2)"));
   EXPECT_TRUE(has(lines, "at 0.400, 0.300 in"));
   EXPECT_TRUE(has(lines, "(10.16, 7.62 mm)"));
-  EXPECT_TRUE(has(lines, "at 1.100, -0.100 in"));
-  EXPECT_TRUE(has(lines, "(27.94, -2.54 mm)"));
+  // io, placed at 1100,-100 by its film origin, has its box land at 1200,0: the label says where.
+  EXPECT_TRUE(has(lines, "at 1.200, 0.000 in"));
+  EXPECT_TRUE(has(lines, "(30.48, 0.00 mm)"));
+  EXPECT_FALSE(has(lines, "at 1.100, -0.100 in"));
   EXPECT_TRUE(has(lines, "overlap: cpu (place 1) and cpu (place 2)"));
   for (const std::string& l : lines) EXPECT_EQ(l.find("io (place 3) and"), std::string::npos);
   // the outline around all four
@@ -250,9 +252,11 @@ TEST_F(PanelMap, EscapesNamesAndMarksBoardsWithoutCoordinates) {
   EXPECT_TRUE(has(lines, "r&amp;d &quot;x&quot; (place 1)"));
   EXPECT_TRUE(has(lines, "blank (place 2): no film coordinates, marked by a cross at its offsets"));
   EXPECT_EQ(svg.find("<job>"), std::string::npos);
+  // The cross is the one path besides the legend's line of the dashed box.
   std::vector<attributes> paths = elements(svg, "path");
-  ASSERT_EQ(paths.size(), 1u);
+  ASSERT_EQ(paths.size(), 2u);
   EXPECT_NE(paths[0]["d"].find("M500 "), std::string::npos) << paths[0]["d"];
+  EXPECT_EQ(paths[1]["stroke-dasharray"].empty(), false);
 
   job empty;
   empty.jobfile = "e.job";

@@ -2,12 +2,10 @@
 
 #include <cstdio>
 
+#include "map/map_colours.h"
 #include "map/svg_number.h"
 
 namespace {
-
-const char* const tab_fill = "#ffe082";
-const char* const milled_stroke = "#6a1b9a";
 
 void add_subpath(std::string& d, const contour& c, bool closed) {
   for (std::size_t i = 0; i < c.size(); ++i) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lengths/length_text.h"
+
 namespace {
 
 // The distance between two boxes; 0 when they touch or overlap.
@@ -25,26 +27,29 @@ std::string mill_gap_refusal(const std::vector<tab_board>& boards,
   std::vector<panel_region> areas;
   for (const tab_board& b : boards) areas.push_back(board_area(b.outline));
   // Outlines lie no nearer than their boxes do, so only boxes nearer than the mill are measured.
+  double gap = 0;
   auto narrow = [&](const panel_region& a, const film_box& a_box, const panel_region& b,
                     const film_box& b_box) {
     if (box_distance(a_box, b_box) >= double(mill)) return false;
-    double gap = boost::geometry::distance(a, b);
+    gap = boost::geometry::distance(a, b);
     // Nearer than an arc's chords may stray from it, two outlines touch.
     return gap > arc_chord_tolerance && gap < double(mill);
   };
   for (std::size_t i = 0; i < boards.size(); ++i) {
     for (std::size_t j = i + 1; j < boards.size(); ++j) {
       if (narrow(areas[i], boards[i].box, areas[j], boards[j].box))
-        return narrow_gap_message(boards[i].name, boards[j].name);
+        return narrow_gap_message(boards[i].name, boards[j].name, gap, mill);
     }
     for (const tab_rail& r : rails) {
       if (narrow(areas[i], boards[i].box, rect_region(rect_of(r.box)), r.box))
-        return narrow_gap_message(boards[i].name, r.name);
+        return narrow_gap_message(boards[i].name, r.name, gap, mill);
     }
   }
   return "";
 }
 
-std::string narrow_gap_message(const std::string& a, const std::string& b) {
-  return "frame: the gap between " + a + " and " + b + " is narrower than the mill";
+std::string narrow_gap_message(const std::string& a, const std::string& b, double gap,
+                               std::int64_t mill) {
+  return "frame: the gap between " + a + " and " + b + " is narrower than the mill: " +
+         length_text(gap) + ", the mill needs " + length_text(double(mill));
 }

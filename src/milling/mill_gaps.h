@@ -20,4 +20,5 @@ std::string mill_gap_refusal(const std::vector<tab_board>& boards,
                              const std::vector<tab_rail>& rails, std::int64_t mill);
 
 /// The refusal of a gap between `a` and `b` narrower than the mill.
-std::string narrow_gap_message(const std::string& a, const std::string& b);
+std::string narrow_gap_message(const std::string& a, const std::string& b, double gap,
+                               std::int64_t mill);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "lengths/length_text.h"
 #include "milling/mill_gaps.h"
 #include "job/model.h"
 #include "layout/placed_outlines.h"
@@ -99,10 +100,6 @@ void check_tab_lines(const job& j) {
       {"tabs", r.tabs.has_value()}, {"mill", r.mill.has_value()}, {"mouse_bites", r.bites.has_value()}};
   for (const auto& [keyword, present] : given) {
     if (!present) continue;
-    if (!j.all_layers) {
-      log_error("load job: %s needs all_layers", keyword);
-      return;
-    }
     if (!j.frame) {
       log_error("load job: %s needs frame", keyword);
       return;
@@ -115,6 +112,8 @@ void check_tab_lines(const job& j) {
   if (r.bites && !r.tabs) {
     log_error("load job: mouse_bites needs tabs");
   } else if (r.bites && r.bites->diameter > r.tabs->width) {
-    log_error("load job: mouse_bites wider than the tabs");
+    log_error("load job: mouse_bites wider than the tabs (mouse bites %s across, tabs %s wide)",
+              length_text(double(r.bites->diameter)).c_str(),
+              length_text(double(r.tabs->width)).c_str());
   }
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/log.h"
+#include "paths/output_file.h"
 
 namespace fs = std::filesystem;
 
@@ -27,6 +28,7 @@ int build_path(const std::string& path) {
       log_system_error(ec.value(), "build_path: can't make dir %s", prefix.c_str());
       return -1;
     }
+    note_made_directory(prefix);
   }
   return 0;
 }

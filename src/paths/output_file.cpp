@@ -25,6 +25,12 @@ std::vector<pending>& pending_outputs() {
   return list;
 }
 
+// The directories made for the outputs, outermost first.
+std::vector<std::string>& made_directories() {
+  static std::vector<std::string> list;
+  return list;
+}
+
 std::mutex& pending_mutex() {
   static std::mutex m;
   return m;
@@ -76,6 +82,7 @@ bool commit_outputs(const std::vector<std::string>& order) {
     }
     list.erase(list.begin());
   }
+  made_directories().clear();
   return true;
 }
 
@@ -87,6 +94,18 @@ void discard_outputs() {
     fs::remove(p.temp_path, ec);
   }
   list.clear();
+  auto& made = made_directories();
+  for (auto d = made.rbegin(); d != made.rend(); ++d) {
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(*d, ec)) && fs::is_empty(*d, ec) && !ec)
+      fs::remove(*d, ec);
+  }
+  made.clear();
+}
+
+void note_made_directory(const std::string& dir) {
+  std::lock_guard<std::mutex> lock(pending_mutex());
+  made_directories().push_back(dir);
 }
 
 void remove_stale_temporaries(const std::vector<std::string>& final_paths) {

@@ -30,8 +30,12 @@ class output_file {
 /// others in the order they were opened; reports "can't write %s" with the final path and
 /// returns false when one fails.
 bool commit_outputs(const std::vector<std::string>& order = {});
-/// Removes every temporary not yet put in place.
+/// Removes every temporary not yet put in place, then every directory that this run made for
+/// its outputs and that is empty, the innermost first: a refused run leaves no new directory.
 void discard_outputs();
+/// Notes a directory made for the outputs, which `discard_outputs` removes again unless
+/// `commit_outputs` has put the outputs in place.
+void note_made_directory(const std::string& dir);
 /// Removes the temporaries of `final_paths` that a run ended midway left behind (regular
 /// files only); called before any of them is opened again.
 void remove_stale_temporaries(const std::vector<std::string>& final_paths);

@@ -174,3 +174,28 @@ TEST_F(OutputFile, StaleTemporariesOfTheOutputsAreRemoved) {
   EXPECT_EQ(file_text(path("notes.tmp")), "left by someone\n");
   EXPECT_EQ(file_text(path("top.gbr")), "left by someone\n");
 }
+
+// The directories noted as made for the outputs are removed when the outputs are discarded,
+// innermost first and only while empty; after a commit they stay.
+TEST_F(OutputFile, DiscardRemovesTheDirectoriesMadeForTheOutputs) {
+  const std::string outer = dir_.string() + "/made", inner = outer + "/panel";
+  const std::string busy = dir_.string() + "/busy";
+  for (const std::string& d : {outer, inner, busy}) {
+    fs::create_directory(d);
+    note_made_directory(d);
+  }
+  std::ofstream(busy + "/someone-else.txt") << "x";
+  discard_outputs();
+  EXPECT_FALSE(fs::exists(outer));
+  EXPECT_TRUE(fs::exists(busy + "/someone-else.txt"));
+
+  fs::create_directory(outer);
+  note_made_directory(outer);
+  output_file f;
+  ASSERT_TRUE(f.open(outer + "/file.txt"));
+  f.stream() << "output panel p\n";
+  ASSERT_TRUE(f.close());
+  ASSERT_TRUE(commit_outputs());
+  discard_outputs();
+  EXPECT_TRUE(fs::exists(outer + "/file.txt"));
+}

@@ -1,6 +1,7 @@
 #include "paths/output_lock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,6 +33,13 @@ output_lock::result output_lock::acquire(const std::string& dir, lock_call call)
     close(fd);
     log_system_error(error, "can't lock output directory %s", dir.c_str());
     return failed;
+  }
+  // A run that made the directory and was refused has removed it again while this one waited.
+  struct stat held, named;
+  if (fstat(fd, &held) != 0 || stat(dir.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
+      held.st_ino != named.st_ino) {
+    close(fd);
+    return removed;
   }
   fd_ = fd;
   return locked;

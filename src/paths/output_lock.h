@@ -12,7 +12,7 @@ using lock_call = int (*)(int fd, int operation);
 class output_lock {
  public:
   /// What acquire() came to.
-  enum result { locked, no_directory, failed };
+  enum result { locked, no_directory, removed, failed };
 
   output_lock() = default;
   output_lock(const output_lock&) = delete;
@@ -22,7 +22,9 @@ class output_lock {
 
   /// Waits until no other run holds `dir`, then holds it; called once. `no_directory` when
   /// `dir` is not a directory, so that nothing can be written there; `failed`, reported as
-  /// "can't lock output directory %s", when the directory cannot be opened or locked.
+  /// "can't lock output directory %s", when the directory cannot be opened or locked;
+  /// `removed` when the run that held it removed it (a refused run that had made it), so that
+  /// the caller makes it again and waits anew.
   result acquire(const std::string& dir, lock_call call = ::flock);
 
  private:

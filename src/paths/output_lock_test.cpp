@@ -55,7 +55,27 @@ int lock_after_interruptions(int fd, int operation) {
   return flock(fd, operation);
 }
 
+// The path of the directory that the lock call below removes and makes again while the run
+// "waits", as a refused run that made it does before the waiting run gets the lock.
+std::string replaced_dir;
+int lock_after_directory_replaced(int fd, int operation) {
+  fs::remove(replaced_dir);
+  fs::create_directory(replaced_dir);
+  return flock(fd, operation);
+}
+
 }  // namespace
+
+// A directory removed and made again while the run waited for it is not the one it locked:
+// the run must not write into the removed one, and is told to lock the new one.
+TEST_F(OutputLock, DirectoryRemovedWhileWaitingIsNotHeld) {
+  replaced_dir = dir() + "/out";
+  fs::create_directory(replaced_dir);
+  output_lock waited;
+  EXPECT_EQ(waited.acquire(replaced_dir, lock_after_directory_replaced), output_lock::removed);
+  output_lock again;
+  EXPECT_EQ(again.acquire(replaced_dir), output_lock::locked);
+}
 
 // The lock is on the directory itself: no file appears for it, and it lasts as long as the
 // lock object.

@@ -187,7 +187,7 @@ void job::assemble() {
   for (const std::string& out : written) {
     const std::string dir = out.substr(0, out.find_last_of('/'));
     for (const board& b : boards) {
-      if (!same_file(dir, jobdir + "/" + b.name)) continue;
+      if (!same_file(dir, board_directory(b))) continue;
       log_error("assemble: output %s lies in the directory of board %s", out.c_str(), b.name.c_str());
       return;
     }
@@ -201,22 +201,28 @@ void job::assemble() {
   if (!parts_read) return;
   // Placed beside the films, for the assembly files and the map.
   std::optional<std::vector<panel_part>> parts;
-  if (build_path(marker) != 0) {
-    // build_path has said why.
-    log_error("Can't create %s", marker.c_str());
-    return;
-  }
   // Runs into one output directory take turns from here until their files are in place or
-  // removed; the holder first clears the temporaries of a run that was killed midway.
+  // removed; the holder first clears the temporaries of a run that was killed midway. A run
+  // refused after it made the directory removes it again: then it is made anew.
   output_lock lock;
-  switch (lock.acquire(output_dir)) {
-    case output_lock::failed:
+  for (bool held = false; !held;) {
+    if (build_path(marker) != 0) {
+      // build_path has said why.
+      log_error("Can't create %s", marker.c_str());
       return;
-    case output_lock::no_directory:
-      log_system_error(errno, "Can't create %s", marker.c_str());
-      return;
-    case output_lock::locked:
-      break;
+    }
+    switch (lock.acquire(output_dir)) {
+      case output_lock::failed:
+        return;
+      case output_lock::no_directory:
+        log_system_error(errno, "Can't create %s", marker.c_str());
+        return;
+      case output_lock::removed:
+        break;
+      case output_lock::locked:
+        held = true;
+        break;
+    }
   }
   remove_stale_temporaries(outputs);
   output_file out;

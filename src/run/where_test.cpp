@@ -64,9 +64,9 @@ TEST_F(Where, JobFileLines) {
     const char* job;
     const char* err;
   } rows[] = {
-      {"frobnicate\n", "load job: unrecognized command frobnicate\n\nwhere: job.txt:1\n"},
+      {"frobnicate\n", "load job: unrecognized command frobnicate\nwhere: job.txt:1\n"},
       {"% a comment\n\nboard a\n/board\nplace a 0.5 0\n",
-       "load job: bad number 0.5\nwhere: job.txt:5\n"},
+       "load job: bad number 0.5 (a plain number is whole thousandths of an inch; write 0.5mm or 0.5in)\nwhere: job.txt:5\n"},
       {"board a\r\nlayer top\r\n/board\r\n", "add_board: missing argument for layer\nwhere: job.txt:2\n"},
   };
   for (const row& r : rows) {

@@ -32,7 +32,7 @@ status=0
 "$bin" -v job.txt >bad.out 2>bad.err || status=$?
 [ "$status" = 1 ] || { echo "the bad job exited with $status"; fail=1; }
 [ -s bad.out ] && { echo "-v printed after an error:"; cat bad.out; fail=1; }
-grep -q '^load job: bad number 0.5$' bad.err || { echo "the bad job printed:"; cat bad.err; fail=1; }
+grep -q '^load job: bad number 0.5 (a plain number' bad.err || { echo "the bad job printed:"; cat bad.err; fail=1; }
 # With a frame the panel's size is the frame's outer rectangle: the frame case's 2 by 1.6 inch
 # grid of boards with rails 0.2 inch wide along X, 2 by 2 inches.
 mkdir -p framed && cp -r "$repo/tests/cases/frame_grid_vscore_fiducials_tooling_holes/input/." framed/

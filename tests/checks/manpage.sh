@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The manual page doc/panelize.1 must format without a single groff warning, render through
 # man, hold its sections, and, like README.md, name every error message that the tool's
-# sources can print (each log_error format of src/, without its line end, with %lld as %d).
+# sources can print (each log_error format of src/, without its line end, with %lld as %d; a
+# format of two lines as each of its lines).
 #   manpage.sh PANELIZE REPO_ROOT SCRATCH_DIR
 set -u
 repo=$(realpath "$2"); scratch=$3
@@ -27,7 +28,7 @@ done
 groff -man -Tascii -rLL=2000n -P-cbou "$page" >"$scratch/plain.txt" 2>/dev/null
 
 grep -ohE 'log_error\("([^"\\]|\\.)*"' "$repo"/src/*/*.cpp --exclude='*_test.cpp' |
-  sed -e 's/^log_error("//' -e 's/"$//' -e 's/\\n$//' -e 's/^\\t//' -e 's/%lld/%d/g' |
+  sed -e 's/^log_error("//' -e 's/"$//' -e 's/\\n$//' -e 's/^\\t//' -e 's/%lld/%d/g' -e 's/\\n/\n/g' |
   sort -u >"$scratch/messages.txt"
 count=$(wc -l <"$scratch/messages.txt")
 if [ "$count" -lt 30 ]; then

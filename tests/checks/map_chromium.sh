@@ -371,9 +371,10 @@ def main():
     for k in range(1, cols):
         x = k * bw
         for y_from, y_to in ((fy0, uy0), (uy1, fy1)):
-            on = [near(colour(x, y), VSCORE, 60) for y in range(y_from + 5, y_to - 5, 2)]
-            aside = [near(colour(x + width // 5, y), VSCORE, 60)
-                     for y in range(y_from + 5, y_to - 5, 2)]
+            # Clear of the rails' edges, where the horizontal lines run, at any scale.
+            lo, hi = y_from + width // 10, y_to - width // 10
+            on = [near(colour(x, y), VSCORE, 60) for y in range(lo, hi, 2)]
+            aside = [near(colour(x + width // 5, y), VSCORE, 60) for y in range(lo, hi, 2)]
             if sum(on) < len(on) // 4 or any(aside):
                 print(f"{png_path}: the v-score line at x={x} between y={y_from} and {y_to}: "
                       f"{sum(on)} of {len(on)} points on it, {sum(aside)} beside it")
