@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "run/process_end.h"
 #include "cli/usage.h"
+#include "packing/panel_packing.h"
 #include "run/run_summary.h"
 
 namespace {
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
     run_job();
     // Errors end the process, so a run that gets here made its panel.
     if (summary && error_count() == 0) {
-      std::cout << run_summary(process_job());
+      // The place lines that the packing chose come first, to be pasted into a job file.
+      std::cout << packed_place_lines(process_job()) << run_summary(process_job());
       std::cout.flush();
       if (!std::cout) log_system_error(errno, "can't write %s", "standard output");
     }

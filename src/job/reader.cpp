@@ -15,6 +15,7 @@
 #include "lengths/length_word.h"
 #include "job/model.h"
 #include "job/tokenizer.h"
+#include "packing/panel_packing.h"
 
 namespace {
 
@@ -119,6 +120,11 @@ void job::read(std::istream& in) {
       }
     } else if (keyword == "grid") {
       if (!missing(3)) seq += add_grid(seq, words, std::string(text, std::strcspn(text, "\n")));
+    } else if (keyword == "pack") {
+      if (!missing(2)) read_pack_line(*this, words, std::string(text, std::strcspn(text, "\n")));
+    } else if (keyword == "copies") {
+      if (!missing(2))
+        seq += add_copies(seq, words, std::string(text, std::strcspn(text, "\n")));
     } else if (keyword == "output") {
       if (!missing(1)) set_output(words[1]);
     } else if (keyword == "panel_offset") {
@@ -148,6 +154,7 @@ void job::read(std::istream& in) {
   where.reset();
   check_frame_lines(*this);
   check_tab_lines(*this);
+  check_pack_lines(*this);
 }
 
 void job::add_board(std::istream& in, const std::string& name, const std::string* source) {

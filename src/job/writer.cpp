@@ -6,6 +6,7 @@
 #include "lengths/quarter_turn.h"
 #include "base/text_input.h"
 #include "job/model.h"
+#include "packing/panel_packing.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void job::save(const std::string& filename) {
   if (tooling_holes)
     out << "tooling_holes " << tooling_holes->diameter << " " << tooling_holes->distance << "\n";
   for (const std::string& line : ::tab_lines(tab_lines)) out << line << "\n";
+  if (pack) out << pack->text << "\n";
   for (const board& b : boards) {
     out << "board " << b.name << " " << b.source << "\n";
     for (const layer& l : b.layers)
@@ -62,6 +64,14 @@ void job::save(const std::string& filename) {
     // A grid's copies stand for its line, written once where its first copy stands.
     if (p.grid) {
       if (p.column == 0 && p.row == 0) out << p.grid->text << "\n";
+      continue;
+    }
+    // Packed copies are written as the place lines the packing chose; before it, their line.
+    if (p.copies) {
+      if (p.packed)
+        out << packed_place_line(p) << "\n";
+      else if (p.extra == 1)
+        out << p.copies->text << "\n";
       continue;
     }
     out << "place " << p.board->name << " " << p.xofs << " " << p.yofs << " " << p.extra;

@@ -22,6 +22,7 @@
 #include "layout/overlap_check.h"
 #include "run/panel_layers.h"
 #include "map/panel_map.h"
+#include "packing/panel_packing.h"
 #include "paths/build_path.h"
 #include "paths/output_file.h"
 #include "paths/output_lock.h"
@@ -147,6 +148,8 @@ void job::run() {
     scans.finish();
     // The boxes are known now: the grids' copies take their places.
     if (!place_grid_copies()) return;
+    // Then the copies of the copies lines are packed around them.
+    if (!pack_copies(*this)) return;
     assemble();
   } catch (const pkg_exception& e) {
     discard_outputs();
