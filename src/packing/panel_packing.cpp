@@ -40,6 +40,19 @@ std::string name_word(const std::string& name) {
 
 }  // namespace
 
+film_box pack_outline(const job& j) {
+  film_box box;
+  if (!j.pack) return box;
+  const std::int64_t room = rail_room(j);
+  const std::int64_t x_room = j.frame && j.frame->rails != frame_rails::x ? room : 0;
+  const std::int64_t y_room = j.frame && j.frame->rails != frame_rails::y ? room : 0;
+  box.xmin = -x_room;
+  box.ymin = -y_room;
+  box.xmax = j.pack->width - x_room;
+  box.ymax = j.pack->height - y_room;
+  return box;
+}
+
 void read_pack_line(job& j, const std::vector<std::string>& words, const std::string& text) {
   pack_request pack;
   if (const std::string* bad = read_pack_words(words, &pack)) {

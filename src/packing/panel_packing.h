@@ -21,6 +21,12 @@ void check_pack_lines(const job& j);
 bool pack_copies(job& j);
 
 struct place;
+struct film_box;
+
+/// The rectangle the pack line's size stands for on the panel: from 0,0 to the size, moved out
+/// by the rails' width and gap on each side of a frame that has a rail; empty without a pack
+/// line.
+film_box pack_outline(const job& j);
 
 /// The place line that stands for a packed copy, without a line end: "place NAME X Y K", with
 /// " rotate 90" when the copy is turned.
