@@ -23,6 +23,8 @@ void print_usage(std::ostream& out) {
          "    drill_format I.D inch|mm [leading|trailing]  the format of its drill file\n"
          "    layer placement FILE  its parts' placement list: placement.csv and bom.csv\n"
          "    placement_units mm|in|mil  the unit of a placement list that names none\n"
+         "    tab SIDE AT [WIDTH]  a tab on the board's left, right, bottom or top side\n"
+         "    no_tab SIDE FROM TO  a part of a side kept free of tabs\n"
          "  /board               close the board block\n"
          "  place NAME X Y [N] [rotate DEG]  place board NAME at X, Y, turned by DEG\n"
          "                       (0, 90, 180, 270) counter-clockwise; N is carried along\n"

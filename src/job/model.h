@@ -27,6 +27,7 @@
 #include "job/panel_frame.h"
 #include "job/tab_keywords.h"
 #include "packing/pack_lines.h"
+#include "milling/side_tabs.h"
 
 struct job;
 struct board;
@@ -128,6 +129,8 @@ struct board {
   std::optional<placement_unit> placement_units;
   /// A "find_layers" line: the board's other layers are named from its directory's files.
   bool find_layers = false;
+  /// The block's "tab" and "no_tab" lines: tabs where the user wants them, parts kept free.
+  side_tab_lines side_tabs;
   /// In a frame: the board's outline film without its outer contour, which the panel film takes
   /// in place of the file; set by the frame check.
   std::optional<std::string> outline_in_frame;

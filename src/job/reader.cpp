@@ -155,6 +155,12 @@ void job::read(std::istream& in) {
   check_frame_lines(*this);
   check_tab_lines(*this);
   check_pack_lines(*this);
+  // Tabs where the user wants them are tabs of the tabs line.
+  for (const board& b : boards) {
+    if (tab_lines.tabs || (b.side_tabs.tabs.empty() && b.side_tabs.free_parts.empty())) continue;
+    log_error("load job: %s needs tabs", b.side_tabs.tabs.empty() ? "no_tab" : "tab");
+    break;
+  }
 }
 
 void job::add_board(std::istream& in, const std::string& name, const std::string* source) {
@@ -196,6 +202,15 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
         log_error("add_board: bad placement_units %s", words[1].c_str());
     } else if (keyword == "find_layers") {
       b.find_layers = true;
+    } else if (keyword == "tab" || keyword == "no_tab") {
+      if (words.size() < (keyword == "tab" ? 3u : 4u))
+        log_error("add_board: missing argument for %s", keyword.c_str());
+      else if (const std::string* bad = read_side_tab_words(words, &b.side_tabs)) {
+        if (keyword == "tab")
+          log_error("add_board: bad tab %s", bad->c_str());
+        else
+          log_error("add_board: bad no_tab %s", bad->c_str());
+      }
     } else if (keyword == "/board") {
       if (b.find_layers) find_board_layers(b, jobdir + "/" + b.name);
       if (listener.board_read) listener.board_read(b);

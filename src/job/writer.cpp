@@ -48,6 +48,7 @@ void job::save(const std::string& filename) {
     for (const layer& l : b.layers)
       if (!l.found) out << "layer " << l.name << " " << l.file << "\n";
     if (b.find_layers) out << "find_layers\n";
+    for (const std::string& line : side_tab_words(b.side_tabs)) out << line << "\n";
     if (b.origin) out << "origin " << (b.origin == board_origin::corner ? "corner" : "file")
                       << "\n";
     if (b.placement_units)
