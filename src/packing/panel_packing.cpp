@@ -1,9 +1,12 @@
 #include "packing/panel_packing.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "base/log.h"
 #include "base/text_input.h"
+#include "geometry/outline_contours.h"
 #include "job/model.h"
 #include "layout/board_box.h"
 #include "layout/turned_box.h"
@@ -12,15 +15,37 @@
 
 namespace {
 
+// The box that packing keeps clear for a board: its placing box, grown to hold its edge
+// film's contours where the scan read them, since an arc's bulge (a round board drawn as one
+// whole circle) lies outside the X and Y words that make the placing box.
+film_box packing_box(const board& b) {
+  film_box box = placing_box(b);
+  if (box.empty() || b.outline.empty()) return box;
+  const board_outline contours = outline_contours(b.outline);
+  for (const std::vector<contour>* chains : {&contours.closed, &contours.open}) {
+    for (const contour& c : *chains) {
+      for (const contour_point& q : c) {
+        box.xmin = std::min(box.xmin, static_cast<std::int64_t>(std::floor(q.x)));
+        box.ymin = std::min(box.ymin, static_cast<std::int64_t>(std::floor(q.y)));
+        box.xmax = std::max(box.xmax, static_cast<std::int64_t>(std::ceil(q.x)));
+        box.ymax = std::max(box.ymax, static_cast<std::int64_t>(std::ceil(q.y)));
+      }
+    }
+  }
+  return box;
+}
+
 // The box a placement other than a copy covers on the panel: its board's box turned and moved
 // as the assembly will move it.
 film_box covered_box(const place& p) {
-  film_box box = turned_box(placing_box(*p.board), p.quarter_turns);
+  film_box box = turned_box(packing_box(*p.board), p.quarter_turns);
   if (box.empty()) return box;
   std::int64_t dx = p.xofs, dy = p.yofs;
   if (p.board->origin == board_origin::corner) {
-    dx -= box.xmin;
-    dy -= box.ymin;
+    // By its corner the placing box's corner lands on the offsets.
+    const film_box placed = turned_box(placing_box(*p.board), p.quarter_turns);
+    dx -= placed.xmin;
+    dy -= placed.ymin;
   }
   box.xmin += dx;
   box.xmax += dx;
@@ -105,7 +130,7 @@ bool pack_copies(job& j) {
   std::vector<pack_size> sizes;
   std::vector<place*> copies;
   for (place& p : j.places) {
-    const film_box& box = placing_box(*p.board);
+    const film_box box = packing_box(*p.board);
     if (!p.copies) {
       film_box covered = covered_box(p);
       if (covered.empty()) continue;
@@ -138,13 +163,14 @@ bool pack_copies(job& j) {
     place& p = *copies[i];
     p.quarter_turns = spots[i]->turned ? 1 : 0;
     p.rotation_given = spots[i]->turned;
-    // By its corner the box lands on the offsets; by the film origin the offsets are the
-    // corner less the turned box's own corner.
-    std::int64_t x = spots[i]->x, y = spots[i]->y;
-    if (p.board->origin != board_origin::corner) {
-      const film_box box = turned_box(placing_box(*p.board), p.quarter_turns);
-      x -= box.xmin;
-      y -= box.ymin;
+    // The packed box's corner lands on the spot: by the film origin the offsets are the spot
+    // less that corner; by its corner, the placing box's corner lands on the offsets.
+    const film_box packed = turned_box(packing_box(*p.board), p.quarter_turns);
+    std::int64_t x = spots[i]->x - packed.xmin, y = spots[i]->y - packed.ymin;
+    if (p.board->origin == board_origin::corner) {
+      const film_box placed = turned_box(placing_box(*p.board), p.quarter_turns);
+      x += placed.xmin;
+      y += placed.ymin;
     }
     if (!fits_int32(x) || !fits_int32(y)) {
       log_error("pack: board %s lies too far from its film origin", p.board->name.c_str());

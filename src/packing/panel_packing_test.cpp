@@ -7,8 +7,10 @@
 #include <sstream>
 #include <string>
 
+#include "board_scan/outline_path.h"
 #include "job/model.h"
 #include "scratch_test.h"
+#include "tab_boards.h"
 
 namespace fs = std::filesystem;
 
@@ -89,6 +91,19 @@ TEST_F(PanelPacking, GivesTheCopiesTheirPlaceLinesOrRefuses) {
     job j;
     EXPECT_EQ(pack_text(j, r.text, boxes), r.printed) << r.why;
   }
+}
+
+// A round board drawn as one whole circle has X and Y words at one point of it only: the
+// packing keeps the whole circle clear, as its edge film's contours give it.
+TEST_F(PanelPacking, ARoundBoardTakesTheRoomOfItsCircle) {
+  job j;
+  std::istringstream in("board disc\n/board\npack 1300 600 space 100\ncopies disc 2\n");
+  j.read(in);
+  board& disc = j.boards[0];
+  disc.box = box_of(600, 300, 600, 300);
+  disc.outline = read_outline_text(round_film);
+  ASSERT_TRUE(pack_copies(j));
+  EXPECT_EQ(packed_place_lines(j), "place disc 0 0 1\nplace disc 700 0 2\n");
 }
 
 // The copies are placements where their line stands, numbered on from the lines before them;

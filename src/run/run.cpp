@@ -137,8 +137,8 @@ void job::run() {
         t.merged = all_layers || copper;
         // The board's edge, where it has one, is its box; else its outer copper films are.
         t.makes_box = outline ? &l == outline : copper;
-        // A frame with a gap mills the boards out along their edges.
-        t.drawn = (want_map || frame_has_gap(*this)) && &l == outline;
+        // A frame with a gap mills the boards out along their edges; packing keeps them clear.
+        t.drawn = (want_map || frame_has_gap(*this) || pack) && &l == outline;
         t.path = layer_path(b, l);
         first = false;
         scans.submit(std::move(t));
