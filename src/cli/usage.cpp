@@ -46,6 +46,7 @@ void print_usage(std::ostream& out) {
          "  fiducials DIAMETER OPENING DISTANCE  three fiducials on the rails\n"
          "  tooling_holes DIAMETER DISTANCE      four unplated tooling holes on the rails\n"
          "    ... frame WIDTH [all|x|y] gap GAP  boards apart, milled out and held by tabs\n"
+         "  text \"TEXT\" [on LAYER] [at RAIL [left|centre|right]] [size H]  text on a rail\n"
          "  tabs WIDTH [COUNT] [max MAX]         tabs across the gaps\n"
          "  mill DIAMETER        the router's diameter; narrower gaps are refused\n"
          "  mouse_bites DIAMETER PITCH [INSET]   unplated holes across the tabs' ends\n"

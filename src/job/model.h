@@ -28,6 +28,7 @@
 #include "job/tab_keywords.h"
 #include "packing/pack_lines.h"
 #include "milling/side_tabs.h"
+#include "rail_text/rail_text.h"
 
 struct job;
 struct board;
@@ -248,6 +249,9 @@ struct job {
   /// In a frame with a gap: the tabs, the milled path and the mouse bites; set by the frame
   /// check.
   std::optional<milled_panel> milled;
+  /// The "text" lines, and their strokes set on the rails by the assembly.
+  std::vector<rail_text_request> texts;
+  std::vector<drawn_text> drawn_texts;
   /// Told of the load's start and of each board block read.
   load_listener listener;
   /// The parts in the panel's placement file, set when it is made; none when no placed board

@@ -16,6 +16,7 @@
 #include "job/model.h"
 #include "job/tokenizer.h"
 #include "packing/panel_packing.h"
+#include "rail_text/panel_text.h"
 
 namespace {
 
@@ -125,6 +126,8 @@ void job::read(std::istream& in) {
     } else if (keyword == "copies") {
       if (!missing(2))
         seq += add_copies(seq, words, std::string(text, std::strcspn(text, "\n")));
+    } else if (keyword == "text") {
+      if (!missing(1)) read_text_line(*this, words);
     } else if (keyword == "output") {
       if (!missing(1)) set_output(words[1]);
     } else if (keyword == "panel_offset") {
@@ -155,6 +158,7 @@ void job::read(std::istream& in) {
   check_frame_lines(*this);
   check_tab_lines(*this);
   check_pack_lines(*this);
+  check_text_lines(*this);
   // Tabs where the user wants them are tabs of the tabs line.
   for (const board& b : boards) {
     if (tab_lines.tabs || (b.side_tabs.tabs.empty() && b.side_tabs.free_parts.empty())) continue;

@@ -43,6 +43,12 @@ void job::save(const std::string& filename) {
     out << "tooling_holes " << tooling_holes->diameter << " " << tooling_holes->distance << "\n";
   for (const std::string& line : ::tab_lines(tab_lines)) out << line << "\n";
   if (pack) out << pack->text << "\n";
+  for (const rail_text_request& t : texts) {
+    static const char* const aligns[] = {"left", "centre", "right"};
+    out << "text \"" << t.text << "\" on " << t.layer;
+    if (!t.rail.empty()) out << " at " << t.rail << " " << aligns[static_cast<int>(t.align)];
+    out << " size " << t.size << "\n";
+  }
   for (const board& b : boards) {
     out << "board " << b.name << " " << b.source << "\n";
     for (const layer& l : b.layers)

@@ -23,6 +23,7 @@
 #include "run/panel_layers.h"
 #include "map/panel_map.h"
 #include "packing/panel_packing.h"
+#include "rail_text/panel_text.h"
 #include "paths/build_path.h"
 #include "paths/output_file.h"
 #include "paths/output_lock.h"
@@ -195,7 +196,8 @@ void job::assemble() {
       return;
     }
   }
-  if (!shift_boards() || !placements_apart(*this) || !frame_panel(*this)) return;
+  if (!shift_boards() || !placements_apart(*this) || !frame_panel(*this) || !set_rail_texts(*this))
+    return;
   // A missing drill file is found before the output directory is made, as a missing film is.
   if (!drill_files_readable(*this)) return;
   // So are the parts of the placement files, read and checked against the boards' films.
