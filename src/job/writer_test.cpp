@@ -107,6 +107,10 @@ TEST_F(Writer, SavesTheJobInJobFileForm) {
        "board a\nno_tab top 0 1in\ntab left 300\nlayer top t\ntab bottom 2.54mm 100\n/board\n",
        "output panel\nall_layers\nframe 100 gap 100\ntabs 50\nboard a unknown\nlayer top t\ntab left 300\ntab bottom 100 100\n"
        "no_tab top 0 1000\n/board\n"},
+      {"text lines after the frame's, every clause written, lengths in thousandths",
+       "all_layers\nframe 100\ntext \"lot ${date}\" size 1mm\ntext B at upper right on bottom\n",
+       "output panel\nall_layers\nframe 100\ntext \"lot ${date}\" on top_silk size 39\n"
+       "text \"B\" on bottom at upper right size 50\n"},
       {"panel_format after all_layers, in its own words",
        "panel_format  mm 4.6\nall_layers\n",
        "output panel\nall_layers\npanel_format mm 4.6\n"},
