@@ -12,6 +12,7 @@
 #include "cli/usage.h"
 #include "job/model.h"
 #include "layers/layer_finding.h"
+#include "packing/panel_packing.h"
 #include "run/run_summary.h"
 
 namespace {
@@ -93,10 +94,11 @@ int main(int argc, char** argv) {
     run_job();
     // Errors end the process, so a run that gets here made its panel.
     if (summary && error_count() == 0) {
-      // What find_layers made of each board's directory, then the panel.
+      // What find_layers made of each board's directory, then the place lines that the
+      // packing chose (to be pasted into a job file), then the panel.
       for (const board& b : process_job().boards)
         for (const std::string& line : b.found_lines) std::cout << line << "\n";
-      std::cout << run_summary(process_job());
+      std::cout << packed_place_lines(process_job()) << run_summary(process_job());
       std::cout.flush();
       if (!std::cout) log_system_error(errno, "can't write %s", "standard output");
     }

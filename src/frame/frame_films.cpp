@@ -107,6 +107,14 @@ bool add_frame_apertures(job& j) {
     log_error("frame: too many apertures on %s", panel.file.c_str());
     return false;
   }
+  // The texts' strokes, each of its own width.
+  for (const drawn_text& t : j.drawn_texts) {
+    layer* panel = j.panel_board.find_layer(t.layer);
+    if (!panel || own_slot(*panel, round_aperture(j, static_cast<float>(t.stroke) / 1000)) >= 0)
+      continue;
+    log_error("frame: too many apertures on %s", panel->file.c_str());
+    return false;
+  }
   return true;
 }
 
@@ -142,5 +150,15 @@ void write_frame_blocks(std::ostream& out, const job& j, const layer& panel,
     select(out, panel, round_aperture(j, size), polarity);
     for (const rail_mark& m : fiducial_marks(*j.frame, j.fiducials->distance))
       out << point(j, m.x, m.y) << "D03*\n";
+  }
+  for (const drawn_text& t : j.drawn_texts) {
+    if (t.layer != panel.name) continue;
+    out << "G04 text *\n";
+    select(out, panel, round_aperture(j, static_cast<float>(t.stroke) / 1000), polarity);
+    out << "G01*\n";
+    for (const auto& stroke : t.strokes) {
+      for (std::size_t k = 0; k < stroke.size(); ++k)
+        out << point(j, stroke[k].x, stroke[k].y) << (k == 0 ? "D02*\n" : "D01*\n");
+    }
   }
 }

@@ -26,6 +26,9 @@
 #include "milling/milled_panel.h"
 #include "job/panel_frame.h"
 #include "job/tab_keywords.h"
+#include "packing/pack_lines.h"
+#include "milling/side_tabs.h"
+#include "rail_text/rail_text.h"
 
 struct job;
 struct board;
@@ -139,6 +142,8 @@ struct board {
   std::optional<std::string> from;
   /// With find_layers: one line per file of the board's directory, what the finding made of it.
   std::vector<std::string> found_lines;
+  /// The block's "tab" and "no_tab" lines: tabs where the user wants them, parts kept free.
+  side_tab_lines side_tabs;
   /// In a frame: the board's outline film without its outer contour, which the panel film takes
   /// in place of the file; set by the frame check.
   std::optional<std::string> outline_in_frame;
@@ -171,6 +176,10 @@ struct place {
   const grid_line* grid = nullptr;
   int column = 0;
   int row = 0;
+  /// The copies line whose copy this placement is, or null; its offsets and turn are set by
+  /// the packing, after which `packed` is true.
+  const copies_line* copies = nullptr;
+  bool packed = false;
   /// Quarter turns counter-clockwise of the board about its film origin, 0 to 3.
   int quarter_turns = 0;
   /// The place line gave a rotation, which the job writer writes back.
@@ -224,6 +233,10 @@ struct job {
   std::deque<place> places;
   /// The grid lines in their order; their copies are among `places`.
   std::deque<grid_line> grids;
+  /// A "pack" line (the last one given) and the copies lines in their order; the copies are
+  /// among `places`.
+  std::optional<pack_request> pack;
+  std::deque<copies_line> copies;
   board panel_board;
   offset_pair panel_offset;
   offset_pair hole_offset;
@@ -248,6 +261,9 @@ struct job {
   /// In a frame with a gap: the tabs, the milled path and the mouse bites; set by the frame
   /// check.
   std::optional<milled_panel> milled;
+  /// The "text" lines, and their strokes set on the rails by the assembly.
+  std::vector<rail_text_request> texts;
+  std::vector<drawn_text> drawn_texts;
   /// Told of the load's start and of each board block read.
   load_listener listener;
   /// The parts in the panel's placement file, set when it is made; none when no placed board
@@ -291,6 +307,9 @@ struct job {
   /// The same, the board turned by the word `degrees` after "rotate" when it is given.
   void add_place(int seq, const std::string& name, const std::string& x, const std::string& y,
                  const std::string& extra, const std::string* degrees);
+  /// Appends the copies of a copies line (`words`; `text` the line without its line end),
+  /// numbered from `seq`, for the packing to place; returns how many.
+  int add_copies(int seq, const std::vector<std::string>& words, const std::string& text);
   /// Writes the job in job-file form to "saved.txt".
   void save(const std::string& filename);
   /// Saves the job and traces the saved file.

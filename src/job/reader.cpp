@@ -19,6 +19,8 @@
 #include "lengths/length_word.h"
 #include "job/model.h"
 #include "job/tokenizer.h"
+#include "packing/panel_packing.h"
+#include "rail_text/panel_text.h"
 
 namespace {
 
@@ -29,9 +31,11 @@ thread_local long lines_read = 0;
 const std::vector<std::string> top_level_keywords = {
     "board",        "place",       "grid",       "output",       "panel_offset", "hole_offset",
     "map",          "drill_header", "allow_overlap", "all_layers", "panel_format", "frame",
-    "vscore",       "fiducials",   "tooling_holes", "tabs",      "mill",         "mouse_bites"};
-const std::vector<std::string> board_keywords = {"layer", "origin", "drill_format",
-                                                 "find_layers", "/board"};
+    "vscore",       "fiducials",   "tooling_holes", "tabs",      "mill",         "mouse_bites",
+    "pack",         "copies",      "text"};
+const std::vector<std::string> board_keywords = {"layer",  "origin",          "drill_format",
+                                                 "find_layers", "/board", "from",
+                                                 "placement_units", "tab", "no_tab"};
 
 // The layer lines read so far, for the check of their names once the whole job is known.
 struct layer_line {
@@ -194,6 +198,13 @@ void job::read(std::istream& in) {
       drop_comment(words);
       args = words.size() - 1;
       if (!missing(3)) seq += add_grid(seq, words, std::string(text, std::strcspn(text, "\n")));
+    } else if (keyword == "pack") {
+      if (!missing(2)) read_pack_line(*this, words, std::string(text, std::strcspn(text, "\n")));
+    } else if (keyword == "copies") {
+      if (!missing(2))
+        seq += add_copies(seq, words, std::string(text, std::strcspn(text, "\n")));
+    } else if (keyword == "text") {
+      if (!missing(1)) read_text_line(*this, words);
     } else if (keyword == "output") {
       if (!missing(1)) set_output(words[1]);
     } else if (keyword == "panel_offset") {
@@ -228,6 +239,14 @@ void job::read(std::istream& in) {
   where.reset();
   check_frame_lines(*this);
   check_tab_lines(*this);
+  check_pack_lines(*this);
+  check_text_lines(*this);
+  // Tabs where the user wants them are tabs of the tabs line.
+  for (const board& b : boards) {
+    if (tab_lines.tabs || (b.side_tabs.tabs.empty() && b.side_tabs.free_parts.empty())) continue;
+    log_error("load job: %s needs tabs", b.side_tabs.tabs.empty() ? "no_tab" : "tab");
+    break;
+  }
 }
 
 void job::add_board(std::istream& in, const std::string& name, const std::string* source) {
@@ -276,6 +295,15 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
         log_error("add_board: missing argument for %s", keyword.c_str());
       else
         b.from = words[1];
+    } else if (keyword == "tab" || keyword == "no_tab") {
+      if (words.size() < (keyword == "tab" ? 3u : 4u))
+        log_error("add_board: missing argument for %s", keyword.c_str());
+      else if (const std::string* bad = read_side_tab_words(words, &b.side_tabs)) {
+        if (keyword == "tab")
+          log_error("add_board: bad tab %s", bad->c_str());
+        else
+          log_error("add_board: bad no_tab %s", bad->c_str());
+      }
     } else if (keyword == "/board") {
       if (open_board_archive(b) && b.find_layers) find_board_layers(b, board_directory(b));
       if (listener.board_read) listener.board_read(b);

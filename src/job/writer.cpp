@@ -6,6 +6,7 @@
 #include "lengths/quarter_turn.h"
 #include "base/text_input.h"
 #include "job/model.h"
+#include "packing/panel_packing.h"
 
 namespace {
 
@@ -41,6 +42,13 @@ void job::save(const std::string& filename) {
   if (tooling_holes)
     out << "tooling_holes " << tooling_holes->diameter << " " << tooling_holes->distance << "\n";
   for (const std::string& line : ::tab_lines(tab_lines)) out << line << "\n";
+  if (pack) out << pack->text << "\n";
+  for (const rail_text_request& t : texts) {
+    static const char* const aligns[] = {"left", "centre", "right"};
+    out << "text \"" << t.text << "\" on " << t.layer;
+    if (!t.rail.empty()) out << " at " << t.rail << " " << aligns[static_cast<int>(t.align)];
+    out << " size " << t.size << "\n";
+  }
   for (const board& b : boards) {
     out << "board " << b.name << " " << b.source << "\n";
     for (const layer& l : b.layers)
@@ -50,6 +58,7 @@ void job::save(const std::string& filename) {
       out << "from " << (blank ? "\"" + *b.from + "\"" : *b.from) << "\n";
     }
     if (b.find_layers) out << "find_layers\n";
+    for (const std::string& line : side_tab_words(b.side_tabs)) out << line << "\n";
     if (b.origin) out << "origin " << (b.origin == board_origin::corner ? "corner" : "file")
                       << "\n";
     if (b.placement_units)
@@ -66,6 +75,14 @@ void job::save(const std::string& filename) {
     // A grid's copies stand for its line, written once where its first copy stands.
     if (p.grid) {
       if (p.column == 0 && p.row == 0) out << p.grid->text << "\n";
+      continue;
+    }
+    // Packed copies are written as the place lines the packing chose; before it, their line.
+    if (p.copies) {
+      if (p.packed)
+        out << packed_place_line(p) << "\n";
+      else if (p.extra == 1)
+        out << p.copies->text << "\n";
       continue;
     }
     out << "place " << p.board->name << " " << p.xofs << " " << p.yofs << " " << p.extra;

@@ -102,6 +102,15 @@ TEST_F(Writer, SavesTheJobInJobFileForm) {
        "drill_header\n",
        "output panel\ndrill_header\nall_layers\nboard a unknown\nlayer drill v.drl\n"
        "layer npth m.drl\nlayer drill c.drl\n/board\n"},
+      {"tab and no_tab lines after the layers of their block, lengths in thousandths",
+       "all_layers\nframe 100 gap 100\ntabs 50\n"
+       "board a\nno_tab top 0 1in\ntab left 300\nlayer top t\ntab bottom 2.54mm 100\n/board\n",
+       "output panel\nall_layers\nframe 100 gap 100\ntabs 50\nboard a unknown\nlayer top t\ntab left 300\ntab bottom 100 100\n"
+       "no_tab top 0 1000\n/board\n"},
+      {"text lines after the frame's, every clause written, lengths in thousandths",
+       "all_layers\nframe 100\ntext \"lot ${date}\" size 1mm\ntext B at upper right on bottom\n",
+       "output panel\nall_layers\nframe 100\ntext \"lot ${date}\" on top_silk size 39\n"
+       "text \"B\" on bottom at upper right size 50\n"},
       {"panel_format after all_layers, in its own words",
        "panel_format  mm 4.6\nall_layers\n",
        "output panel\nall_layers\npanel_format mm 4.6\n"},

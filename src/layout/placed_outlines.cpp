@@ -32,6 +32,10 @@ placed_outlines place_outlines(const std::deque<place>& places) {
     }
     // The chords lie within a tenth of a thousandth of the arcs they stand for.
     b.box = {std::llround(xmin), std::llround(ymin), std::llround(xmax), std::llround(ymax)};
+    // The tab lines measure along the sides of the board's own, unturned box.
+    const bool across = p.quarter_turns % 2 == 1;
+    const std::int64_t w = b.box.xmax - b.box.xmin, h = b.box.ymax - b.box.ymin;
+    b.sides = turned_side_tabs(p.board->side_tabs, across ? h : w, across ? w : h, p.quarter_turns);
     placed.boards.push_back(std::move(b));
   }
   return placed;

@@ -18,6 +18,7 @@
 #include "job/model.h"
 #include "layout/panel_edge.h"
 #include "map/panel_holes.h"
+#include "packing/panel_packing.h"
 #include "layout/panel_layout.h"
 #include "map/part_map.h"
 #include "map/svg_number.h"
@@ -83,6 +84,7 @@ std::vector<legend_entry> legend_of(const job& j, const panel_layout& layout, bo
   else if (j.frame)
     legend.push_back({rail_fill, rail_stroke, false, "rails"});
   if (outline_drawn) legend.push_back({nullptr, outline_stroke, true, "box around the placements"});
+  if (!pack_outline(j).empty()) legend.push_back({nullptr, pack_stroke, true, "size packed into"});
   bool boards = false;
   for (const placed_box& b : layout.boxes) boards = boards || !b.box.empty();
   if (boards) legend.push_back({board_fill, board_stroke, false, "board"});
@@ -234,6 +236,11 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
   if (!outline.empty())
     view.add(static_cast<double>(outline.xmin), static_cast<double>(outline.ymin),
              static_cast<double>(outline.xmax), static_cast<double>(outline.ymax));
+  // A pack line's size, which the panel must fit in.
+  const film_box packed = pack_outline(j);
+  if (!packed.empty())
+    view.add(static_cast<double>(packed.xmin), static_cast<double>(packed.ymin),
+             static_cast<double>(packed.xmax), static_cast<double>(packed.ymax));
   for (const hole_mark& h : drilled.holes)
     view.add(static_cast<double>(h.x) - h.radius, static_cast<double>(h.y) - h.radius,
              static_cast<double>(h.x) + h.radius, static_cast<double>(h.y) + h.radius);
@@ -259,6 +266,11 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
     notes.push_back("and " + count_of(layout.overlap_count - named_overlaps,
                                       "more overlapping pair", "more overlapping pairs"));
   std::size_t first_plain_note = notes.size();
+  if (!packed.empty())
+    notes.push_back("packed into " + inches(packed.xmax - packed.xmin) + " x " +
+                    inches(packed.ymax - packed.ymin) + " in (" +
+                    millimetres(packed.xmax - packed.xmin) + " x " +
+                    millimetres(packed.ymax - packed.ymin) + " mm), dotted orange");
   for (const placed_box& b : layout.boxes) {
     if (b.box.empty())
       notes.push_back(placement_name(*b.where) +
@@ -323,6 +335,12 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
         << "\" fill=\"none\" stroke=\"" << outline_stroke << "\" stroke-width=\""
         << svg_number(outline_px / px_per_mil) << "\" stroke-dasharray=\""
         << svg_number(8 / px_per_mil) << "\"/>\n";
+  if (!packed.empty())
+    out << "<rect x=\"" << packed.xmin << "\" y=\"" << packed.ymin << "\" width=\""
+        << packed.xmax - packed.xmin << "\" height=\"" << packed.ymax - packed.ymin
+        << "\" fill=\"none\" stroke=\"" << pack_stroke << "\" stroke-width=\""
+        << svg_number(outline_px / px_per_mil) << "\" stroke-dasharray=\""
+        << svg_number(2 / px_per_mil) << " " << svg_number(4 / px_per_mil) << "\"/>\n";
   // Each board's edge segments end to end, so that every contour fills, once per board.
   std::map<const board*, std::vector<outline_segment>> chained;
   for (const placed_box& b : layout.boxes) {

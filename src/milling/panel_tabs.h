@@ -10,6 +10,7 @@
 #include "geometry/board_edge.h"
 #include "geometry/panel_rect.h"
 #include "geometry/outline_contours.h"
+#include "milling/side_tabs.h"
 
 /// A board as the tabs see it: its name, its box on the panel (thousandths of an inch) and its
 /// placed outline, whose outer contour closes.
@@ -17,6 +18,9 @@ struct tab_board {
   std::string name;
   film_box box;
   board_outline outline;
+  /// The board block's tab and no_tab lines as the placement turns them, measured along the
+  /// sides of `box`.
+  side_tab_lines sides;
 };
 
 /// A rail of the frame: the words that name it in a message ("the lower rail") and its box.
@@ -99,8 +103,15 @@ struct tab_plan {
 /// The tabs of `rules` on the parts of the sides of `boards` that face something across a
 /// gap of at most the rules' widest, `count` (or one per 2 in) evenly spaced along each part,
 /// as many as fit side by side. A tab whose width runs past a board's outline is left out.
+/// Where a board's side has tab lines, a part of it gets those tabs (of either board that it
+/// lies between) and no others; elsewhere each stretch of a part that the no_tab lines of its
+/// two sides leave free is spaced as a part of its own. A tab line that bridges no gap there
+/// is refused.
 tab_plan plan_tabs(const std::vector<tab_board>& boards, const std::vector<tab_rail>& rails,
                    const tab_rules& rules);
+
+/// The refusal of a board's tab line (its words) that bridges no gap.
+std::string wanted_tab_message(const std::string& board_name, const std::string& words);
 
 /// The refusal of a board held by fewer than two tabs.
 std::string held_by_message(const std::string& board_name, int tabs);

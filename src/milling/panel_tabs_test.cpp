@@ -128,3 +128,110 @@ TEST(PanelTabs, BoardsHeldByFewerThanTwoTabsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tabs of a plan as "axis centre width" in the order made, or the refusal.
+std::string tabs_text(const tab_plan& plan) {
+  if (!plan.refusal.empty()) return plan.refusal;
+  std::string text;
+  for (const panel_tab& t : plan.tabs)
+    text += std::string(t.axis == tab_axis::x ? "x" : "y") + std::to_string(std::lround(t.centre)) +
+            "/" + std::to_string(std::lround(t.width)) + " ";
+  return text;
+}
+
+// Tab and no_tab lines on the boards of the small gapped panel, worked out by hand from the
+// automatic tabs of TabsBridgeTheGapsWithinReach: a tab line replaces the side's tabs (of both
+// boards across the gap), a part kept free moves them into what is left, and a tab line that
+// faces no gap, or too little left, is refused.
+TEST(PanelTabs, TabsWhereTheLinesWantThem) {
+  const std::string all = "x300/120 x300/120 y300/120 y500/120 x300/120 y1600/120 x1000/120 y300/120 ";
+  struct row {
+    const char* why;
+    std::size_t board;
+    side_tab_lines lines;
+    const char* tabs;
+  };
+  const row rows[] = {
+      {"no lines: the automatic tabs", 0, {}, all.c_str()},
+      {"a tab line on the right side of the left board replaces the tab between the two",
+       0, {{{box_side::right, 100, 0, "tab right 100"}}, {}},
+       "x100/120 x300/120 y300/120 y500/120 x300/120 y1600/120 x1000/120 y300/120 "},
+      {"the same tab asked for from the other board's left side, 200 wide",
+       1, {{{box_side::left, 100, 200, "tab left 100 200"}}, {}},
+       "x100/200 x300/120 y300/120 y500/120 x300/120 y1600/120 x1000/120 y300/120 "},
+      {"the lower side kept free from 300 to 700: each stretch left gets a tab of its own",
+       0, {{}, {{box_side::bottom, 300, 700}}},
+       "x300/120 x300/120 y300/120 y150/120 y850/120 x300/120 y1600/120 x1000/120 y300/120 "},
+      {"a tab line where the side faces nothing within reach is refused",
+       0, {{{box_side::top, 800, 0, "tab top 800"}}, {}},
+       "frame: board left: tab top 800 bridges no gap"},
+      {"a tab line past the end of what the side faces is refused",
+       0, {{{box_side::top, 580, 0, "tab top 580"}}, {}},
+       "frame: board left: tab top 580 bridges no gap"},
+      {"the round board's sides kept free but for one: held by one tab, refused",
+       2, {{}, {{box_side::left, 0, 600}, {box_side::top, 0, 600}}},
+       "frame: board round is held by 1 tabs"},
+  };
+  for (const row& r : rows) {
+    gapped_panel p;
+    p.boards[r.board].sides = r.lines;
+    EXPECT_EQ(tabs_text(plan_tabs(p.boards, p.rails, {120, 0, 400})), r.tabs) << r.why;
+  }
+}
+
+// A quarter turn takes each side where the board takes it: the bottom to the right, the right
+// to the top measured from its other end, the top to the left, the left to the bottom.
+TEST(SideTabs, TurnWithTheBoard) {
+  side_tab_lines lines{{{box_side::bottom, 100, 0, ""}, {box_side::right, 100, 0, ""}},
+                       {{box_side::left, 50, 150}, {box_side::top, 0, 300}}};
+  struct row {
+    int turns;
+    const char* seen;
+  };
+  // A board 1000 wide and 400 high.
+  const row rows[] = {
+      {0, "bottom 100, right 100; left 50..150, top 0..300"},
+      {1, "right 100, top 300; bottom 250..350, left 0..300"},
+      {2, "top 900, left 300; right 250..350, bottom 700..1000"},
+      {3, "left 900, bottom 100; top 50..150, right 700..1000"},
+  };
+  for (const row& r : rows) {
+    side_tab_lines turned = turned_side_tabs(lines, 1000, 400, r.turns);
+    std::string seen;
+    for (const wanted_tab& t : turned.tabs)
+      seen += std::string(seen.empty() ? "" : ", ") + side_word(t.side) + " " + std::to_string(t.at);
+    seen += ";";
+    for (const kept_free& k : turned.free_parts)
+      seen += std::string(seen.back() == ';' ? " " : ", ") + side_word(k.side) + " " +
+              std::to_string(k.from) + ".." + std::to_string(k.to);
+    EXPECT_EQ(seen, r.seen) << r.turns;
+  }
+}
+
+// The words of the board block's lines, and the first bad one.
+TEST(SideTabs, ReadsTheLinesOrNamesTheFirstBadWord) {
+  struct row {
+    std::vector<std::string> words;
+    const char* read;
+  };
+  const row rows[] = {
+      {{"tab", "left", "300"}, "tab left 300"},
+      {{"tab", "top", "1in", "2mm"}, "tab top 1000 79"},
+      {{"no_tab", "bottom", "0", "25.4mm"}, "no_tab bottom 0 1000"},
+      {{"tab", "middle", "300"}, "bad middle"},
+      {{"tab", "left", "-1"}, "bad -1"},
+      {{"tab", "left", "300", "0"}, "bad 0"},
+      {{"no_tab", "left", "500", "500"}, "bad 500"},
+      {{"no_tab", "left", "x", "500"}, "bad x"},
+  };
+  for (const row& r : rows) {
+    side_tab_lines lines;
+    const std::string* bad = read_side_tab_words(r.words, &lines);
+    std::string seen = bad ? "bad " + *bad : side_tab_words(lines).front();
+    EXPECT_EQ(seen, r.read) << r.words[0] << " " << r.words[1];
+  }
+}
+
+}  // namespace

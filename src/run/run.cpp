@@ -22,6 +22,8 @@
 #include "layout/overlap_check.h"
 #include "run/panel_layers.h"
 #include "map/panel_map.h"
+#include "packing/panel_packing.h"
+#include "rail_text/panel_text.h"
 #include "paths/build_path.h"
 #include "paths/output_file.h"
 #include "paths/output_lock.h"
@@ -136,8 +138,8 @@ void job::run() {
         t.merged = all_layers || copper;
         // The board's edge, where it has one, is its box; else its outer copper films are.
         t.makes_box = outline ? &l == outline : copper;
-        // A frame with a gap mills the boards out along their edges.
-        t.drawn = (want_map || frame_has_gap(*this)) && &l == outline;
+        // A frame with a gap mills the boards out along their edges; packing keeps them clear.
+        t.drawn = (want_map || frame_has_gap(*this) || pack) && &l == outline;
         t.path = layer_path(b, l);
         first = false;
         scans.submit(std::move(t));
@@ -147,6 +149,8 @@ void job::run() {
     scans.finish();
     // The boxes are known now: the grids' copies take their places.
     if (!place_grid_copies()) return;
+    // Then the copies of the copies lines are packed around them.
+    if (!pack_copies(*this)) return;
     assemble();
   } catch (const pkg_exception& e) {
     discard_outputs();
@@ -192,7 +196,8 @@ void job::assemble() {
       return;
     }
   }
-  if (!shift_boards() || !placements_apart(*this) || !frame_panel(*this)) return;
+  if (!shift_boards() || !placements_apart(*this) || !frame_panel(*this) || !set_rail_texts(*this))
+    return;
   // A missing drill file is found before the output directory is made, as a missing film is.
   if (!drill_files_readable(*this)) return;
   // So are the parts of the placement files, read and checked against the boards' films.
