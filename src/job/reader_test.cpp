@@ -237,7 +237,8 @@ TEST_F(Reader, ReportsEachMalformedLine) {
        "output panel in /panel\nboard a unknown: origin=corner\nboard b unknown:\n"
        "offsets 0,0 0,0\n"},
       {"origin outside a block, map inside one", "origin corner\nboard a\nmap\n/board\n",
-       "load job: unrecognized command origin\nadd_board: unrecognized command map\n",
+       "load job: unrecognized command origin\nadd_board: unrecognized command map\n"
+       "did you mean tab?\n",
        board_a},
       {"keywords are case-sensitive: Map", "Map\n", "load job: unrecognized command Map\ndid you mean map?\n",
        none},
@@ -577,8 +578,9 @@ TEST_F(Reader, CarriageReturnLineFeedReadsLikeLineFeed) {
   // The blank line in block c is passed over in both files, not read as a lone CR, and the
   // line after it is refused on the same line.
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "add_board: unrecognized command frob\nwhere: " + lf_path +
-                ":20\nadd_board: unrecognized command frob\nwhere: " + crlf_path + ":20\n");
+            "add_board: unrecognized command frob\ndid you mean from?\nwhere: " + lf_path +
+                ":20\nadd_board: unrecognized command frob\ndid you mean from?\nwhere: " +
+                crlf_path + ":20\n");
   EXPECT_EQ(describe(a), describe(b));
   ASSERT_EQ(b.boards.size(), 3u);
   EXPECT_EQ(b.boards[2].layers[0].file, "c.gbr");
