@@ -202,6 +202,8 @@ void job::read(std::istream& in) {
       if (!missing(2)) read_offsets(words, &hole_offset);
     } else if (keyword == "map") {
       want_map = true;
+    } else if (keyword == "picture") {
+      want_picture = true;
     } else if (keyword == "drill_header") {
       drill_header = true;
     } else if (keyword == "allow_overlap") {
