@@ -364,14 +364,20 @@ film_shape macro_flash(const std::string& body, const std::string& params, std::
         p.on = true;
         shape_point c{arg(1), arg(2)};
         double d = arg(3), t = arg(4), gap = arg(5), rot = arg(9);
+        double tolerance = std::max(d, 1e-9) * 1e-4;
         for (int k = 0; k < static_cast<int>(arg(6)) && d > 0; ++k) {
-          p.shape.contours.push_back(circle_contour(rotated(c, rot), d / 2));
-          if (d - 2 * t > 0) p.shape.contours.push_back(circle_contour(rotated(c, rot), d / 2 - t, true));
+          film_shape ring;
+          ring.contours.push_back(circle_contour(rotated(c, rot), d / 2));
+          if (d - 2 * t > 0) ring.contours.push_back(circle_contour(rotated(c, rot), d / 2 - t, true));
+          p.region = region_union(p.region, shape_region(ring, tolerance));
           d -= 2 * (t + gap);
         }
-        p.shape.contours.push_back(rect_contour(c, arg(8), arg(7), rot));
-        p.shape.contours.push_back(rect_contour(c, arg(7), arg(8), rot));
+        film_shape cross;
+        cross.contours.push_back(rect_contour(c, arg(8), arg(7), rot));
+        cross.contours.push_back(rect_contour(c, arg(7), arg(8), rot));
+        p.region = region_union(p.region, shape_region(cross, tolerance));
         largest = std::max({largest, arg(3), arg(8)});
+        p.needs_overlay = true;
         overlay = true;
         break;
       }
