@@ -102,6 +102,9 @@ TEST_F(Writer, SavesTheJobInJobFileForm) {
        "drill_header\n",
        "output panel\ndrill_header\nall_layers\nboard a unknown\nlayer drill v.drl\n"
        "layer npth m.drl\nlayer drill c.drl\n/board\n"},
+      {"picture after map, whichever comes first in the job",
+       "picture\nall_layers\nmap\n",
+       "output panel\nmap\npicture\nall_layers\n"},
       {"panel_format after all_layers, in its own words",
        "panel_format  mm 4.6\nall_layers\n",
        "output panel\nall_layers\npanel_format mm 4.6\n"},

@@ -364,7 +364,7 @@ film_shape macro_flash(const std::string& body, const std::string& params, std::
         p.on = true;
         shape_point c{arg(1), arg(2)};
         double d = arg(3), t = arg(4), gap = arg(5), rot = arg(9);
-        double tolerance = std::max(d, 1e-9) * 1e-4;
+        double tolerance = std::max(d, 1e-9) * 1e-5;
         for (int k = 0; k < static_cast<int>(arg(6)) && d > 0; ++k) {
           film_shape ring;
           ring.contours.push_back(circle_contour(rotated(c, rot), d / 2));
@@ -392,7 +392,7 @@ film_shape macro_flash(const std::string& body, const std::string& params, std::
         film_shape cross;
         cross.contours.push_back(rect_contour(c, outer * 2, gap, rot));
         cross.contours.push_back(rect_contour(c, gap, outer * 2, rot));
-        double tolerance = std::max(outer, 1e-9) * 1e-4;
+        double tolerance = std::max(outer, 1e-9) * 1e-5;
         p.region = region_difference(shape_region(ring, tolerance), shape_region(cross, tolerance));
         p.needs_overlay = true;
         overlay = true;
@@ -412,7 +412,7 @@ film_shape macro_flash(const std::string& body, const std::string& params, std::
     return s;
   }
   // Exposure off, thermals and outlines: the primitives are added and removed in order.
-  double tolerance = std::max(largest, 1e-9) * 1e-4;
+  double tolerance = std::max(largest, 1e-9) * 1e-5;
   panel_region image;
   for (primitive_area& a : areas) {
     panel_region r = a.needs_overlay ? a.region : shape_region(a.shape, tolerance);
