@@ -29,8 +29,8 @@ namespace {
 
 // The colours of the pictures, each in this one place.
 const char* const background_colour = "#202020";
-const char* const substrate_colour = "#c9b77c";
-const char* const copper_colour = "#d4a84b";
+const char* const substrate_colour = "#9c8c5a";
+const char* const copper_colour = "#e3a53a";
 const char* const mask_colour = "#0b6b2b";
 const char* const mask_opacity = "0.72";
 const char* const legend_colour = "#f5f5f5";
