@@ -366,11 +366,7 @@ class film_reader {
     }
     if (!aperture_in_use()) return;
     const film_aperture& a = current_->second;
-    if (a.macro) {
-      r_.refusal = "a draw with a macro aperture is not drawn";
-      return;
-    }
-    if (a.standard.shape == shape_circle) {
+    if (!a.macro && a.standard.shape == shape_circle) {
       double r = a.standard.x_size / 2;
       if (r <= 0) return;
       if (!arc) {
@@ -384,7 +380,9 @@ class film_reader {
       }
     }
     // Other apertures, and arcs narrower than their aperture: the hull of the aperture at both
-    // ends of every chord.
+    // ends of every chord. A macro aperture, which the Gerber format lets flash only, is swept
+    // so too, as CAD tools that draw with one mean it: exact for a convex macro, its hull for
+    // any other.
     std::vector<shape_point> path{cur_, to};
     if (arc) path = arc_points(cur_, *arc, tolerance());
     for (std::size_t k = 0; k + 1 < path.size(); ++k) {

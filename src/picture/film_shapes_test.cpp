@@ -124,6 +124,8 @@ TEST(FilmShapes, DrawsSweepTheirAperture) {
        pi / 2 * (0.06 * 0.06 - 0.04 * 0.04) + pi * 0.0001},
       {"a whole circle: a ring", "%ADD10C,0.02*%D10*\nG75*\nX1000Y0D02*\nG02X1000Y0I-500J0D01*\n",
        pi * (0.06 * 0.06 - 0.04 * 0.04)},
+      {"a macro circle swept as a round aperture is", "%AMC*1,1,0.02,0,0*%%ADD10C*%D10*\nX0Y0D02*\nX1000Y0D01*\n",
+       0.1 * 0.02 + pi * 0.0001},
       {"an arc narrower than its aperture", "%ADD10C,0.1*%D10*\nG75*\nX0Y0D02*\nG03X200Y0I100J0D01*\n",
        -1},
   };
@@ -196,8 +198,6 @@ TEST(FilmShapes, WhatCannotBeDrawnIsRefusedByName) {
     const char* blocks;
     const char* refusal;
   } rows[] = {
-      {"%AMC*1,1,0.1,0,0*%%ADD10C*%D10*\nX0Y0D02*\nX100Y0D01*\n",
-       "a draw with a macro aperture is not drawn"},
       {"G91*\n", "incremental coordinates are not drawn"},
       {"D11*\n", "aperture D11 selected but not defined"},
       {"%AMQ*9,1,0.1*%%ADD10Q*%", "macro primitive 9 not known"},
