@@ -238,6 +238,7 @@ film_shape standard_flash(const aperture& a) {
   switch (a.shape) {
     case shape_circle:
       s.contours.push_back(circle_contour({0, 0}, a.x_size / 2));
+      if (a.hole <= 0) s.stroke = film_shape::round_path{{0, 0}, {0, 0}, a.x_size / 2, false, true, {}};
       break;
     case shape_rect:
       s.contours.push_back(rect_contour({0, 0}, a.x_size, a.y_size));

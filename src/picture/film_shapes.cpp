@@ -58,6 +58,12 @@ std::vector<shape_point> hull(std::vector<shape_point> p) {
 
 film_shape moved_shape(const film_shape& s, shape_point d) {
   film_shape out = s;
+  if (out.stroke) {
+    for (shape_point* p : {&out.stroke->from, &out.stroke->to, &out.stroke->centre}) {
+      p->x += d.x;
+      p->y += d.y;
+    }
+  }
   for (shape_contour& c : out.contours) {
     c.start.x += d.x;
     c.start.y += d.y;
@@ -77,12 +83,39 @@ struct film_aperture {
   bool macro = false;
   film_shape flash;
   std::vector<shape_point> outline;  // the flash's outer points, for the hull of a draw
+  // An obround: the ends of its middle line and the radius of its round ends, so that its
+  // draw is the hull of four circles, drawn exactly.
+  std::vector<shape_point> round_centres;
+  double round_radius = 0;
 };
+
+// The convex hull of circles of `r` about `centres`, counter-clockwise: the hull of the
+// centres pushed out by `r`, its corners rounded.
+shape_contour rounded_hull(std::vector<shape_point> centres, double r) {
+  std::vector<shape_point> h = hull(std::move(centres));
+  if (h.size() == 1) return circle_contour(h[0], r);
+  std::size_t n = h.size();
+  auto normal = [&](std::size_t i) {
+    shape_point a = h[i], b = h[(i + 1) % n];
+    double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+    return shape_point{dy / len * r, -dx / len * r};
+  };
+  shape_contour c;
+  shape_point n0 = normal(0);
+  c.start = {h[0].x + n0.x, h[0].y + n0.y};
+  for (std::size_t i = 0; i < n; ++i) {
+    shape_point ni = normal(i), nj = normal((i + 1) % n), v = h[(i + 1) % n];
+    c.edges.push_back(shape_edge{shape_point{v.x + ni.x, v.y + ni.y}});
+    c.edges.push_back(shape_edge{shape_point{v.x + nj.x, v.y + nj.y}, true, true, v});
+  }
+  return c;
+}
 
 }  // namespace
 
 film_shape round_draw(shape_point a, shape_point b, double r) {
   film_shape s;
+  s.stroke = film_shape::round_path{a, b, r, false, true, {}};
   double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
   if (len == 0) {
     s.contours.push_back(circle_contour(a, r));
@@ -154,7 +187,8 @@ class film_reader {
   }
 
  private:
-  double tolerance() const { return std::pow(10.0, -decimals_) / 20; }
+  // A quarter of the film's last digit: arcs and round ends stay within it.
+  double tolerance() const { return std::pow(10.0, -decimals_) / 4; }
 
   void parameter(const char* t) {
     if (std::strncmp(t, "FS", 2) == 0) {
@@ -165,6 +199,8 @@ class film_reader {
       }
       format_ = f;
       decimals_ = f.x_decimals();
+      x_scale_ = std::pow(10.0, f.x_decimals());
+      y_scale_ = std::pow(10.0, f.y_decimals());
       r_.decimals = decimals_;
     } else if (std::strncmp(t, "MO", 2) == 0) {
       if (auto u = read_units_statement(t)) r_.unit = *u;
@@ -191,6 +227,13 @@ class film_reader {
       for (const shape_contour& c : a.flash.contours)
         if (contour_signed_area(c) > 0)
           for (shape_point p : contour_points(c, tolerance())) a.outline.push_back(p);
+      if (!a.macro && a.standard.shape == shape_obround) {
+        double w = a.standard.x_size, h = a.standard.y_size;
+        double e = std::abs(w - h) / 2;
+        a.round_radius = std::min(w, h) / 2;
+        a.round_centres = w > h ? std::vector<shape_point>{{-e, 0}, {e, 0}}
+                                : std::vector<shape_point>{{0, -e}, {0, e}};
+      }
       apertures_[static_cast<int>(def.dcode)] = std::move(a);
     } else if (std::strncmp(t, "LP", 2) == 0) {
       bool dark = t[2] != 'C';
@@ -224,7 +267,7 @@ class film_reader {
       if (!full) return std::nullopt;
       v = *full;
     }
-    return static_cast<double>(v) / std::pow(10.0, is_x ? format_.x_decimals() : format_.y_decimals());
+    return static_cast<double>(v) / (is_x ? x_scale_ : y_scale_);
   }
 
   // One data block; false at the end of the film.
@@ -387,11 +430,20 @@ class film_reader {
     if (arc) path = arc_points(cur_, *arc, tolerance());
     for (std::size_t k = 0; k + 1 < path.size(); ++k) {
       std::vector<shape_point> pts;
+      film_shape s;
+      if (!a.round_centres.empty()) {
+        for (shape_point q : a.round_centres) {
+          pts.push_back({q.x + path[k].x, q.y + path[k].y});
+          pts.push_back({q.x + path[k + 1].x, q.y + path[k + 1].y});
+        }
+        s.contours.push_back(rounded_hull(pts, a.round_radius));
+        emit(s);
+        continue;
+      }
       for (shape_point q : a.outline) {
         pts.push_back({q.x + path[k].x, q.y + path[k].y});
         pts.push_back({q.x + path[k + 1].x, q.y + path[k + 1].y});
       }
-      film_shape s;
       s.contours.push_back(polygon_contour(hull(pts)));
       emit(s);
     }
@@ -401,6 +453,7 @@ class film_reader {
   film_shape round_arc(shape_edge e, double radius, double r) {
     shape_point from = cur_;
     film_shape s;
+    s.stroke = film_shape::round_path{from, e.to, r, true, e.counter_clockwise, e.centre};
     shape_point c = e.centre;
     if (same(from, e.to)) {
       s.contours.push_back(circle_contour(c, radius + r));
@@ -459,6 +512,7 @@ class film_reader {
   shape_sink& sink_;
   film_shape_reading r_;
   format_statement format_{53, 53, false};
+  double x_scale_ = 1000, y_scale_ = 1000;  // 10 to the power of the decimals
   int decimals_ = 3;
   std::map<std::string, std::string> macros_;
   std::map<int, film_aperture> apertures_;

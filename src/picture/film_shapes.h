@@ -3,6 +3,7 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,19 @@ struct shape_contour {
 /// drawn together make their union.
 struct film_shape {
   std::vector<shape_contour> contours;
+  /// The same area told as the path of a round aperture, where it is one (a circle's flash, a
+  /// round aperture's draw), so that a picture may draw it as a stroke with round ends: from
+  /// `from` to `to`, straight or along an arc about `centre` (a whole turn when the ends are
+  /// one point), `radius` half the aperture's diameter.
+  struct round_path {
+    shape_point from;
+    shape_point to;
+    double radius = 0;
+    bool arc = false;
+    bool counter_clockwise = true;
+    shape_point centre;
+  };
+  std::optional<round_path> stroke;
 };
 
 /// Receives a film's objects in film order.

@@ -284,7 +284,7 @@ def same(result):
 
 
 def layers(svg):
-    return re.findall(r'<g id="layer-([a-z_0-9]+)">', svg)
+    return re.findall(r'<g id="layer-([a-z_0-9]+)"', svg)
 
 
 def check_panel(directory, tag):
@@ -292,16 +292,20 @@ def check_panel(directory, tag):
     top = open(os.path.join(directory, 'top.svg')).read()
     bottom = open(os.path.join(directory, 'bottom.svg')).read()
     win = window(top)
-    for name in layers(top):
+    # Each side's layers (the drill files, outline and V-score lines in both) as that side's
+    # picture holds them, before the bottom's is turned over.
+    names = [(n, top) for n in layers(top)] + [(n, bottom) for n in layers(bottom)
+                                               if n not in layers(top)]
+    for name, svg in names:
         png = os.path.join(SCRATCH, '%s_%s' % (tag, name))
-        chromium(page(top, win, '<use href="#layer-%s" fill="#fff"/>\n' % name), png + '.png', win)
+        chromium(page(svg, win, '<use href="#layer-%s" fill="#fff" stroke="#fff"/>\n' % name), png + '.png', win)
         gerbv(os.path.join(directory, FILMS[name]), png + '.gerbv.png', win)
         result = compare(png + '.png', png + '.gerbv.png')
         print('%s: %s against gerbv: %s' % (tag, name, result[1]))
         good &= same(result)
     # The bottom picture as it is, its colours but the copper's hidden: gerbv's film turned over.
     style = ('<style>#panel use{display:none} #panel g{mask:none} '
-             '#panel use[href="#layer-bottom"]{display:inline;fill:#fff}</style>\n')
+             '#panel use[href="#layer-bottom"]{display:inline;fill:#fff;stroke:#fff}</style>\n')
     body = bottom[bottom.index('<g id="panel"'):bottom.rindex('</svg>')]
     png = os.path.join(SCRATCH, '%s_bottom_seen' % tag)
     chromium(page(bottom, win, style + body, mirrored=True), png + '.png', win)
@@ -354,7 +358,7 @@ def mutations():
     win = window(top)
     good = True
     # A flash moved: the first object of the top copper (the rectangle at 0.100, 0.150).
-    start = top.index('<g id="layer-top">')
+    start = top.index('<g id="layer-top"')
     m = top.index('d="M', start) + 3
     z = top.index('Z', m)
     nums = re.findall(r'-?[0-9.]+', top[m + 1:z])
@@ -365,7 +369,7 @@ def mutations():
               re.sub(r'<g mask="url\(#clear-top-\d+\)">', '<g>', top))]
     for what, name, svg in cases:
         png = os.path.join(SCRATCH, 'mutant_%s' % name)
-        chromium(page(svg, win, '<use href="#layer-%s" fill="#fff"/>\n' % name), png + '.png', win)
+        chromium(page(svg, win, '<use href="#layer-%s" fill="#fff" stroke="#fff"/>\n' % name), png + '.png', win)
         result = compare(png + '.png', os.path.join(SCRATCH, 'shapes_%s.gerbv.png' % name))
         print('shapes: %s: %s' % (what, result[1]))
         if same(result):
