@@ -357,8 +357,8 @@ std::string write_drill_layer(std::ostream& out, const std::string& name, const 
   return refusal;
 }
 
-// The substrate: the frame's rectangle, or each placed board's area inside its edge (its box
-// where it has no closed edge).
+// The substrate: the frame's rectangle, less the milled gaps of a frame with a gap; without a
+// frame each placed board's area inside its edge (its box where it has no closed edge).
 std::string substrate_path(const job& j, length_unit unit, number_writer n, picture_box* box) {
   panel_region area;
   auto rect = [&](const film_box& b) {
@@ -367,14 +367,26 @@ std::string substrate_path(const job& j, length_unit unit, number_writer n, pict
     return rect_region(r);
   };
   film_box edge = panel_edge(j);
-  if (j.frame && !edge.empty()) {
+  placed_outlines placed;
+  if (j.milled) placed = place_outlines(j.places);
+  if (j.milled && placed.refusal.empty()) {
+    // A frame with a gap: what the milled path leaves, the rails, the boards and the tabs
+    // across the gaps (not over a board's cut-outs).
+    panel_region cutouts;
+    for (const tab_rail& r : j.milled->rails) area = region_union(area, rect(r.box));
+    for (const tab_board& b : placed.boards) {
+      area = region_union(area, board_area(b.outline));
+      cutouts = region_union(cutouts, board_cutouts(b.outline));
+    }
+    for (const panel_tab& t : j.milled->tabs)
+      area = region_union(area, region_difference(rect_region(t.rect()), cutouts));
+  } else if (j.frame && !edge.empty()) {
     area = rect(edge);
   } else {
     panel_layout layout = lay_out_panel(j.places);
     bool outlines = std::all_of(j.places.begin(), j.places.end(), [](const place& p) {
       return !p.board->outline.empty();
     });
-    placed_outlines placed;
     if (outlines) placed = place_outlines(j.places);
     if (outlines && placed.refusal.empty()) {
       for (const tab_board& b : placed.boards) area = region_union(area, board_area(b.outline));
