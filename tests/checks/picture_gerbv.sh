@@ -8,7 +8,8 @@
 # whole-board and frame examples. The comparison must notice a flash moved by 0.01 in, a clear
 # object dropped and the legend drawn under the mask, each made here in a copy of a picture.
 # Where the colours stack (copper in a mask opening, legend over mask, a hole, mask over bare
-# board) the top picture must show them in their order. tests/support/picture_pixels.cpp,
+# board) the top picture must show them in their order, and in a frame with a gap the gaps
+# must be milled away and the rails and boards kept. tests/support/picture_pixels.cpp,
 # built here with zlib (Debian package zlib1g-dev), compares the pixels. doc/whole_top.png, doc/whole_bottom.png and
 # doc/frame_top.png, the pictures in README, are the PNG files of this check's scratch
 # directory of those names: copy them from there anew when the examples' pictures change.
@@ -190,7 +191,11 @@ place shapes 0 0 1
 place shapes 2000 100 2 rotate 90
 JOB
 
-for job in shapes.job examples/whole.job examples/frame.job; do
+# The case of boards milled out of a frame with a gap and held by tabs, with pictures.
+cp -r "$repo/tests/cases/frame_gap_tabs_mouse_bites/input" gap || exit 2
+sed -i '1i picture' gap/job.txt
+
+for job in shapes.job examples/whole.job examples/frame.job gap/job.txt; do
   if ! "$bin" "$job" >run.log 2>&1 || [ -s run.log ]; then
     echo "panelize $job:"; cat run.log; exit 1
   fi
@@ -327,21 +332,18 @@ def blend(over, under, opacity):
     return tuple(round(opacity * o + (1 - opacity) * u) for o, u in zip(over, under))
 
 
-def colours(svg, tag):
-    """The stacking at known points of the hand-written board (placed unturned at 0, 0)."""
+def palette():
     hexes = dict(re.findall(r'const char\* const (\w+)_colour = "#(\w+)"', open(SOURCE).read()))
     rgb = {k: tuple(int(v[i:i + 2], 16) for i in (0, 2, 4)) for k, v in hexes.items()}
     opacity = float(re.search(r'mask_opacity = "([0-9.]+)"', open(SOURCE).read()).group(1))
-    win = (0.0, 0.0, 1.0, 0.8)
+    return rgb, opacity
+
+
+def sample(svg, tag, win, points):
+    """True when the picture shows each point's colour, within a few steps of each channel."""
     png = os.path.join(SCRATCH, tag + '.png')
     body = svg[svg.index('<rect', svg.index('</defs>')):svg.rindex('</svg>')]
     chromium(page(svg, win, body), png, win)
-    points = [('copper in a mask opening', 0.100, 0.150, rgb['copper']),
-              ('a hole', 0.550, 0.150, rgb['background']),
-              ('legend over mask', 0.300, 0.450, rgb['legend']),
-              ('mask over bare board', 0.450, 0.250, blend(rgb['mask'], rgb['substrate'], opacity)),
-              ('mask over copper', 0.500, 0.050, blend(rgb['mask'], rgb['copper'], opacity)),
-              ('bare board in a mask opening', 0.327, 0.750, rgb['substrate'])]
     good = True
     for what, x, y, want in points:
         got = pixel(png, win, x, y)
@@ -350,6 +352,29 @@ def colours(svg, tag):
             print('%s: %s at %.3f,%.3f is %s, expected %s' % (tag, what, x, y, got, want))
         good &= ok
     return good
+
+
+def gap_colours():
+    """The frame with a gap: the gaps are milled away, the rails and boards stay."""
+    rgb, _ = palette()
+    svg = open('gap/panel/top.svg').read()
+    return sample(svg, 'gap_colours', (-0.3, -0.3, 2.7, 1.9),
+                  [('the gap beside a board\'s rounded corner', -0.05, 0.05, rgb['background']),
+                   ('a rail', -0.2, 0.5, rgb['substrate']),
+                   ('a board', 0.9, 0.1, rgb['substrate'])])
+
+
+def colours(svg, tag):
+    """The stacking at known points of the hand-written board (placed unturned at 0, 0)."""
+    rgb, opacity = palette()
+    win = (0.0, 0.0, 1.0, 0.8)
+    points = [('copper in a mask opening', 0.100, 0.150, rgb['copper']),
+              ('a hole', 0.550, 0.150, rgb['background']),
+              ('legend over mask', 0.300, 0.450, rgb['legend']),
+              ('mask over bare board', 0.450, 0.250, blend(rgb['mask'], rgb['substrate'], opacity)),
+              ('mask over copper', 0.500, 0.050, blend(rgb['mask'], rgb['copper'], opacity)),
+              ('bare board in a mask opening', 0.327, 0.750, rgb['substrate'])]
+    return sample(svg, tag, win, points)
 
 
 def mutations():
@@ -393,6 +418,7 @@ good &= colours(open('shapes_panel/top.svg').read(), 'shapes_colours')
 good &= mutations()
 good &= check_panel('examples/whole_panel', 'whole')
 good &= check_panel('examples/frame_panel', 'frame')
+good &= gap_colours()
 # The pictures of README.
 for src, dst in (('examples/whole_panel/top.svg', 'whole_top.png'),
                  ('examples/whole_panel/bottom.svg', 'whole_bottom.png'),
