@@ -93,6 +93,9 @@ struct film_aperture {
 // centres pushed out by `r`, its corners rounded.
 shape_contour rounded_hull(std::vector<shape_point> centres, double r) {
   std::vector<shape_point> h = hull(std::move(centres));
+  // A draw of no length with a round obround leaves one centre, as often as it was given.
+  h.erase(std::unique(h.begin(), h.end(), same), h.end());
+  while (h.size() > 1 && same(h.front(), h.back())) h.pop_back();
   if (h.size() == 1) return circle_contour(h[0], r);
   std::size_t n = h.size();
   auto normal = [&](std::size_t i) {
