@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -158,6 +159,9 @@ class expression {
   std::size_t i_ = 0;
 };
 
+// A macro's count or code as a whole number, held within a range every count fits.
+int whole(double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); }
+
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' ||
                         s.front() == '\r'))
@@ -256,7 +260,9 @@ film_shape standard_flash(const aperture& a) {
   return s;
 }
 
-film_shape macro_flash(const std::string& body, const std::string& params, std::string* refusal) {
+namespace {
+
+film_shape macro_shape(const std::string& body, const std::string& params, std::string* refusal) {
   std::map<int, double> vars;
   {
     int n = 1;
@@ -290,6 +296,10 @@ film_shape macro_flash(const std::string& body, const std::string& params, std::
         *refusal = "macro expression not understood: " + std::string(block);
         return {};
       }
+      if (!std::isfinite(*v)) {
+        *refusal = "macro value not finite: " + std::string(block);
+        return {};
+      }
       vars[n] = *v;
       continue;
     }
@@ -302,11 +312,15 @@ film_shape macro_flash(const std::string& body, const std::string& params, std::
         *refusal = "macro expression not understood: " + std::string(block);
         return {};
       }
+      if (!std::isfinite(*v)) {
+        *refusal = "macro value not finite: " + std::string(block);
+        return {};
+      }
       m.push_back(*v);
       if (comma == std::string_view::npos) break;
       words.remove_prefix(comma + 1);
     }
-    int code = static_cast<int>(m[0]);
+    int code = whole(m[0]);
     auto arg = [&](std::size_t k) { return k < m.size() ? m[k] : 0.0; };
     primitive_area p;
     p.on = arg(1) != 0;
@@ -339,7 +353,7 @@ film_shape macro_flash(const std::string& body, const std::string& params, std::
         largest = std::max({largest, arg(2), arg(3)});
         break;
       case 4: {  // outline: exposure, vertices, points (the first repeated), rotation
-        int n = static_cast<int>(arg(2));
+        int n = whole(arg(2));
         if (n < 1 || m.size() < static_cast<std::size_t>(2 * n + 6)) {
           *refusal = "macro outline with too few points: " + std::string(block);
           return {};
@@ -353,8 +367,12 @@ film_shape macro_flash(const std::string& body, const std::string& params, std::
         break;
       }
       case 5: {  // polygon: exposure, vertices, centre, diameter, rotation
+        if (arg(2) < min_polygon_vertices || arg(2) > max_polygon_vertices) {
+          *refusal = "macro polygon of other than 3 to 12 vertices: " + std::string(block);
+          return {};
+        }
         std::vector<shape_point> q =
-            regular_polygon({arg(3), arg(4)}, arg(5), static_cast<int>(arg(2)), 0);
+            regular_polygon({arg(3), arg(4)}, arg(5), whole(arg(2)), 0);
         for (shape_point& r : q) r = rotated(r, arg(6));
         p.shape.contours.push_back(polygon_contour(q));
         largest = std::max(largest, arg(5));
@@ -366,7 +384,9 @@ film_shape macro_flash(const std::string& body, const std::string& params, std::
         shape_point c{arg(1), arg(2)};
         double d = arg(3), t = arg(4), gap = arg(5), rot = arg(9);
         double tolerance = std::max(d, 1e-9) * 1e-5;
-        for (int k = 0; k < static_cast<int>(arg(6)) && d > 0; ++k) {
+        // Rings that come no nearer each time are one ring, drawn once.
+        int rings = t + gap > 0 ? std::min(whole(arg(6)), 1000) : arg(6) >= 1 ? 1 : 0;
+        for (int k = 0; k < rings && d > 0; ++k) {
           film_shape ring;
           ring.contours.push_back(circle_contour(rotated(c, rot), d / 2));
           if (d - 2 * t > 0) ring.contours.push_back(circle_contour(rotated(c, rot), d / 2 - t, true));
@@ -420,4 +440,17 @@ film_shape macro_flash(const std::string& body, const std::string& params, std::
     image = a.on ? region_union(image, r) : region_difference(image, r);
   }
   return region_shape(image);
+}
+
+}  // namespace
+
+film_shape macro_flash(const std::string& body, const std::string& params, std::string* refusal) {
+  // The polygon library refuses shapes it cannot combine (a moiré of no width, outlines that
+  // cross themselves in ways it cannot follow) by an exception.
+  try {
+    return macro_shape(body, params, refusal);
+  } catch (const std::exception& e) {
+    *refusal = std::string("macro not drawn: ") + e.what();
+    return {};
+  }
 }

@@ -142,8 +142,8 @@ std::vector<shape_point> arc_points(shape_point from, const shape_edge& e, doubl
   double r = std::hypot(from.x - e.centre.x, from.y - e.centre.y);
   double sweep = arc_sweep(from, e);
   double step = r > tolerance ? 2 * std::acos(1 - tolerance / r) : pi / 2;
-  int n = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / step)));
-  n = std::min(n, 100000);
+  double chords = std::ceil(std::abs(sweep) / step);
+  int n = chords > 100000 ? 100000 : std::max(2, static_cast<int>(chords));
   double a0 = angle_of(from, e.centre);
   std::vector<shape_point> p{from};
   for (int k = 1; k < n; ++k) {
@@ -237,7 +237,7 @@ class film_reader {
         a.round_centres = w > h ? std::vector<shape_point>{{-e, 0}, {e, 0}}
                                 : std::vector<shape_point>{{0, -e}, {0, e}};
       }
-      apertures_[static_cast<int>(def.dcode)] = std::move(a);
+      apertures_[def.dcode] = std::move(a);
     } else if (std::strncmp(t, "LP", 2) == 0) {
       bool dark = t[2] != 'C';
       if (dark != dark_) {
@@ -324,7 +324,7 @@ class film_reader {
         if (n >= 1 && n <= 3) {
           operation = static_cast<int>(n);
         } else if (n >= 10) {
-          current_ = apertures_.find(static_cast<int>(n));
+          current_ = apertures_.find(n);
           if (current_ == apertures_.end()) {
             r_.refusal = "aperture D" + std::to_string(n) + " selected but not defined";
             return false;
@@ -495,6 +495,8 @@ class film_reader {
 
   void end_contour() {
     if (!contour_.edges.empty()) {
+      // A contour the film leaves open is closed by a straight edge, as viewers close it.
+      if (!same(contour_.edges.back().to, contour_.start)) contour_.edges.push_back({contour_.start});
       if (contour_signed_area(contour_) < 0) contour_ = reversed_contour(contour_);
       region_shape_.contours.push_back(std::move(contour_));
     }
@@ -518,8 +520,8 @@ class film_reader {
   double x_scale_ = 1000, y_scale_ = 1000;  // 10 to the power of the decimals
   int decimals_ = 3;
   std::map<std::string, std::string> macros_;
-  std::map<int, film_aperture> apertures_;
-  std::map<int, film_aperture>::iterator current_ = apertures_.end();
+  std::map<std::int64_t, film_aperture> apertures_;
+  std::map<std::int64_t, film_aperture>::iterator current_ = apertures_.end();
   shape_point cur_;
   int mode_ = 1;
   bool multi_quadrant_ = false;
