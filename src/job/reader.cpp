@@ -27,9 +27,10 @@ thread_local long lines_read = 0;
 
 // The keywords of the top level and of a board block, for the suggestions after a typo.
 const std::vector<std::string> top_level_keywords = {
-    "board",        "place",       "grid",       "output",       "panel_offset", "hole_offset",
-    "map",          "drill_header", "allow_overlap", "all_layers", "panel_format", "frame",
-    "vscore",       "fiducials",   "tooling_holes", "tabs",      "mill",         "mouse_bites"};
+    "board",   "place",        "grid",          "output",     "panel_offset", "hole_offset",
+    "map",     "picture",      "drill_header",  "allow_overlap", "all_layers", "panel_format",
+    "frame",   "vscore",       "fiducials",     "tooling_holes", "tabs",       "mill",
+    "mouse_bites"};
 const std::vector<std::string> board_keywords = {"layer", "origin", "drill_format",
                                                  "find_layers", "/board"};
 
