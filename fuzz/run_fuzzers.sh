@@ -13,20 +13,23 @@ bash "$repo/fuzz/make_seeds.sh" "$repo" "$work/seeds" || exit 2
 mkdir -p "$work/tmp" && export TMPDIR=$work/tmp
 
 status=0
-for t in job_reader film drill run layout placement; do
+for t in job_reader film drill run layout placement picture; do
   dict=""
   case $t in
     job_reader) dict=$repo/fuzz/job.dict ;;
-    film) dict=$repo/fuzz/film.dict ;;
+    film | picture) dict=$repo/fuzz/film.dict ;;
     drill) dict=$repo/fuzz/drill.dict ;;
     placement) dict=$repo/fuzz/placement.dict ;;
   esac
-  mkdir -p "$work/corpus/$t" "$work/seeds/$t"
+  # The pictures read the films the film target starts from.
+  seeds=$t
+  [ "$t" = picture ] && seeds=film
+  mkdir -p "$work/corpus/$t" "$work/seeds/$seeds"
   echo "fuzzing $t for ${seconds}s"
   # -close_fd_mask=3 keeps the tool's own messages off the log; reports still come through.
   "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -close_fd_mask=3 -print_final_stats=1 ${dict:+-dict="$dict"} \
-    -artifact_prefix="$work/artifacts/$t-" "$work/corpus/$t" "$work/seeds/$t" \
+    -artifact_prefix="$work/artifacts/$t-" "$work/corpus/$t" "$work/seeds/$seeds" \
     >"$work/$t.log" 2>&1
   rc=$?
   if [ $rc -ne 0 ]; then

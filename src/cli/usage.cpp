@@ -52,6 +52,7 @@ void print_usage(std::ostream& out) {
          "  hole_offset X Y      added to every hole of the panel drill file\n"
          "  panel_offset X Y     read and kept; changes nothing\n"
          "  map                  also write map.svg, a picture of the panel\n"
+         "  picture              also write top.svg and bottom.svg, both sides of the panel\n"
          "  drill_header         begin the panel drill file with a header of its format\n"
          "  allow_overlap        let placements whose boards share area stand\n"
          "  all_layers           put every layer of the placed boards on the panel\n"

@@ -242,6 +242,8 @@ struct job {
   offset_pair hole_offset;
   /// A top-level "map" line asks for map.svg in the output directory.
   bool want_map = false;
+  /// A top-level "picture" line asks for top.svg and bottom.svg, the panel seen from both sides.
+  bool want_picture = false;
   /// True when the panel drill file begins with a header that declares its format.
   bool drill_header = false;
   /// An "allow_overlap" line lets placements whose boards share area stand.

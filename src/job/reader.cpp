@@ -29,10 +29,10 @@ thread_local long lines_read = 0;
 
 // The keywords of the top level and of a board block, for the suggestions after a typo.
 const std::vector<std::string> top_level_keywords = {
-    "board",        "place",       "grid",       "output",       "panel_offset", "hole_offset",
-    "map",          "drill_header", "allow_overlap", "all_layers", "panel_format", "frame",
-    "vscore",       "fiducials",   "tooling_holes", "tabs",      "mill",         "mouse_bites",
-    "pack",         "copies",      "text"};
+    "board",   "place",        "grid",          "output",     "panel_offset", "hole_offset",
+    "map",     "picture",      "drill_header",  "allow_overlap", "all_layers", "panel_format",
+    "frame",   "vscore",       "fiducials",     "tooling_holes", "tabs",       "mill",
+    "mouse_bites", "pack",     "copies",        "text"};
 const std::vector<std::string> board_keywords = {"layer",  "origin",          "drill_format",
                                                  "find_layers", "/board", "from",
                                                  "placement_units", "tab", "no_tab"};
@@ -213,6 +213,8 @@ void job::read(std::istream& in) {
       if (!missing(2)) read_offsets(words, &hole_offset);
     } else if (keyword == "map") {
       want_map = true;
+    } else if (keyword == "picture") {
+      want_picture = true;
     } else if (keyword == "drill_header") {
       drill_header = true;
     } else if (keyword == "allow_overlap") {

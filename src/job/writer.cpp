@@ -25,6 +25,7 @@ void job::save(const std::string& filename) {
   }
   if (!output_dir.empty()) out << "output " << output_name << "\n";
   if (want_map) out << "map\n";
+  if (want_picture) out << "picture\n";
   if (drill_header) out << "drill_header\n";
   if (allow_overlap) out << "allow_overlap\n";
   if (all_layers) out << "all_layers\n";

@@ -111,6 +111,9 @@ TEST_F(Writer, SavesTheJobInJobFileForm) {
        "all_layers\nframe 100\ntext \"lot ${date}\" size 1mm\ntext B at upper right on bottom\n",
        "output panel\nall_layers\nframe 100\ntext \"lot ${date}\" on top_silk size 39\n"
        "text \"B\" on bottom at upper right size 50\n"},
+      {"picture after map, whichever comes first in the job",
+       "picture\nall_layers\nmap\n",
+       "output panel\nmap\npicture\nall_layers\n"},
       {"panel_format after all_layers, in its own words",
        "panel_format  mm 4.6\nall_layers\n",
        "output panel\nall_layers\npanel_format mm 4.6\n"},

@@ -24,6 +24,7 @@
 #include "map/svg_number.h"
 #include "map/xml_text.h"
 #include "paths/output_file.h"
+#include "picture/panel_picture.h"
 
 namespace {
 
@@ -415,6 +416,18 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
   }
   put_text(out, view.xmin + static_cast<double>(bar) + font / 2, bar_y, font * 0.8,
            inches(bar) + " in (" + millimetres(bar) + " mm)");
+  // With the pictures beside it, the map links them: the plan and the panel from one file.
+  if (j.want_picture) {
+    const char* pictures[][2] = {{top_picture_file, "the top, seen from above"},
+                                 {bottom_picture_file, "the bottom, seen from below"}};
+    for (int k = 0; k < 2; ++k) {
+      out << "<a href=\"" << pictures[k][0] << "\">";
+      put_text(out, view.xmax, bar_y - line * (k * 0.8), font * 0.8,
+               std::string(pictures[k][0]) + ": " + pictures[k][1],
+               " text-anchor=\"end\" fill=\"#1565c0\" text-decoration=\"underline\"");
+      out << "</a>\n";
+    }
+  }
   for (std::size_t k = 0; k < notes.size(); ++k) {
     put_text(out, view.xmin, bar_y - line * static_cast<double>(k + 1), font * 0.8, notes[k],
              k < first_plain_note ? " fill=\"#d50000\"" : "");

@@ -24,6 +24,7 @@
 #include "map/panel_map.h"
 #include "packing/panel_packing.h"
 #include "rail_text/panel_text.h"
+#include "picture/panel_picture.h"
 #include "paths/build_path.h"
 #include "paths/output_file.h"
 #include "paths/output_lock.h"
@@ -40,8 +41,8 @@ bool same_file(const std::string& a, const std::string& b) {
 }
 
 // The files a run can write into the output directory, the marker first; a new output joins
-// here. The map and the assembly files are written only on request, but a killed run may have
-// left their temporaries.
+// here. The map, the assembly files and the pictures are written only on request, but a killed
+// run may have left their temporaries.
 std::vector<std::string> output_paths(const job& j) {
   std::vector<std::string> paths{j.panel_path("file.txt")};
   for (const layer& l : j.panel_board.layers) paths.push_back(j.panel_path(l.file));
@@ -49,6 +50,8 @@ std::vector<std::string> output_paths(const job& j) {
   paths.push_back(j.panel_path(panel_map_file));
   paths.push_back(j.panel_path(placement_file));
   paths.push_back(j.panel_path(bom_file));
+  paths.push_back(j.panel_path(top_picture_file));
+  paths.push_back(j.panel_path(bottom_picture_file));
   return paths;
 }
 
@@ -138,8 +141,9 @@ void job::run() {
         t.merged = all_layers || copper;
         // The board's edge, where it has one, is its box; else its outer copper films are.
         t.makes_box = outline ? &l == outline : copper;
-        // A frame with a gap mills the boards out along their edges; packing keeps them clear.
-        t.drawn = (want_map || frame_has_gap(*this) || pack) && &l == outline;
+        // A frame with a gap mills the boards out along their edges; packing keeps them clear;
+        // the pictures cut the substrate along them.
+        t.drawn = (want_map || want_picture || frame_has_gap(*this) || pack) && &l == outline;
         t.path = layer_path(b, l);
         first = false;
         scans.submit(std::move(t));
@@ -174,6 +178,8 @@ void job::assemble() {
   for (const std::string& out : outputs) {
     if (!want_map && requested(out, panel_map_file)) continue;
     if (!assembly && (requested(out, placement_file) || requested(out, bom_file))) continue;
+    if (!want_picture && (requested(out, top_picture_file) || requested(out, bottom_picture_file)))
+      continue;
     written.push_back(out);
   }
   for (const std::string& out : outputs) written.push_back(out + temporary_suffix);
@@ -293,6 +299,8 @@ void job::assemble() {
   if (all_layers && error_count() == errors_before) write_gerber_job_file(*this);
   // The map pictures a complete panel only.
   if (want_map && error_count() == errors_before) write_map(parts ? &*parts : nullptr);
+  // The pictures are drawn from the films and drill files of a complete panel only.
+  if (want_picture && error_count() == errors_before) write_panel_pictures(*this);
 
   // The previous panel is replaced only by a complete new one.
   if (error_count() == errors_before)

@@ -12,7 +12,7 @@ script=$repo/tools/install-deps
 fail=0
 
 build="cmake g++ pkg-config nlohmann-json3-dev libboost-dev libzip-dev"
-tests="libgtest-dev gerbv groff-base man-db dpkg-dev file python3 chromium libxml2-utils lintian"
+tests="libgtest-dev gerbv groff-base man-db dpkg-dev file python3 chromium libxml2-utils lintian zlib1g-dev"
 fuzz="clang-14 libclang-rt-14-dev"
 
 # options | installed packages (blank-separated) | the command expected, or nothing.
@@ -29,7 +29,7 @@ done <<TABLE
 |cmake g++|apt-get install -y --no-install-recommends pkg-config nlohmann-json3-dev libboost-dev libzip-dev
 |$build|
 |$build lintian gerbv|
---tests|$build lintian gerbv|apt-get install -y --no-install-recommends libgtest-dev groff-base man-db dpkg-dev file python3 chromium libxml2-utils
+--tests|$build lintian gerbv|apt-get install -y --no-install-recommends libgtest-dev groff-base man-db dpkg-dev file python3 chromium libxml2-utils zlib1g-dev
 --tests|$build $tests|
 --tests|cmake-data g++-12 $tests|apt-get install -y --no-install-recommends $build
 --tests --fuzz|$build $tests clang-14|apt-get install -y --no-install-recommends libclang-rt-14-dev

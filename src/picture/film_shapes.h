@@ -1,0 +1,95 @@
+// The shapes that a Gerber film makes: its flashes, draws and regions as filled contours, in
+// film order with their polarity, for pictures of the panel and checks of its copper.
+#pragma once
+
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lengths/units.h"
+
+/// A point in the film's unit (inches or millimetres), Y upward.
+struct shape_point {
+  double x = 0;
+  double y = 0;
+};
+
+/// One edge of a contour, from the end of the edge before it (or the contour's start) to `to`:
+/// straight, or an arc about `centre`.
+struct shape_edge {
+  shape_edge() = default;
+  /// A straight edge.
+  shape_edge(shape_point end) : to(end) {}
+  /// An arc when `is_arc`.
+  shape_edge(shape_point end, bool is_arc, bool ccw, shape_point about)
+      : to(end), arc(is_arc), counter_clockwise(ccw), centre(about) {}
+  shape_point to;
+  bool arc = false;
+  bool counter_clockwise = true;
+  shape_point centre;
+};
+
+/// A closed contour: its start and its edges, the last of which ends at the start.
+struct shape_contour {
+  shape_point start;
+  std::vector<shape_edge> edges;
+};
+
+/// One object of the film, an area filled by the non-zero rule: its outer contours run
+/// counter-clockwise, the holes inside them clockwise, so that the objects of one polarity run
+/// drawn together make their union.
+struct film_shape {
+  std::vector<shape_contour> contours;
+  /// The same area told as the path of a round aperture, where it is one (a circle's flash, a
+  /// round aperture's draw), so that a picture may draw it as a stroke with round ends: from
+  /// `from` to `to`, straight or along an arc about `centre` (a whole turn when the ends are
+  /// one point), `radius` half the aperture's diameter.
+  struct round_path {
+    shape_point from;
+    shape_point to;
+    double radius = 0;
+    bool arc = false;
+    bool counter_clockwise = true;
+    shape_point centre;
+  };
+  std::optional<round_path> stroke;
+};
+
+/// Receives a film's objects in film order.
+class shape_sink {
+ public:
+  virtual ~shape_sink() = default;
+  /// A run of objects of one polarity begins: dark (LPD) adds to the image, clear (LPC)
+  /// removes from what the film made before it. The first run is dark unless said otherwise.
+  virtual void polarity(bool dark) = 0;
+  /// One object of the current run.
+  virtual void shape(const film_shape& s) = 0;
+};
+
+/// What the reading of a film found.
+struct film_shape_reading {
+  /// Empty when every statement was drawn, else why the film cannot be drawn.
+  std::string refusal;
+  /// The film's unit and the decimals of its coordinates.
+  length_unit unit = length_unit::inch;
+  int decimals = 3;
+  /// How many objects it made.
+  std::size_t objects = 0;
+};
+
+/// Reads the film open in `in` (RS-274X: apertures of every standard kind and macros with every
+/// primitive, draws, arcs in both quadrant modes, regions, polarity) and hands its objects to
+/// `sink`. Safe on any thread.
+film_shape_reading read_film_shapes(std::istream& in, shape_sink& sink);
+
+/// The area a round aperture of `radius` sweeps along a straight draw from `a` to `b`.
+film_shape round_draw(shape_point a, shape_point b, double radius);
+
+/// The signed area of a contour, positive when it runs counter-clockwise.
+double contour_signed_area(const shape_contour& c);
+/// The contour run the other way round.
+shape_contour reversed_contour(const shape_contour& c);
+/// The points of a contour with its arcs replaced by chords no farther than `tolerance` from
+/// them; the start is not repeated at the end.
+std::vector<shape_point> contour_points(const shape_contour& c, double tolerance);
