@@ -14,7 +14,7 @@
 set -u
 bin=$(realpath "$1"); case_dir=$(realpath "$2"); scratch=$3; bless=${4:-}
 rm -rf "$scratch" && mkdir -p "$scratch" || exit 2
-[ -d "$case_dir/input" ] && cp -r "$case_dir/input/." "$scratch/"
+[ -d "$case_dir/input" ] && cp -rp "$case_dir/input/." "$scratch/"
 args="job.txt"
 [ -f "$case_dir/args" ] && args=$(cat "$case_dir/args")
 cd "$scratch" || exit 2
@@ -70,11 +70,12 @@ fi
 leftovers=$(find . -name '*.tmp' | head -5)
 if [ -n "$leftovers" ]; then echo "temporary files left: $leftovers"; fail=1; fi
 
-# The same run on one core: the passes then use one thread.
+# The same run on one core: the passes then use one thread. Both copies of the inputs keep
+# the files' times, so that the Gerber job file's date, the newest input's, is the same.
 if [ ! -f "$case_dir/run" ] && command -v taskset >/dev/null && taskset -c 0 true 2>/dev/null; then
   single="$scratch.one-core"
   rm -rf "$single" && mkdir -p "$single" || exit 2
-  [ -d "$case_dir/input" ] && cp -r "$case_dir/input/." "$single/"
+  [ -d "$case_dir/input" ] && cp -rp "$case_dir/input/." "$single/"
   # shellcheck disable=SC2086
   (cd "$single" && taskset -c 0 "$bin" $args >"$single/.stdout" 2>"$single/.stderr")
   single_status=$?
