@@ -25,6 +25,11 @@ struct panel_format {
   std::int64_t from_mils(std::int64_t mils) const {
     return convert_length(mils, 3, length_unit::inch, unit, decimals);
   }
+  /// A length in nanometres in the panel's unit: the nearest unit of its last digit, halves
+  /// away from zero; for whole thousandths the same as `from_mils`.
+  std::int64_t from_nm(std::int64_t nm) const { return nm_to_length(nm, unit, decimals); }
+  /// A coordinate in the panel's unit as nanometres, to the nearest one.
+  std::int64_t to_nm(std::int64_t value) const { return length_to_nm(value, decimals, unit); }
   /// Whether the panel writes thousandths of an inch, as without a "panel_format" line.
   bool in_mils() const { return unit == length_unit::inch && decimals == 3; }
   /// True when a coordinate in the panel's unit can be written: in at most I + D digits where

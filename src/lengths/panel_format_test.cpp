@@ -35,5 +35,26 @@ TEST(PanelFormat, ConvertsThousandthsToThePanelUnit) {
   EXPECT_EQ(in26.from_mils(1500), 1500000);
   EXPECT_EQ(in26.from(400000, 6, length_unit::mm), 15748);
   EXPECT_FALSE(in26.in_mils());
+  // Nanometres: exact where the format holds them, else the nearest, halves away from zero;
+  // whole thousandths as `from_mils` gives them in every format.
+  struct row {
+    panel_format format;
+    std::int64_t nm;
+    std::int64_t written;
+  } rows[] = {
+      {mm46, 55000000, 55000000},  // 55 mm, which no whole thousandth holds
+      {{length_unit::mm, 4, 3, true}, 1499, 1},  // micrometres: 1.499 to the nearest
+      {{length_unit::mm, 4, 3, true}, -1500, -2},  // a half, away from zero
+      {{length_unit::mm, 4, 3, true}, 49500000, 49500},
+      {in26, 1000, 39},  // 1 um is 39.37 millionths of an inch
+      {{length_unit::inch, 3, 3, true}, 100, 0},  // 0.0001 mm on inches of three decimals
+      {panel_format{}, 55000000, 2165},
+      {panel_format{}, -12700, -1},
+      {panel_format{}, 12699, 0},
+  };
+  for (const row& r : rows) EXPECT_EQ(r.format.from_nm(r.nm), r.written) << r.nm;
+  for (const panel_format& f : {mm46, in26, panel_format{}, panel_format{length_unit::mm, 3, 3, true}})
+    for (std::int64_t mils : {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, std::int64_t{7}, std::int64_t{1234567}, std::int64_t{-2147483648}})
+      EXPECT_EQ(f.from_nm(mils * 25400), f.from_mils(mils)) << mils;
   EXPECT_TRUE(panel_format{}.in_mils());
 }

@@ -97,7 +97,6 @@ std::int64_t mils_to_mm_e4(std::int64_t mils) {
 }
 
 std::int64_t mils_to_nm(std::int64_t mils) {
-  constexpr std::int64_t nm_per_mil = 25400;
   if (mils > INT64_MAX / nm_per_mil) return INT64_MAX;
   if (mils < INT64_MIN / nm_per_mil) return INT64_MIN;
   return mils * nm_per_mil;
@@ -179,4 +178,45 @@ std::int64_t convert_length(std::int64_t value, int decimals, length_unit from, 
                                       : static_cast<std::uint64_t>(value);
   std::uint64_t rounded = ratio_rounded(magnitude, numerator, denominator);
   return value < 0 ? -static_cast<std::int64_t>(rounded) : static_cast<std::int64_t>(rounded);
+}
+
+namespace {
+
+// magnitude * numerator / denominator to the nearest integer, halves away from zero, the sign
+// of `value` kept; held at the int64 limits.
+std::int64_t signed_ratio(std::int64_t value, std::uint64_t numerator, std::uint64_t denominator) {
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                      : static_cast<std::uint64_t>(value);
+  std::uint64_t rounded = ratio_rounded(magnitude, numerator, denominator);
+  return value < 0 ? -static_cast<std::int64_t>(rounded) : static_cast<std::int64_t>(rounded);
+}
+
+// Nanometres in one unit of the last of `decimals` digits of `unit`, as a fraction reduced by
+// the powers of ten: numerator over denominator.
+void nm_per_digit(length_unit unit, int decimals, std::uint64_t* numerator,
+                  std::uint64_t* denominator) {
+  // One millimetre is 10^6 nm, one inch 254 * 10^5 nm.
+  int power = unit == length_unit::mm ? 6 : 5;
+  std::uint64_t factor = unit == length_unit::mm ? 1 : 254;
+  if (decimals <= power) {
+    *numerator = factor * power_of_ten(power - decimals);
+    *denominator = 1;
+  } else {
+    *numerator = factor;
+    *denominator = power_of_ten(decimals - power);
+  }
+}
+
+}  // namespace
+
+std::int64_t nm_to_length(std::int64_t nm, length_unit unit, int decimals) {
+  std::uint64_t numerator, denominator;
+  nm_per_digit(unit, decimals, &numerator, &denominator);
+  return signed_ratio(nm, denominator, numerator);
+}
+
+
+float nm_to_inches(std::int64_t nm) {
+  if (nm % nm_per_mil == 0) return static_cast<float>(nm / nm_per_mil) / 1000;
+  return static_cast<float>(static_cast<double>(nm) / static_cast<double>(nm_per_inch));
 }

@@ -39,6 +39,14 @@ std::int64_t length_to_mils(std::int64_t value, int decimals, length_unit unit);
 /// thousandth is 0.0254 mm); lengths beyond any panel are held at the int64 limits.
 std::int64_t mils_to_mm_e4(std::int64_t mils);
 
+/// The job's lengths are whole nanometres, in which thousandths of an inch and millimetres
+/// with up to six decimals are exact.
+constexpr std::int64_t nm_per_mil = 25400;
+/// Nanometres in one millimetre.
+constexpr std::int64_t nm_per_mm = 1000000;
+/// Nanometres in one inch.
+constexpr std::int64_t nm_per_inch = 25400000;
+
 /// A length in thousandths of an inch as nanometres, exact (one thousandth is 25 400 nm);
 /// lengths beyond any panel are held at the int64 limits.
 std::int64_t mils_to_nm(std::int64_t mils);
@@ -47,6 +55,24 @@ std::int64_t mils_to_nm(std::int64_t mils);
 /// the nearest nanometre, halves away from zero, computed exactly; values beyond int64 are
 /// held at its limits.
 std::int64_t length_to_nm(std::int64_t value, int decimals, length_unit unit);
+
+/// Brings a length in nanometres to `unit` with `decimals` decimal digits (0 to 9): the nearest
+/// unit of that digit, halves away from zero, computed exactly.
+std::int64_t nm_to_length(std::int64_t nm, length_unit unit, int decimals);
+
+/// True when a length in nanometres lies within the signed 32-bit range of thousandths of an
+/// inch, the range of every length of a job.
+inline bool within_mil_range(std::int64_t nm) {
+  return nm >= -std::int64_t{2147483648} * nm_per_mil && nm <= std::int64_t{2147483647} * nm_per_mil;
+}
+
+/// A length in nanometres as the nearest thousandth of an inch, halves away from zero.
+inline std::int64_t nm_to_mils(std::int64_t nm) { return nm_to_length(nm, length_unit::inch, 3); }
+
+/// A size in nanometres as inches, kept as the 32-bit float that aperture and tool tables
+/// compare: a size of whole thousandths as those thousandths over 1000 in float, as a size of
+/// the job always was.
+float nm_to_inches(std::int64_t nm);
 
 /// A size in millimetres as inches: divided by 25.4 in double, kept as the 32-bit float that
 /// aperture and tool tables compare. A size read in double keeps the digits that make a

@@ -175,3 +175,53 @@ TEST(LengthToNm, ExactInBothUnits) {
   EXPECT_EQ(mils_to_nm(-1000), -25400000);
   EXPECT_EQ(mils_to_nm(INT64_MAX / 1000), INT64_MAX);
 }
+
+// Nanometres from each unit and back by each format's rule: exact where the unit holds the
+// length, else the nearest, halves away from zero; the int64 ends held.
+TEST(Units, NanometresBothWays) {
+  struct row {
+    std::int64_t value;
+    int decimals;
+    length_unit unit;
+    std::int64_t nm;
+  } in[] = {
+      {1, 3, length_unit::inch, 25400},
+      {-1, 3, length_unit::inch, -25400},
+      {15, 4, length_unit::inch, 38100},
+      {1, 6, length_unit::inch, 25},   // 25.4 nm
+      {3, 6, length_unit::inch, 76},   // 76.2 nm
+      {5, 7, length_unit::inch, 13},   // 12.7 nm, the half away from zero
+      {-5, 7, length_unit::inch, -13},
+      {55, 0, length_unit::mm, 55000000},
+      {495, 1, length_unit::mm, 49500000},
+      {1, 6, length_unit::mm, 1},
+      {5, 7, length_unit::mm, 1},
+      {4, 7, length_unit::mm, 0},
+      {INT64_MAX, 0, length_unit::mm, INT64_MAX},
+      {INT64_MIN + 1, 3, length_unit::inch, INT64_MIN},
+  };
+  for (const row& r : in)
+    EXPECT_EQ(length_to_nm(r.value, r.decimals, r.unit), r.nm) << r.value << " " << r.decimals;
+  struct out_row {
+    std::int64_t nm;
+    length_unit unit;
+    int decimals;
+    std::int64_t value;
+  } out[] = {
+      {25400, length_unit::inch, 3, 1},
+      {12700, length_unit::inch, 3, 1},
+      {12699, length_unit::inch, 3, 0},
+      {-12700, length_unit::inch, 3, -1},
+      {1000000, length_unit::inch, 6, 39370},  // 39370.08
+      {55000000, length_unit::mm, 6, 55000000},
+      {55000000, length_unit::mm, 3, 55000},
+      {500, length_unit::mm, 3, 1},
+      {499, length_unit::mm, 3, 0},
+      {INT64_MAX, length_unit::inch, 9, INT64_MAX},  // far beyond: held
+  };
+  for (const out_row& r : out)
+    EXPECT_EQ(nm_to_length(r.nm, r.unit, r.decimals), r.value) << r.nm << " " << r.decimals;
+  // Every whole thousandth comes back from nanometres as itself.
+  for (std::int64_t mils : {0LL, 1LL, -1LL, 2147483647LL, -2147483648LL})
+    EXPECT_EQ(nm_to_mils(mils_to_nm(mils)), mils);
+}
