@@ -51,6 +51,7 @@ void print_usage(std::ostream& out) {
          "  copies NAME COUNT    COUNT copies of board NAME for the pack line to place\n"
          "  hole_offset X Y      added to every hole of the panel drill file\n"
          "  panel_offset X Y     read and kept; changes nothing\n"
+         "  units mil|mm|in      the unit of plain numbers after it (default mil)\n"
          "  map                  also write map.svg, a picture of the panel\n"
          "  picture              also write top.svg and bottom.svg, both sides of the panel\n"
          "  drill_header         begin the panel drill file with a header of its format\n"

@@ -146,8 +146,9 @@ void job::film_pass1_placements(const std::string& layer_name) {
   ordered_pipeline<place*, pass1_reading> pass(
       threads, 2 * static_cast<std::size_t>(threads),
       [&](place*& p) {
-        log_debug("placing board %s at %d,%d (%d) on layer %s", p->board->name.c_str(), p->xofs,
-                  p->yofs, p->extra, layer_name.c_str());
+        log_debug("placing board %s at %d,%d (%d) on layer %s", p->board->name.c_str(),
+                  static_cast<int>(nm_to_mils(p->xofs)), static_cast<int>(nm_to_mils(p->yofs)), static_cast<int>(nm_to_mils(p->extra)),
+                  layer_name.c_str());
         return read_pass1(*this, *p->board, layer_name, p->quarter_turns);
       },
       [&](pass1_reading& r) {

@@ -152,8 +152,9 @@ void job::film_pass2(const std::string& layer_name) {
         break;
       case pass2_step::start:
       case pass2_step::unopened:
-        log_debug("merging board %s at %d,%d (%d) on layer %s", b.name.c_str(), s.p->xofs,
-                  s.p->yofs, s.p->extra, layer_name.c_str());
+        log_debug("merging board %s at %d,%d (%d) on layer %s", b.name.c_str(),
+                  static_cast<int>(nm_to_mils(s.p->xofs)), static_cast<int>(nm_to_mils(s.p->yofs)),
+                  static_cast<int>(nm_to_mils(s.p->extra)), layer_name.c_str());
         log_debug("filename=%s", s.path.c_str());
         if (s.what == pass2_step::unopened)
           log_system_error(s.error, "film_pass2: can't open %s", s.path.c_str());
@@ -168,7 +169,9 @@ void job::film_pass2(const std::string& layer_name) {
   auto hand_on = [&](pass2_step& s) {
     if (s.what == pass2_step::unopened) stopped = true;
     if (s.what == pass2_step::start) {
-      write_formatted(out, "G04 merging %s at %d,%d *\n", s.path.c_str(), s.p->xofs, s.p->yofs);
+      // The offsets to the nearest thousandth of an inch, as this comment has always given them.
+      write_formatted(out, "G04 merging %s at %d,%d *\n", s.path.c_str(),
+                      static_cast<int>(nm_to_mils(s.p->xofs)), static_cast<int>(nm_to_mils(s.p->yofs)));
       // A board that left the polarity clear must not erase the next one.
       if (start.polarity && *start.polarity != "LPD") {
         out << "%LPD*%\n";

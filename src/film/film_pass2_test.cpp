@@ -59,8 +59,8 @@ class FilmPass2 : public scratch_test {
     place& p = j_.places.back();
     p.owner = &j_;
     p.board = &b;
-    p.xofs = xofs;
-    p.yofs = yofs;
+    p.xofs = xofs * nm_per_mil;  // thousandths, as the place line's plain numbers
+    p.yofs = yofs * nm_per_mil;
     p.extra = extra;
   }
 

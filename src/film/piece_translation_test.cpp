@@ -64,8 +64,8 @@ class PieceTranslation : public scratch_test {
     board_layer_.y_decimals = 4;
     board_layer_.dcode_map[10] = 10;
     board_layer_.dcode_map[11] = 12;
-    place_.xofs = 500;
-    place_.yofs = -300;
+    place_.xofs = 500 * nm_per_mil;
+    place_.yofs = -300 * nm_per_mil;
   }
 
   // The films translated whole one after the other, as film pass 2 writes them.

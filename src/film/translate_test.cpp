@@ -32,8 +32,8 @@ class Translate : public testing::Test {
     board_layer_.dcode_map[11] = 10;
     board_layer_.dcode_map[20] = 120;
     board_layer_.dcode_map[999] = 999;
-    place_.xofs = 1000;
-    place_.yofs = 2000;
+    place_.xofs = 1000 * nm_per_mil;
+    place_.yofs = 2000 * nm_per_mil;
   }
   void TearDown() override { reset_param_mode(); }
 
@@ -347,8 +347,8 @@ TEST_F(Translate, StatesTheModesAFilmStartsInWhereTheBoardsBeforeLeftOthers) {
   for (const row& r : rows) {
     // The panel's point starts at the board's origin: the rows are about the modes.
     draw_modes modes;
-    modes.x = place_.x_shift();
-    modes.y = place_.y_shift();
+    modes.x = place_.panel_x_shift();
+    modes.y = place_.panel_y_shift();
     run(r.before, &modes);
     translated t = run(r.film, &modes);
     EXPECT_EQ(t.out, r.panel) << r.why;
@@ -637,7 +637,7 @@ TEST_F(Translate, MovesToTheBoardsOriginInThePanelFormat) {
   draw_modes modes;
   EXPECT_EQ(run("X10000D01*\n", &modes).out, "X25400000Y50800000D02*\nX50800000D01*\n");
   j_.format = *read_panel_format("mm", "2.3", &bad);
-  place_.xofs = 4000;  // 101.6 mm: beyond 2 integer digits
+  place_.xofs = 4000 * nm_per_mil;  // 101.6 mm: beyond 2 integer digits
   draw_modes fresh;
   translated t = run("D03*\n", &fresh);
   EXPECT_EQ(t.err, "do_translate: coordinate out of range D03\n");
@@ -646,7 +646,7 @@ TEST_F(Translate, MovesToTheBoardsOriginInThePanelFormat) {
 
 TEST_F(Translate, RefusesATurnedCoordinateOutOfRange) {
   place_.quarter_turns = 1;
-  place_.xofs = 2147483000;
+  place_.xofs = 2147483000 * nm_per_mil;
   translated t = run("X10Y-10000000D01*");
   EXPECT_EQ(t.err, "do_translate: coordinate out of range X10Y-10000000D01\n");
   EXPECT_EQ(t.out.find("X-"), std::string::npos) << t.out;

@@ -51,7 +51,7 @@ bool cut_outlines(job& j) {
 // True when F's corners fit the 32-bit range and the digits of the panel's format.
 bool fits_panel(const job& j, const film_box& f) {
   for (std::int64_t v : {f.xmin, f.ymin, f.xmax, f.ymax})
-    if (!fits_int32(v) || !j.format.fits(j.format.from_mils(v))) return false;
+    if (!within_mil_range(v) || !j.format.fits(j.format.from_nm(v))) return false;
   return true;
 }
 
@@ -128,7 +128,7 @@ bool frame_panel(job& j) {
   for (const vscore_line& line : vscore_lines(*j.frame, layout.boxes)) {
     const placed_box* cut = board_cut_by(line, layout.boxes);
     if (!cut) continue;
-    log_error("frame: a v-score line at %s would cut board %s", vscore_place(line).c_str(),
+    log_error("frame: a v-score line at %s would cut board %s", vscore_place(line, j.unit).c_str(),
               cut->where->board->name.c_str());
     return false;
   }

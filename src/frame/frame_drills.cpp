@@ -7,25 +7,22 @@
 
 namespace {
 
-// Adds unplated holes of `diameter` thousandths of an inch at `marks` (points in thousandths,
-// with x and y) to `npth`. The table holds inches, the holes panel thousandths of an inch; with
-// a panel format of its own, the holes and the diameter that decides the tool are in the
-// panel's unit. False (after the error) when the tool table is full or a hole leaves the
+// Adds unplated holes of `diameter` nanometres at `marks` (points in nanometres, with x and y)
+// to `npth`. The table holds inches, the holes the panel's unit; with a panel format of its
+// own, the diameter that decides the tool is in the panel's unit too. False (after the error) when the tool table is full or a hole leaves the
 // panel's 32 bits (in a millimetre panel of six decimals 2147 mm at most).
 template <typename marks_type>
 bool add_frame_holes(job& j, layer& npth, std::int64_t diameter, const marks_type& marks) {
   const panel_format& f = j.format;
-  int slot = j.add_drill(npth, nullptr, 0, static_cast<float>(diameter) / 1000,
-                         f.given ? convert_length(diameter, 3, length_unit::inch, f.unit,
-                                                  size_decimals)
-                                 : 0);
+  int slot = j.add_drill(npth, nullptr, 0, nm_to_inches(diameter),
+                         f.given ? nm_to_length(diameter, f.unit, size_decimals) : 0);
   if (slot < 0) {
     log_error("frame: too many tools in %s", npth.file.c_str());
     return false;
   }
   for (const auto& m : marks) {
-    std::int64_t x = f.given ? f.from_mils(m.x) : m.x;
-    std::int64_t y = f.given ? f.from_mils(m.y) : m.y;
+    std::int64_t x = f.from_nm(m.x);
+    std::int64_t y = f.from_nm(m.y);
     if (!fits_int32(x) || !fits_int32(y)) {
       log_error("do_drills: coordinate out of range");
       return false;

@@ -28,16 +28,17 @@ tooling add_in(const char* unit, const char* digits) {
     j.format = *read_panel_format(unit, digits, &bad);
   }
   panel_frame f;
-  f.width = 200;
+  // The job's lengths are nanometres.
+  f.width = 200 * nm_per_mil;
   f.rails = frame_rails::x;
   film_box inner;
   inner.xmin = 0;
   inner.ymin = 0;
-  inner.xmax = 2000;
-  inner.ymax = 1600;
+  inner.xmax = 2000 * nm_per_mil;
+  inner.ymax = 1600 * nm_per_mil;
   frame_boards(f, inner);
   j.frame = f;
-  j.tooling_holes = tooling_request{125, 100};
+  j.tooling_holes = tooling_request{125 * nm_per_mil, 100 * nm_per_mil};
   layer& npth = *j.panel_board.find_layer("npth");
   EXPECT_TRUE(add_tooling_holes(j, npth));
   tooling t;

@@ -42,8 +42,8 @@ bool is_mask_side(const std::string& name) { return name == "top_mask" || name =
 // The size of the flashes that film `name` gets for the fiducials, 0 for none.
 float fiducial_size(const job& j, const std::string& name) {
   if (!j.fiducials) return 0;
-  if (is_copper_side(name)) return static_cast<float>(j.fiducials->diameter) / 1000;
-  if (is_mask_side(name)) return static_cast<float>(j.fiducials->opening) / 1000;
+  if (is_copper_side(name)) return nm_to_inches(j.fiducials->diameter);
+  if (is_mask_side(name)) return nm_to_inches(j.fiducials->opening);
   return 0;
 }
 
@@ -85,8 +85,8 @@ void select(std::ostream& out, const layer& panel, const aperture& a, polarity_s
 
 }  // namespace
 
-std::string panel_coordinate(const panel_format& format, std::int64_t mils) {
-  return std::to_string(format.from_mils(mils));
+std::string panel_coordinate(const panel_format& format, std::int64_t nm) {
+  return std::to_string(format.from_nm(nm));
 }
 
 void add_frame_layer_names(const job& j, std::vector<std::string>& names) {

@@ -2,16 +2,27 @@
 
 #include <array>
 
+#include "lengths/units.h"
+
 namespace {
 
+// Half a rail's width: a width of whole thousandths of an inch keeps its centre on the lower
+// or left of its two middle thousandths where the count is odd; any other is halved exactly (to
+// the nanometre).
+std::int64_t half_width(std::int64_t width) {
+  std::int64_t half = width / 2;
+  if (width % nm_per_mil == 0) half -= half % nm_per_mil;
+  return half;
+}
+
 // A mark on rail `rail` at `distance` from its lower or left end (`from_start`) or its other
-// end; the centre of an odd width lies on the lower or left of the two middle thousandths.
+// end, centred across the rail.
 rail_mark mark_on(const panel_frame& frame, int rail, bool from_start, std::int64_t distance) {
   const film_box r = mark_rails(frame)[rail];
   if (marks_on_x_rails(frame))
-    return {from_start ? r.xmin + distance : r.xmax - distance, r.ymin + (r.ymax - r.ymin) / 2,
+    return {from_start ? r.xmin + distance : r.xmax - distance, r.ymin + half_width(r.ymax - r.ymin),
             rail};
-  return {r.xmin + (r.xmax - r.xmin) / 2, from_start ? r.ymin + distance : r.ymax - distance,
+  return {r.xmin + half_width(r.xmax - r.xmin), from_start ? r.ymin + distance : r.ymax - distance,
           rail};
 }
 

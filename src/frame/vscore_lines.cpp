@@ -49,6 +49,6 @@ const placed_box* board_cut_by(const vscore_line& line, const std::vector<placed
   return nullptr;
 }
 
-std::string vscore_place(const vscore_line& line) {
-  return (line.vertical ? "x=" : "y=") + std::to_string(line.at);
+std::string vscore_place(const vscore_line& line, job_unit unit) {
+  return (line.vertical ? "x=" : "y=") + message_length(line.at, unit);
 }

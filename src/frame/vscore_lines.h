@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "job/panel_frame.h"
+#include "lengths/length_word.h"
 #include "layout/panel_layout.h"
 
 /// One V-score line: at X = `at` from F's bottom to its top (`vertical`), or at Y = `at` from
@@ -31,4 +32,4 @@ std::vector<vscore_line> edge_to_edge_lines(const std::vector<placed_box>& boxes
 const placed_box* board_cut_by(const vscore_line& line, const std::vector<placed_box>& boxes);
 
 /// Where a line stands, as its messages give it: "x=1234" or "y=1234".
-std::string vscore_place(const vscore_line& line);
+std::string vscore_place(const vscore_line& line, job_unit unit);

@@ -24,8 +24,9 @@ TEST(VscoreLines, AtTheBoxesSidesButNotFsEdges) {
   std::vector<vscore_line> lines = vscore_lines(f, grid);
   std::vector<std::string> places;
   for (const vscore_line& l : lines) {
-    places.push_back(vscore_place(l));
-    EXPECT_EQ(board_cut_by(l, grid), nullptr) << vscore_place(l);
+    // The boxes are in thousandths here; the messages take nanometres.
+    places.push_back(vscore_place({l.vertical, l.at * 25400}, job_unit::mil));
+    EXPECT_EQ(board_cut_by(l, grid), nullptr) << l.at;
   }
   EXPECT_EQ(places, (std::vector<std::string>{"x=1000", "y=0", "y=800", "y=1600"}));
   f.rails = frame_rails::all;
@@ -40,7 +41,8 @@ TEST(VscoreLines, ALineThroughABoardIsFound) {
   EXPECT_EQ(board_cut_by({true, 600}, rows), &rows[0]);
   EXPECT_EQ(board_cut_by({true, 1000}, rows), nullptr);
   EXPECT_EQ(board_cut_by({false, 800}, rows), nullptr);
-  EXPECT_EQ(vscore_place({false, -200}), "y=-200");
+  EXPECT_EQ(vscore_place({false, -200 * 25400}, job_unit::mil), "y=-200");
+  EXPECT_EQ(vscore_place({true, 2500000}, job_unit::mm), "x=2.5");
 }
 
 }  // namespace

@@ -7,16 +7,17 @@
 namespace {
 
 // A dimension word that must be above zero; false after the error.
-bool read_size(const std::string& keyword, const std::string& word, int* mils) {
-  if (!read_length_word(word, mils)) return false;
-  if (*mils > 0) return true;
+bool read_size(const std::string& keyword, const std::string& word, job_unit unit,
+               std::int64_t* nm) {
+  if (!read_length_word(word, unit, nm)) return false;
+  if (*nm > 0) return true;
   log_error("load job: bad %s size %s", keyword.c_str(), word.c_str());
   return false;
 }
 
 bool read_frame(job& j, const std::vector<std::string>& words) {
-  int width;
-  if (!read_size(words[0], words[1], &width)) return false;
+  std::int64_t width;
+  if (!read_size(words[0], words[1], j.unit, &width)) return false;
   frame_rails rails = frame_rails::all;
   std::size_t at = 2;
   if (words.size() > at && words[at] != "gap") {
@@ -30,13 +31,13 @@ bool read_frame(job& j, const std::vector<std::string>& words) {
     }
     ++at;
   }
-  int gap = 0;
+  std::int64_t gap = 0;
   if (words.size() > at) {
     if (words[at] != "gap" || words.size() != at + 2) {
       log_error("load job: bad frame %s", words[at].c_str());
       return false;
     }
-    if (!read_size("gap", words[at + 1], &gap)) return false;
+    if (!read_size("gap", words[at + 1], j.unit, &gap)) return false;
   }
   panel_frame frame;
   frame.width = width;
@@ -61,8 +62,8 @@ bool read_vscore(job& j, const std::vector<std::string>& words) {
 
 bool read_fiducials(job& j, const std::vector<std::string>& words) {
   fiducial_request f;
-  if (!read_size(words[0], words[1], &f.diameter) ||
-      !read_size(words[0], words[2], &f.opening) || !read_length_word(words[3], &f.distance))
+  if (!read_size(words[0], words[1], j.unit, &f.diameter) ||
+      !read_size(words[0], words[2], j.unit, &f.opening) || !read_length_word(words[3], j.unit, &f.distance))
     return false;
   j.fiducials = f;
   return true;
@@ -70,7 +71,7 @@ bool read_fiducials(job& j, const std::vector<std::string>& words) {
 
 bool read_tooling_holes(job& j, const std::vector<std::string>& words) {
   tooling_request t;
-  if (!read_size(words[0], words[1], &t.diameter) || !read_length_word(words[2], &t.distance))
+  if (!read_size(words[0], words[1], j.unit, &t.diameter) || !read_length_word(words[2], j.unit, &t.distance))
     return false;
   j.tooling_holes = t;
   return true;

@@ -15,17 +15,17 @@ class FrameLines : public scratch_test {};
 
 // The frame's lines as a job holds them, one text for a table.
 std::string describe(const job& j) {
+  auto length = [](std::int64_t nm) { return length_word_text(nm, job_unit::mil); };
   std::string s;
   if (j.frame)
-    s += "frame " + std::to_string(j.frame->width) +
+    s += "frame " + length(j.frame->width) +
          (j.frame->rails == frame_rails::x ? " x" : j.frame->rails == frame_rails::y ? " y" : " all");
   if (j.vscore) s += j.vscore->on_outline ? "; vscore outline" : "; vscore";
   if (j.fiducials)
-    s += "; fiducials " + std::to_string(j.fiducials->diameter) + " " +
-         std::to_string(j.fiducials->opening) + " " + std::to_string(j.fiducials->distance);
+    s += "; fiducials " + length(j.fiducials->diameter) + " " + length(j.fiducials->opening) +
+         " " + length(j.fiducials->distance);
   if (j.tooling_holes)
-    s += "; tooling " + std::to_string(j.tooling_holes->diameter) + " " +
-         std::to_string(j.tooling_holes->distance);
+    s += "; tooling " + length(j.tooling_holes->diameter) + " " + length(j.tooling_holes->distance);
   return s;
 }
 
@@ -40,7 +40,7 @@ TEST_F(FrameLines, ReadWithTheirRefusals) {
       {"all_layers\nframe 200\nvscore\n", "frame 200 all; vscore", ""},
       {"frame 5.08mm y\nvscore outline\nfiducials 1mm 2mm 300\ntooling_holes .125in 100\n"
        "all_layers\n",
-       "frame 200 y; vscore outline; fiducials 39 79 300; tooling 125 100", ""},
+       "frame 200 y; vscore outline; fiducials 1mm 2mm 300; tooling 125 100", ""},
       {"all_layers\nframe 100 x\nframe 300 all\n", "frame 300 all", ""},
       {"frame 200\nvscore\n", "frame 200 all; vscore", ""},
       {"all_layers\ntooling_holes 125 100\n", "; tooling 125 100",

@@ -17,8 +17,8 @@ class GapLines : public scratch_test {};
 // The frame's gap and the tab lines as a job holds them.
 std::string describe(const job& j) {
   std::string s;
-  if (j.frame) s += "gap " + std::to_string(j.frame->gap);
-  for (const std::string& line : tab_lines(j.tab_lines)) s += "; " + line;
+  if (j.frame) s += "gap " + std::to_string(j.frame->gap / nm_per_mil);
+  for (const std::string& line : tab_lines(j.tab_lines, j.unit)) s += "; " + line;
   return s;
 }
 

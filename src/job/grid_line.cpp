@@ -2,6 +2,7 @@
 
 #include "base/text_input.h"
 #include "lengths/length_word.h"
+#include "lengths/units.h"
 
 namespace {
 
@@ -18,17 +19,14 @@ bool read_count(const std::string& word, int* count) {
 }
 
 // An offset or a spacing, a length as a place line reads its offsets, in range.
-bool read_offset(const std::string& word, std::int64_t* value) {
-  int mils;
-  if (parse_length_word(word, &mils) != length_word::read) return false;
-  *value = mils;
-  return true;
+bool read_offset(const std::string& word, job_unit unit, std::int64_t* value) {
+  return parse_length_word(word, unit, value) == length_word::read;
 }
 
 }  // namespace
 
-const std::string* read_grid_words(const std::vector<std::string>& words, grid_line* grid,
-                                   bool* unknown) {
+const std::string* read_grid_words(const std::vector<std::string>& words, job_unit unit,
+                                   grid_line* grid, bool* unknown) {
   // A word where a clause would stand that is no clause word.
   auto stray = [&](const std::string& word) {
     if (unknown) *unknown = word != "space" && word != "at" && word != "rotate";
@@ -47,20 +45,20 @@ const std::string* read_grid_words(const std::vector<std::string>& words, grid_l
     if (clause == "space" && !spaced) {
       spaced = true;
       if (i + 1 >= words.size()) return &clause;
-      if (!read_offset(words[i + 1], &grid->space_x)) return &words[i + 1];
+      if (!read_offset(words[i + 1], unit, &grid->space_x)) return &words[i + 1];
       grid->space_y = grid->space_x;
       i += 2;
       // A second number, when the next word is no clause word and no mistyped one.
       if (i < words.size() && words[i] != "at" && words[i] != "rotate" &&
           !(is_letter(words[i][0]))) {
-        if (!read_offset(words[i], &grid->space_y)) return &words[i];
+        if (!read_offset(words[i], unit, &grid->space_y)) return &words[i];
         ++i;
       }
     } else if (clause == "at" && !moved) {
       moved = true;
       if (i + 2 >= words.size()) return &clause;
-      if (!read_offset(words[i + 1], &grid->at_x)) return &words[i + 1];
-      if (!read_offset(words[i + 2], &grid->at_y)) return &words[i + 2];
+      if (!read_offset(words[i + 1], unit, &grid->at_x)) return &words[i + 1];
+      if (!read_offset(words[i + 2], unit, &grid->at_y)) return &words[i + 2];
       i += 3;
     } else if (clause == "rotate") {
       // The last clause: every copy turns alike.
@@ -75,20 +73,20 @@ const std::string* read_grid_words(const std::vector<std::string>& words, grid_l
   return nullptr;
 }
 
-std::optional<int> grid_offset(std::int64_t start, std::int64_t low, std::int64_t high,
-                               std::int64_t space, int index) {
-  // Every operation is checked: the box is bounded by the number reader, not by the 32 bits
-  // of an offset.
+std::optional<std::int64_t> grid_offset(std::int64_t start, std::int64_t low, std::int64_t high,
+                                        std::int64_t space, int index) {
+  // Every operation is checked: the box is bounded by the number reader, not by the range of
+  // an offset.
   if (index == 0) {
-    if (!fits_int32(start)) return std::nullopt;
-    return static_cast<int>(start);
+    if (!within_mil_range(start)) return std::nullopt;
+    return start;
   }
   std::int64_t size;
   std::int64_t step;
   std::int64_t offset;
   if (__builtin_sub_overflow(high, low, &size) || __builtin_add_overflow(size, space, &step) ||
       __builtin_mul_overflow(step, static_cast<std::int64_t>(index), &offset) ||
-      __builtin_add_overflow(offset, start, &offset) || !fits_int32(offset))
+      __builtin_add_overflow(offset, start, &offset) || !within_mil_range(offset))
     return std::nullopt;
-  return static_cast<int>(offset);
+  return offset;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "lengths/length_word.h"
+
 /// Most columns, and most rows, of one grid.
 constexpr int grid_count_limit = 1000;
 
@@ -15,7 +17,7 @@ struct grid_line {
   std::string text;
   int columns = 1;
   int rows = 1;
-  /// The gaps between neighbouring copies' boxes, in panel thousandths of an inch.
+  /// The gaps between neighbouring copies' boxes, in nanometres.
   std::int64_t space_x = 0;
   std::int64_t space_y = 0;
   /// The offsets of the lower-left copy.
@@ -34,10 +36,12 @@ struct grid_line {
 /// word or one without its numbers, a word after the rotation, or null when the line is read.
 /// The rotation's word is kept as it stands, for the caller to read. `unknown`, when given, is
 /// set when the word returned stands where a clause would and is none of the clause words.
-const std::string* read_grid_words(const std::vector<std::string>& words, grid_line* grid,
-                                   bool* unknown = nullptr);
+/// Lengths without a unit of their own are in `unit`.
+const std::string* read_grid_words(const std::vector<std::string>& words, job_unit unit,
+                                   grid_line* grid, bool* unknown = nullptr);
 
 /// The offset of copy `index` along one axis: `start` plus `index` steps of the box's size
-/// along it (`high` - `low`) and `space`; none when it leaves the signed 32-bit range.
-std::optional<int> grid_offset(std::int64_t start, std::int64_t low, std::int64_t high,
-                               std::int64_t space, int index);
+/// along it (`high` - `low`) and `space`, in nanometres; none when it leaves the signed 32-bit
+/// range of thousandths of an inch.
+std::optional<std::int64_t> grid_offset(std::int64_t start, std::int64_t low, std::int64_t high,
+                                        std::int64_t space, int index);

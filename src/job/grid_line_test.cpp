@@ -19,10 +19,11 @@ class GridLine : public scratch_test {};
 std::string read_line(const std::string& line) {
   grid_line grid;
   const std::vector<std::string> words = split_words(line.c_str());
-  if (const std::string* bad = read_grid_words(words, &grid)) return "bad " + *bad;
+  if (const std::string* bad = read_grid_words(words, job_unit::mil, &grid)) return "bad " + *bad;
+  auto length = [](std::int64_t nm) { return length_word_text(nm, job_unit::mil); };
   return std::to_string(grid.columns) + "x" + std::to_string(grid.rows) + " space " +
-         std::to_string(grid.space_x) + "," + std::to_string(grid.space_y) + " at " +
-         std::to_string(grid.at_x) + "," + std::to_string(grid.at_y) + " counts " +
+         length(grid.space_x) + "," + length(grid.space_y) + " at " + length(grid.at_x) + "," +
+         length(grid.at_y) + " counts " +
          grid.columns_word + "," + grid.rows_word +
          (grid.rotation_word.empty() ? "" : " rotate " + grid.rotation_word);
 }
@@ -79,9 +80,12 @@ TEST_F(GridLine, OffsetsStepByTheBoxAndTheSpace) {
   struct row {
     std::int64_t start, low, high, space;
     int index;
-    std::optional<int> offset;
+    std::optional<std::int64_t> offset;
   };
   const std::int64_t big = INT64_MAX;
+  // The rows are in thousandths; the offsets are nanometres. Lengths far beyond every panel
+  // stay as they are.
+  auto nm = [](std::int64_t v) { return v > -(1LL << 40) && v < (1LL << 40) ? v * 25400 : v; };
   const row rows[] = {
       {0, 0, 1000, 0, 0, 0},
       {0, 0, 1000, 0, 1, 1000},
@@ -98,7 +102,9 @@ TEST_F(GridLine, OffsetsStepByTheBoxAndTheSpace) {
       {0, 0, big / 2, 0, 999, std::nullopt},
   };
   for (const row& r : rows) {
-    EXPECT_EQ(grid_offset(r.start, r.low, r.high, r.space, r.index), r.offset)
+    std::optional<std::int64_t> expected;
+    if (r.offset) expected = nm(*r.offset);
+    EXPECT_EQ(grid_offset(nm(r.start), nm(r.low), nm(r.high), nm(r.space), r.index), expected)
         << r.start << " + " << r.index << " x (" << r.high << " - " << r.low << " + " << r.space
         << ")";
   }

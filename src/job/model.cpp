@@ -48,11 +48,11 @@ std::string job::layer_path(const board& b, const layer& l) const {
 }
 
 std::int64_t place::panel_x_shift() const {
-  return owner ? owner->format.from_mils(x_shift()) : x_shift();
+  return owner ? owner->format.from_nm(x_shift()) : nm_to_mils(x_shift());
 }
 
 std::int64_t place::panel_y_shift() const {
-  return owner ? owner->format.from_mils(y_shift()) : y_shift();
+  return owner ? owner->format.from_nm(y_shift()) : nm_to_mils(y_shift());
 }
 
 std::string job::panel_path(const std::string& file) const { return output_dir + "/" + file; }

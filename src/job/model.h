@@ -16,6 +16,7 @@
 #include "drill/drill_format.h"
 #include "drill/drill_reading.h"
 #include "panel_drill/tool_table.h"
+#include "lengths/length_word.h"
 #include "lengths/panel_format.h"
 #include "lengths/units.h"
 #include "film/aperture.h"
@@ -167,10 +168,11 @@ struct place {
   /// Number of the place line within its load.
   int seq;
   ::board* board = nullptr;
-  int xofs = 0;
-  int yofs = 0;
-  /// Third number of the place line; carried along only.
-  int extra = 0;
+  /// The offsets of the place line, in nanometres.
+  std::int64_t xofs = 0;
+  std::int64_t yofs = 0;
+  /// Third number of the place line, in nanometres; carried along only.
+  std::int64_t extra = 0;
   /// The grid line whose copy this placement is, or null for a place line; the copy's column
   /// from the left and row from the bottom.
   const grid_line* grid = nullptr;
@@ -195,7 +197,7 @@ struct place {
   /// What the placement adds to the board's (turned) Y coordinates: the offset and the shift.
   std::int64_t y_shift() const { return yofs + shift().y; }
   /// What the placement adds to the board's coordinates in the panel's unit and decimals: the
-  /// offset and the shift, kept in thousandths of an inch, converted by the panel's rule.
+  /// offset and the shift, kept in nanometres, converted by the panel's rule.
   std::int64_t panel_x_shift() const;
   /// The same for Y.
   std::int64_t panel_y_shift() const;
@@ -206,10 +208,10 @@ struct place {
   }
 };
 
-/// An X, Y pair of offsets.
+/// An X, Y pair of offsets, in nanometres.
 struct offset_pair {
-  int x = 0;
-  int y = 0;
+  std::int64_t x = 0;
+  std::int64_t y = 0;
 };
 
 /// The last layer-polarity statement written into a panel film, if any.
@@ -250,6 +252,10 @@ struct job {
   bool allow_overlap = false;
   /// A top-level "all_layers" line: the panel gets every layer of the placed boards.
   bool all_layers = false;
+  /// The unit of the job's plain numbers, from a "units" line; thousandths of an inch without.
+  job_unit unit = job_unit::mil;
+  /// A "units" line gave it; the job writer writes it back.
+  bool unit_given = false;
   /// The unit and digits of the panel's films and drill files, from a "panel_format" line.
   panel_format format;
   /// A "frame" line: rails around the boards; with it the V-score lines, fiducials and tooling

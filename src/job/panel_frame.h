@@ -10,8 +10,8 @@
 /// the left and right (two rails along Y).
 enum class frame_rails { all, x, y };
 
-/// The frame: the width and sides the job gives, and the boxes the run finds, in panel
-/// thousandths of an inch.
+/// The frame: the width and sides the job gives, and the boxes the run finds, in
+/// nanometres.
 struct panel_frame {
   std::int64_t width = 0;
   frame_rails rails = frame_rails::all;
@@ -32,15 +32,15 @@ struct vscore_request {
 /// A "fiducials" line: copper flashes of `diameter` with mask openings of `opening`, at
 /// `distance` from the rails' ends.
 struct fiducial_request {
-  int diameter = 0;
-  int opening = 0;
-  int distance = 0;
+  std::int64_t diameter = 0;
+  std::int64_t opening = 0;
+  std::int64_t distance = 0;
 };
 
 /// A "tooling_holes" line: unplated holes of `diameter` at `distance` from the rails' ends.
 struct tooling_request {
-  int diameter = 0;
-  int distance = 0;
+  std::int64_t diameter = 0;
+  std::int64_t distance = 0;
 };
 
 /// The frame around `inner` with its width, gap and sides: `inner` and `outer` set, F being U

@@ -87,9 +87,20 @@ bool next_job_line(std::istream& in, std::string& line) {
 }
 
 // The offset pair of a "panel_offset" or "hole_offset" line, unchanged on an error.
-void read_offsets(const std::vector<std::string>& words, offset_pair* offsets) {
-  int x, y;
-  if (read_length_word(words[1], &x) && read_length_word(words[2], &y)) *offsets = {x, y};
+void read_offsets(const std::vector<std::string>& words, job_unit unit, offset_pair* offsets) {
+  std::int64_t x, y;
+  if (read_length_word(words[1], unit, &x) && read_length_word(words[2], unit, &y))
+    *offsets = {x, y};
+}
+
+// The keywords of the lines that hold lengths, which a "units" line must come before.
+bool holds_lengths(const std::string& keyword) {
+  static const char* const keywords[] = {"place",     "grid",          "panel_offset", "hole_offset",
+                                         "frame",     "fiducials",     "tooling_holes", "tabs",
+                                         "mill",      "mouse_bites"};
+  for (const char* k : keywords)
+    if (keyword == k) return true;
+  return false;
 }
 
 // The word of an "origin" line; none (after the error) when it names no origin.
@@ -151,6 +162,7 @@ void job::read(std::istream& in) {
   std::optional<message_place> where;
   if (!jobfile.empty()) where.emplace(jobfile, "", [] { return lines_read; });
   int seq = 1;
+  bool lengths_read = false;  // a line with lengths came, which a "units" line must precede
   std::string line;
   while (next_job_line(in, line)) {
     const char* text = line.c_str();
@@ -166,7 +178,21 @@ void job::read(std::istream& in) {
       log_error("load job: missing argument for %s", keyword.c_str());
       return true;
     };
-    if (keyword == "board") {
+    if (holds_lengths(keyword)) lengths_read = true;
+    if (keyword == "units") {
+      if (missing(1)) continue;
+      std::optional<job_unit> given = read_job_unit(words[1]);
+      if (!given) {
+        log_error("load job: bad units %s", words[1].c_str());
+      } else if (unit_given) {
+        log_error("load job: units given twice");
+      } else if (lengths_read) {
+        log_error("load job: units after a length");
+      } else {
+        unit = *given;
+        unit_given = true;
+      }
+    } else if (keyword == "board") {
       if (!missing(1)) add_board(in, words[1], args >= 2 ? &words[2] : nullptr);
     } else if (keyword == "place") {
       // The fourth number, carried along only, may be left out; a rotation follows the
@@ -208,9 +234,9 @@ void job::read(std::istream& in) {
     } else if (keyword == "output") {
       if (!missing(1)) set_output(words[1]);
     } else if (keyword == "panel_offset") {
-      if (!missing(2)) read_offsets(words, &panel_offset);
+      if (!missing(2)) read_offsets(words, unit, &panel_offset);
     } else if (keyword == "hole_offset") {
-      if (!missing(2)) read_offsets(words, &hole_offset);
+      if (!missing(2)) read_offsets(words, unit, &hole_offset);
     } else if (keyword == "map") {
       want_map = true;
     } else if (keyword == "picture") {
@@ -228,7 +254,7 @@ void job::read(std::istream& in) {
         format = *given;
       else
         log_error("load job: bad panel format %s", bad->c_str());
-    } else if (!read_frame_line(*this, words) && !read_tab_line(tab_lines, words)) {
+    } else if (!read_frame_line(*this, words) && !read_tab_line(tab_lines, words, unit)) {
       unrecognized(false, keyword, top_level_keywords);
     }
   }
@@ -357,8 +383,9 @@ void job::add_place(int seq, const std::string& name, const std::string& x, cons
                     const std::string& extra, const std::string* degrees) {
   log_debug("place: boardname=%s xofs=%s", name.c_str(), x.c_str());
   board* b = &placed_board(name);
-  int xv, yv, ev;
-  if (!read_length_word(x, &xv) || !read_length_word(y, &yv) || !read_length_word(extra, &ev))
+  std::int64_t xv, yv, ev;
+  if (!read_length_word(x, unit, &xv) || !read_length_word(y, unit, &yv) ||
+      !read_length_word(extra, unit, &ev))
     return;
   std::optional<int> turns = degrees ? quarter_turns_of(*degrees) : 0;
   if (!turns) {

@@ -16,6 +16,8 @@ namespace {
 
 // What a job holds, one line per record, for comparing whole models in a table.
 std::string describe(const job& j) {
+  // Lengths as the job writer gives them: whole thousandths plain, others in millimetres.
+  auto length = [&j](std::int64_t nm) { return length_word_text(nm, j.unit); };
   std::string s = "output " + j.output_name + " in " + j.output_dir + "\n";
   for (const board& b : j.boards) {
     s += "board " + b.name + " " + b.source + ":";
@@ -24,10 +26,10 @@ std::string describe(const job& j) {
     s += "\n";
   }
   for (const place& p : j.places)
-    s += "place#" + std::to_string(p.seq) + " " + p.board->name + " " + std::to_string(p.xofs) +
-         " " + std::to_string(p.yofs) + " " + std::to_string(p.extra) + "\n";
-  s += "offsets " + std::to_string(j.panel_offset.x) + "," + std::to_string(j.panel_offset.y) +
-       " " + std::to_string(j.hole_offset.x) + "," + std::to_string(j.hole_offset.y) + "\n";
+    s += "place#" + std::to_string(p.seq) + " " + p.board->name + " " + length(p.xofs) + " " +
+         length(p.yofs) + " " + length(p.extra) + "\n";
+  s += "offsets " + length(j.panel_offset.x) + "," + length(j.panel_offset.y) + " " +
+       length(j.hole_offset.x) + "," + length(j.hole_offset.y) + "\n";
   if (j.want_map) s += "map\n";
   return s;
 }
@@ -152,7 +154,7 @@ TEST_F(Reader, ReadsValidJobTexts) {
        "place a 000000000000000000000000000042 -0000000000000000000000000000001 \"5\"\n"
        "panel_offset -3.2mm .5in\nhole_offset 1in -0.0005in\n",
        "output panel in /panel\nboard a unknown:\nplace#1 a 1000 -3 0\nplace#2 a 7 1500 0\n"
-       "place#3 a 1 2 0\nplace#4 a 42 -1 5\noffsets -126,500 1000,-1\n"},
+       "place#3 a 1 2 0\nplace#4 a 42 -1 5\noffsets -3.2mm,500 1000,-0.0127mm\n"},
       {"origin lines: corner, file, the last of a block wins, words after it passed over",
        "board a\norigin corner\nlayer top t\n/board\nboard b\norigin file extra\n/board\n"
        "board c\norigin corner\norigin file\n/board\nboard d\n/board\n",
@@ -503,7 +505,7 @@ TEST_F(Reader, ReadsRotations) {
   for (size_t k = 0; k < 6; ++k) {
     EXPECT_EQ(j.places[k].quarter_turns, turns[k]) << k;
     EXPECT_EQ(j.places[k].rotation_given, given[k]) << k;
-    EXPECT_EQ(j.places[k].extra, 3) << k;
+    EXPECT_EQ(j.places[k].extra, 3 * nm_per_mil) << k;
   }
 }
 
@@ -558,7 +560,7 @@ TEST_F(Reader, LongLinesAreReadWhole) {
   EXPECT_EQ(j.boards[0].layers[0].file, long_file);
   EXPECT_EQ(j.output_name, std::string(6000, 'o'));
   ASSERT_EQ(j.places.size(), 1u);
-  EXPECT_EQ(j.places[0].xofs, 1);
+  EXPECT_EQ(j.places[0].xofs, nm_per_mil);
 }
 
 // A job file with CR LF line ends loads exactly like the same file with LF.

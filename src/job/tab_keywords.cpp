@@ -9,20 +9,21 @@
 namespace {
 
 // A dimension word that must be above zero; false after the error.
-bool read_size(const std::string& keyword, const std::string& word, std::int64_t* mils) {
-  int value;
-  if (!read_length_word(word, &value)) return false;
+bool read_size(const std::string& keyword, const std::string& word, job_unit unit,
+               std::int64_t* nm) {
+  std::int64_t value;
+  if (!read_length_word(word, unit, &value)) return false;
   if (value <= 0) {
     log_error("load job: bad %s size %s", keyword.c_str(), word.c_str());
     return false;
   }
-  *mils = value;
+  *nm = value;
   return true;
 }
 
-bool read_tabs(tab_request& r, const std::vector<std::string>& words) {
+bool read_tabs(tab_request& r, const std::vector<std::string>& words, job_unit unit) {
   tab_rules rules;
-  if (!read_size(words[0], words[1], &rules.width)) return false;
+  if (!read_size(words[0], words[1], unit, &rules.width)) return false;
   std::size_t at = 2;
   if (at < words.size() && words[at] != "max") {
     const std::string& w = words[at];
@@ -40,26 +41,26 @@ bool read_tabs(tab_request& r, const std::vector<std::string>& words) {
       log_error("load job: bad tabs %s", words[at].c_str());
       return false;
     }
-    if (!read_size("tabs max", words[at + 1], &rules.max_gap)) return false;
+    if (!read_size("tabs max", words[at + 1], unit, &rules.max_gap)) return false;
   }
   r.tabs = rules;
   return true;
 }
 
-bool read_mill(tab_request& r, const std::vector<std::string>& words) {
+bool read_mill(tab_request& r, const std::vector<std::string>& words, job_unit unit) {
   std::int64_t diameter;
-  if (!read_size(words[0], words[1], &diameter)) return false;
+  if (!read_size(words[0], words[1], unit, &diameter)) return false;
   r.mill = diameter;
   return true;
 }
 
-bool read_mouse_bites(tab_request& r, const std::vector<std::string>& words) {
+bool read_mouse_bites(tab_request& r, const std::vector<std::string>& words, job_unit unit) {
   bite_rules rules;
-  if (!read_size(words[0], words[1], &rules.diameter) || !read_size(words[0], words[2], &rules.pitch))
+  if (!read_size(words[0], words[1], unit, &rules.diameter) || !read_size(words[0], words[2], unit, &rules.pitch))
     return false;
   if (words.size() > 3) {
-    int inset;
-    if (!read_length_word(words[3], &inset)) return false;
+    std::int64_t inset;
+    if (!read_length_word(words[3], unit, &inset)) return false;
     if (inset < 0) {
       log_error("load job: bad mouse_bites inset %s", words[3].c_str());
       return false;
@@ -80,11 +81,11 @@ bool read_mouse_bites(tab_request& r, const std::vector<std::string>& words) {
 
 std::int64_t tab_request::mill_diameter() const { return mill ? *mill : default_mill_diameter; }
 
-bool read_tab_line(tab_request& r, const std::vector<std::string>& words) {
+bool read_tab_line(tab_request& r, const std::vector<std::string>& words, job_unit unit) {
   struct line_kind {
     const char* keyword;
     std::size_t needed;  // words after the keyword
-    bool (*read)(tab_request&, const std::vector<std::string>&);
+    bool (*read)(tab_request&, const std::vector<std::string>&, job_unit);
   };
   static const line_kind kinds[] = {
       {"tabs", 1, read_tabs}, {"mill", 1, read_mill}, {"mouse_bites", 2, read_mouse_bites}};
@@ -93,25 +94,25 @@ bool read_tab_line(tab_request& r, const std::vector<std::string>& words) {
     if (words.size() - 1 < k.needed)
       log_error("load job: missing argument for %s", k.keyword);
     else
-      k.read(r, words);
+      k.read(r, words, unit);
     return true;
   }
   return false;
 }
 
-std::vector<std::string> tab_lines(const tab_request& r) {
+std::vector<std::string> tab_lines(const tab_request& r, job_unit unit) {
+  auto length = [unit](std::int64_t nm) { return length_word_text(nm, unit); };
   std::vector<std::string> lines;
   if (r.tabs) {
-    std::string line = "tabs " + std::to_string(r.tabs->width);
+    std::string line = "tabs " + length(r.tabs->width);
     if (r.tabs->count > 0) line += " " + std::to_string(r.tabs->count);
-    if (r.tabs->max_gap != tab_rules{}.max_gap) line += " max " + std::to_string(r.tabs->max_gap);
+    if (r.tabs->max_gap != tab_rules{}.max_gap) line += " max " + length(r.tabs->max_gap);
     lines.push_back(line);
   }
-  if (r.mill) lines.push_back("mill " + std::to_string(*r.mill));
+  if (r.mill) lines.push_back("mill " + length(*r.mill));
   if (r.bites) {
-    std::string line =
-        "mouse_bites " + std::to_string(r.bites->diameter) + " " + std::to_string(r.bites->pitch);
-    if (r.bites->inset != 0) line += " " + std::to_string(r.bites->inset);
+    std::string line = "mouse_bites " + length(r.bites->diameter) + " " + length(r.bites->pitch);
+    if (r.bites->inset != 0) line += " " + length(r.bites->inset);
     lines.push_back(line);
   }
   return lines;

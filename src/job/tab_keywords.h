@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lengths/length_word.h"
 #include "milling/mouse_bites.h"
 #include "milling/panel_tabs.h"
 
@@ -24,7 +25,8 @@ struct tab_request {
 
 /// True when `words` is one of the tab lines, which is then read into `r` (after the error
 /// when a word is bad or missing); false for any other keyword.
-bool read_tab_line(tab_request& r, const std::vector<std::string>& words);
+bool read_tab_line(tab_request& r, const std::vector<std::string>& words, job_unit unit);
 
 /// The job-file lines that give `r` back, in the order "tabs", "mill", "mouse_bites".
-std::vector<std::string> tab_lines(const tab_request& r);
+/// Lengths are written in `unit`.
+std::vector<std::string> tab_lines(const tab_request& r, job_unit unit);

@@ -17,7 +17,7 @@ reading read_lines(const std::vector<std::vector<std::string>>& lines) {
   std::vector<log_record> records;
   {
     log_capture held(&records);
-    for (const auto& words : lines) EXPECT_TRUE(read_tab_line(r.request, words));
+    for (const auto& words : lines) EXPECT_TRUE(read_tab_line(r.request, words, job_unit::mil));
   }
   for (const log_record& rec : records) r.messages += rec.text + "\n";
   return r;
@@ -33,16 +33,18 @@ TEST(TabKeywords, ReadAndWrittenBack) {
       {{{"tabs", "120", "max", "600"}}, {"tabs 120 max 600"}},
       {{{"tabs", "3.048mm", "2", "max", "0.5in"}}, {"tabs 120 2 max 500"}},
       {{{"mouse_bites", "20", "30"}}, {"mouse_bites 20 30"}},
-      {{{"mouse_bites", "0.5mm", "0.75mm", "5"}}, {"mouse_bites 20 30 5"}},
+      // Lengths in millimetres that are no whole thousandths are written back as given.
+      {{{"mouse_bites", "0.5mm", "0.75mm", "5"}}, {"mouse_bites 0.5mm 0.75mm 5"}},
   };
   for (const row& r : rows) {
     reading got = read_lines(r.lines);
     EXPECT_EQ(got.messages, "") << r.written.front();
-    EXPECT_EQ(tab_lines(got.request), r.written);
+    EXPECT_EQ(tab_lines(got.request, job_unit::mil), r.written);
   }
-  EXPECT_EQ(read_lines({{"mill", "2mm"}}).request.mill_diameter(), 79);
-  EXPECT_EQ(read_lines({}).request.mill_diameter(), 80);
-  EXPECT_EQ(read_lines({{"tabs", "120"}}).request.tabs->max_gap, 400);
+  // Nanometres: 2 mm exactly, the defaults 0.080 in and 0.400 in.
+  EXPECT_EQ(read_lines({{"mill", "2mm"}}).request.mill_diameter(), 2000000);
+  EXPECT_EQ(read_lines({}).request.mill_diameter(), 80 * 25400);
+  EXPECT_EQ(read_lines({{"tabs", "120"}}).request.tabs->max_gap, 400 * 25400);
 }
 
 TEST(TabKeywords, BadWordsRefused) {
@@ -71,7 +73,7 @@ TEST(TabKeywords, BadWordsRefused) {
     EXPECT_FALSE(got.request.tabs || got.request.mill || got.request.bites) << r.message;
   }
   tab_request untouched;
-  EXPECT_FALSE(read_tab_line(untouched, {"frame", "200"}));
+  EXPECT_FALSE(read_tab_line(untouched, {"frame", "200"}, job_unit::mil));
 }
 
 }  // namespace

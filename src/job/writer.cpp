@@ -29,26 +29,30 @@ void job::save(const std::string& filename) {
   if (drill_header) out << "drill_header\n";
   if (allow_overlap) out << "allow_overlap\n";
   if (all_layers) out << "all_layers\n";
+  // Before every line whose plain numbers it governs.
+  if (unit_given) out << "units " << job_unit_word(unit) << "\n";
+  auto length = [this](std::int64_t nm) { return length_word_text(nm, unit); };
   if (format.given) out << "panel_format " << panel_format_words(format) << "\n";
   if (frame) {
     const char* rails = frame->rails == frame_rails::x ? " x" : frame->rails == frame_rails::y ? " y" : "";
-    out << "frame " << frame->width << rails;
-    if (frame->gap > 0) out << " gap " << frame->gap;
+    out << "frame " << length(frame->width) << rails;
+    if (frame->gap > 0) out << " gap " << length(frame->gap);
     out << "\n";
   }
   if (vscore) out << (vscore->on_outline ? "vscore outline\n" : "vscore\n");
   if (fiducials)
-    out << "fiducials " << fiducials->diameter << " " << fiducials->opening << " "
-        << fiducials->distance << "\n";
+    out << "fiducials " << length(fiducials->diameter) << " " << length(fiducials->opening)
+        << " " << length(fiducials->distance) << "\n";
   if (tooling_holes)
-    out << "tooling_holes " << tooling_holes->diameter << " " << tooling_holes->distance << "\n";
-  for (const std::string& line : ::tab_lines(tab_lines)) out << line << "\n";
+    out << "tooling_holes " << length(tooling_holes->diameter) << " "
+        << length(tooling_holes->distance) << "\n";
+  for (const std::string& line : ::tab_lines(tab_lines, unit)) out << line << "\n";
   if (pack) out << pack->text << "\n";
   for (const rail_text_request& t : texts) {
     static const char* const aligns[] = {"left", "centre", "right"};
     out << "text \"" << t.text << "\" on " << t.layer;
     if (!t.rail.empty()) out << " at " << t.rail << " " << aligns[static_cast<int>(t.align)];
-    out << " size " << t.size << "\n";
+    out << " size " << length(t.size) << "\n";
   }
   for (const board& b : boards) {
     out << "board " << b.name << " " << b.source << "\n";
@@ -82,11 +86,12 @@ void job::save(const std::string& filename) {
     if (p.copies) {
       if (p.packed)
         out << packed_place_line(p) << "\n";
-      else if (p.extra == 1)
+      else if (p.extra == nm_per_mil)
         out << p.copies->text << "\n";
       continue;
     }
-    out << "place " << p.board->name << " " << p.xofs << " " << p.yofs << " " << p.extra;
+    out << "place " << p.board->name << " " << length(p.xofs) << " " << length(p.yofs) << " "
+        << length(p.extra);
     if (p.rotation_given) out << " rotate " << turn_degrees(p.quarter_turns);
     out << "\n";
   }

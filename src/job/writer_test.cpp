@@ -225,7 +225,7 @@ TEST_F(Writer, NeverLoadedJobHasNoOutputLine) {
   built.boards.back().add_layer("top", "t.gbr");
   built.places.emplace_back(1);
   built.places.back().board = &built.boards.back();
-  built.places.back().xofs = -4;
+  built.places.back().xofs = -4 * nm_per_mil;
   built.save("saved.txt");
   EXPECT_EQ(file_text("saved.txt"), "board b s\nlayer top t.gbr\n/board\nplace b -4 0 0\n");
 }

@@ -6,5 +6,5 @@
 struct board;
 
 /// The box whose lower-left corner `origin corner` puts at a placement's offsets, and whose
-/// size a grid steps by: the board's box from the extents scan.
-const film_box& placing_box(const board& b);
+/// size a grid steps by: the board's box from the extents scan, in nanometres.
+film_box placing_box(const board& b);

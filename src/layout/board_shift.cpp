@@ -17,7 +17,7 @@ bool job::shift_boards() {
   for (board& b : boards) {
     b.shift = board_shift{};
     if (!placed_by_corner(b)) continue;
-    const film_box& box = placing_box(b);
+    const film_box box = placing_box(b);
     if (box.empty()) {
       bool placed = std::any_of(places.begin(), places.end(),
                                 [&](const place& p) { return p.board == &b; });
@@ -36,7 +36,7 @@ bool job::shift_boards() {
   for (place& p : places) {
     p.turned_shift = board_shift{};
     if (p.quarter_turns == 0 || !p.board || !placed_by_corner(*p.board)) continue;
-    film_box box = turned_box(p.board->box, p.quarter_turns);
+    film_box box = turned_box(placing_box(*p.board), p.quarter_turns);
     p.turned_shift = {-box.xmin, -box.ymin};
   }
   return true;

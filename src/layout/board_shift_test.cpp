@@ -39,8 +39,8 @@ class BoardShift : public scratch_test {
     place& p = j_.places.back();
     p.owner = &j_;
     p.board = &b;
-    p.xofs = x;
-    p.yofs = y;
+    p.xofs = x * nm_per_mil;
+    p.yofs = y * nm_per_mil;
     return p;
   }
   // Runs shift_boards; its result and standard error.
@@ -68,21 +68,22 @@ TEST_F(BoardShift, CornerBoardsMoveTheirLowerLeftCornerToTheOffsets) {
   plain.shift = {12, 34};  // left from an earlier assembly
   EXPECT_EQ(shift(), std::make_pair(true, std::string()));
 
-  EXPECT_EQ(far.shift.x, -3937);
-  EXPECT_EQ(far.shift.y, 4724);
+  // Shifts are nanometres; the placements' shifts below come back in the panel's thousandths.
+  EXPECT_EQ(far.shift.x, -3937 * nm_per_mil);
+  EXPECT_EQ(far.shift.y, 4724 * nm_per_mil);
   EXPECT_EQ(plain.shift.x, 0);
   EXPECT_EQ(plain.shift.y, 0);
   EXPECT_EQ(file.shift.x, 0);
   EXPECT_EQ(file.shift.y, 0);
-  EXPECT_EQ(a.x_shift() + far.box.xmin, 0);
-  EXPECT_EQ(a.y_shift() + far.box.ymin, 0);
-  EXPECT_EQ(b.x_shift() + far.box.xmin, 3000);
-  EXPECT_EQ(b.y_shift() + far.box.ymin, -7);
-  EXPECT_EQ(c.x_shift(), 900);
-  EXPECT_EQ(d.y_shift(), 2);
+  EXPECT_EQ(a.panel_x_shift() + far.box.xmin, 0);
+  EXPECT_EQ(a.panel_y_shift() + far.box.ymin, 0);
+  EXPECT_EQ(b.panel_x_shift() + far.box.xmin, 3000);
+  EXPECT_EQ(b.panel_y_shift() + far.box.ymin, -7);
+  EXPECT_EQ(c.panel_x_shift(), 900);
+  EXPECT_EQ(d.panel_y_shift(), 2);
   // 64 bits: an offset at the end of the 32-bit range and a shift beyond it
-  EXPECT_EQ(e.x_shift(), 2147483647LL + 3000000000LL);
-  EXPECT_EQ(e.y_shift(), -2147483648LL - 4000000000LL);
+  EXPECT_EQ(e.panel_x_shift(), 2147483647LL + 3000000000LL);
+  EXPECT_EQ(e.panel_y_shift(), -2147483648LL - 4000000000LL);
 }
 
 // A placed corner board without film coordinates stops the assembly; an unplaced one does
@@ -104,7 +105,7 @@ TEST_F(BoardShift, APlacedCornerBoardNeedsFilmCoordinates) {
 // shifted value: a film beyond it comes back into it, an offset near its end leaves it.
 TEST_F(BoardShift, FilmsAndHolesTakeTheShiftBeforeTheRangeCheck) {
   board& b = add_board("b", board_origin::corner, {});
-  b.shift = {-3000000000, 10};
+  b.shift = {-3000000000 * nm_per_mil, 10 * nm_per_mil};
   place& p = add_place(b, 1000, 2000);
   layer film("top");
   film.x_decimals = 3;
@@ -135,7 +136,7 @@ TEST_F(BoardShift, FilmsAndHolesTakeTheShiftBeforeTheRangeCheck) {
 
   board& holes = add_board("holes", board_origin::corner, {});
   holes.add_layer("drill", "holes.drl");
-  holes.shift = {-3937, 4724};
+  holes.shift = {-3937 * nm_per_mil, 4724 * nm_per_mil};
   write_file("holes/holes.drl", "M48\nINCH\nT01C0.035\n%\nT01\nX3937Y-4724\nX5118Y-3543\nM30\n");
   testing::internal::CaptureStderr();
   j_.drill_pass(j_.panel_board, holes, add_place(holes, 3000, 0));
@@ -148,7 +149,7 @@ TEST_F(BoardShift, FilmsAndHolesTakeTheShiftBeforeTheRangeCheck) {
   EXPECT_EQ(slot.hits[1].y, 1181);
 
   // A hole that the shift moves out of the 32-bit range ends the pass.
-  holes.shift = {2147483000, 0};
+  holes.shift = {2147483000 * nm_per_mil, 0};
   write_file("holes/holes.drl", "M48\nINCH\nT01C0.035\n%\nT01\nX1000Y0\nM30\n");
   testing::internal::CaptureStderr();
   j_.drill_pass(j_.panel_board, holes, add_place(holes, 0, 0));
@@ -174,18 +175,18 @@ TEST_F(BoardShift, TurnedPlacementsShiftByTheTurnedBox) {
   by_file.quarter_turns = 1;
   EXPECT_EQ(shift(), std::make_pair(true, std::string()));
 
-  EXPECT_EQ(plain.x_shift(), -3937);
-  EXPECT_EQ(plain.y_shift(), 4724);
+  EXPECT_EQ(plain.panel_x_shift(), -3937);
+  EXPECT_EQ(plain.panel_y_shift(), 4724);
   // Turned by 90 the box is [3543, 4724] x [3937, 5118].
-  EXPECT_EQ(quarter.x_shift(), 2000 - 3543);
-  EXPECT_EQ(quarter.y_shift(), 500 - 3937);
+  EXPECT_EQ(quarter.panel_x_shift(), 2000 - 3543);
+  EXPECT_EQ(quarter.panel_y_shift(), 500 - 3937);
   // By 180 it is [-5118, -3937] x [3543, 4724]; by 270 [-4724, -3543] x [-5118, -3937].
-  EXPECT_EQ(half.x_shift(), 5118);
-  EXPECT_EQ(half.y_shift(), -3543);
-  EXPECT_EQ(three.x_shift(), 10 + 4724);
-  EXPECT_EQ(three.y_shift(), 20 + 5118);
-  EXPECT_EQ(by_file.x_shift(), 900);
-  EXPECT_EQ(by_file.y_shift(), 0);
+  EXPECT_EQ(half.panel_x_shift(), 5118);
+  EXPECT_EQ(half.panel_y_shift(), -3543);
+  EXPECT_EQ(three.panel_x_shift(), 10 + 4724);
+  EXPECT_EQ(three.panel_y_shift(), 20 + 5118);
+  EXPECT_EQ(by_file.panel_x_shift(), 900);
+  EXPECT_EQ(by_file.panel_y_shift(), 0);
 
   // The holes of the turned placement take the turn, then its shift: the box's corners land
   // on the offsets' corner and the opposite one.
@@ -199,7 +200,7 @@ TEST_F(BoardShift, TurnedPlacementsShiftByTheTurnedBox) {
   // Out of the 32-bit range after the turn, where it was inside before.
   place& edge = add_place(file, 0, 0);
   edge.quarter_turns = 1;
-  edge.xofs = 1;
+  edge.xofs = nm_per_mil;
   EXPECT_FALSE(place_hole(0, -2147483647, edge, &h));
 }
 

@@ -11,7 +11,7 @@ int job::add_grid(int seq, const std::vector<std::string>& words, const std::str
   board& b = placed_board(words[1]);
   grid_line grid;
   bool unknown = false;
-  if (const std::string* bad = read_grid_words(words, &grid, &unknown)) {
+  if (const std::string* bad = read_grid_words(words, unit, &grid, &unknown)) {
     if (unknown)
       log_error("load job: unknown word %s after grid", bad->c_str());
     else
@@ -36,7 +36,7 @@ int job::add_grid(int seq, const std::vector<std::string>& words, const std::str
       place& p = places.back();
       p.owner = this;
       p.board = &b;
-      p.extra = ++copies;
+      p.extra = ++copies * nm_per_mil;
       p.grid = &added;
       p.column = c;
       p.row = r;
@@ -57,8 +57,9 @@ bool job::place_grid_copies() {
       log_error("load job: bad grid %s", p.board->name.c_str());
       return false;
     }
-    std::optional<int> x = grid_offset(grid.at_x, box.xmin, box.xmax, grid.space_x, p.column);
-    std::optional<int> y = grid_offset(grid.at_y, box.ymin, box.ymax, grid.space_y, p.row);
+    std::optional<std::int64_t> x =
+        grid_offset(grid.at_x, box.xmin, box.xmax, grid.space_x, p.column);
+    std::optional<std::int64_t> y = grid_offset(grid.at_y, box.ymin, box.ymax, grid.space_y, p.row);
     if (!x || !y) {
       log_error("load job: bad grid %s", (x ? grid.rows_word : grid.columns_word).c_str());
       return false;

@@ -32,8 +32,9 @@ class GridCopies : public scratch_test {
 std::string describe(const job& j) {
   std::string s;
   for (const place& p : j.places) {
-    s += "#" + std::to_string(p.seq) + " " + p.board->name + " " + std::to_string(p.xofs) + "," +
-         std::to_string(p.yofs) + " " + std::to_string(p.extra);
+    s += "#" + std::to_string(p.seq) + " " + p.board->name + " " +
+         length_word_text(p.xofs, job_unit::mil) + "," + length_word_text(p.yofs, job_unit::mil) +
+         " " + length_word_text(p.extra, job_unit::mil);
     if (p.grid) s += " c" + std::to_string(p.column) + "r" + std::to_string(p.row);
     s += "\n";
   }

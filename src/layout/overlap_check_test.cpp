@@ -23,14 +23,14 @@ std::string check(const std::vector<spot>& spots, bool allow) {
   j.boards.back().box = {0, 0, 600, 400};
   j.boards.emplace_back("small");
   j.boards.back().box = {5000, 5000, 5200, 5200};
-  j.boards.back().shift = {-5000, -5000};
+  j.boards.back().shift = {-5000 * nm_per_mil, -5000 * nm_per_mil};  // nanometres
   j.boards.emplace_back("blank");
   int seq = 10;
   for (const spot& s : spots) {
     j.places.emplace_back(seq++);
     j.places.back().board = &j.boards[static_cast<std::size_t>(s.board)];
-    j.places.back().xofs = s.x;
-    j.places.back().yofs = s.y;
+    j.places.back().xofs = s.x * nm_per_mil;
+    j.places.back().yofs = s.y * nm_per_mil;
   }
   std::vector<log_record> records;
   bool apart;

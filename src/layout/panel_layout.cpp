@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "job/model.h"
+#include "layout/board_box.h"
 #include "layout/box_overlaps.h"
 #include "layout/turned_box.h"
 
@@ -18,7 +19,7 @@ panel_layout lay_out_panel(const std::deque<place>& places) {
   for (const place& p : places) {
     placed_box entry;
     entry.where = &p;
-    const film_box box = turned_box(p.board->box, p.quarter_turns);
+    const film_box box = turned_box(placing_box(*p.board), p.quarter_turns);
     if (!box.empty()) {
       entry.box = {box.xmin + p.x_shift(), box.ymin + p.y_shift(), box.xmax + p.x_shift(),
                    box.ymax + p.y_shift()};

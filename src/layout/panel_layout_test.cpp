@@ -41,7 +41,7 @@ TEST(LayOutPanel, MovesTheBoxesAndFindsTheOverlappingPairs) {
   std::deque<board> boards;
   boards.emplace_back("corner");
   boards.back().box = {3937, -4724, 4537, -4324};
-  boards.back().shift = {-3937, 4724};
+  boards.back().shift = {-3937 * nm_per_mil, 4724 * nm_per_mil};  // shifts are nanometres
   boards.emplace_back("plain");
   boards.back().box = {100, 100, 700, 500};
   boards.emplace_back("blank");
@@ -49,8 +49,8 @@ TEST(LayOutPanel, MovesTheBoxesAndFindsTheOverlappingPairs) {
   auto add = [&](board& b, int x, int y) {
     places.emplace_back(static_cast<int>(places.size()) + 1);
     places.back().board = &b;
-    places.back().xofs = x;
-    places.back().yofs = y;
+    places.back().xofs = x * nm_per_mil;
+    places.back().yofs = y * nm_per_mil;
   };
   add(boards[0], 0, 0);       // 0..600 x 0..400
   add(boards[0], 400, 300);   // overlaps the first
@@ -61,10 +61,12 @@ TEST(LayOutPanel, MovesTheBoxesAndFindsTheOverlappingPairs) {
 
   panel_layout layout = lay_out_panel(places);
   ASSERT_EQ(layout.boxes.size(), 6u);
+  // The placed boxes are in nanometres; the boards' own boxes and these lines in thousandths.
   auto text = [](const film_box& b) {
     return b.empty() ? std::string("empty")
-                     : std::to_string(b.xmin) + "," + std::to_string(b.ymin) + " " +
-                           std::to_string(b.xmax) + "," + std::to_string(b.ymax);
+                     : std::to_string(b.xmin / nm_per_mil) + "," + std::to_string(b.ymin / nm_per_mil) +
+                           " " + std::to_string(b.xmax / nm_per_mil) + "," +
+                           std::to_string(b.ymax / nm_per_mil);
   };
   const char* const expected[] = {"0,0 600,400",    "400,300 1000,700", "1200,0 1800,400",
                                   "1200,400 1800,800", "empty",          "0,0 600,400"};
@@ -90,8 +92,8 @@ TEST(LayOutPanel, TurnsTheBoxesOfTurnedPlacements) {
   auto add = [&](board& b, int x, int y, int turns) {
     places.emplace_back(static_cast<int>(places.size()) + 1);
     places.back().board = &b;
-    places.back().xofs = x;
-    places.back().yofs = y;
+    places.back().xofs = x * nm_per_mil;
+    places.back().yofs = y * nm_per_mil;
     places.back().quarter_turns = turns;
   };
   add(boards[0], 0, 0, 1);       // -300..-100 x 100..1100
@@ -103,10 +105,10 @@ TEST(LayOutPanel, TurnsTheBoxesOfTurnedPlacements) {
   const film_box expected[] = {{-300, 100, -100, 1100}, {900, -300, 1900, -100},
                                {100, 900, 300, 1900}};
   for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(layout.boxes[i].box.xmin, expected[i].xmin) << i;
-    EXPECT_EQ(layout.boxes[i].box.ymin, expected[i].ymin) << i;
-    EXPECT_EQ(layout.boxes[i].box.xmax, expected[i].xmax) << i;
-    EXPECT_EQ(layout.boxes[i].box.ymax, expected[i].ymax) << i;
+    EXPECT_EQ(layout.boxes[i].box.xmin, expected[i].xmin * nm_per_mil) << i;
+    EXPECT_EQ(layout.boxes[i].box.ymin, expected[i].ymin * nm_per_mil) << i;
+    EXPECT_EQ(layout.boxes[i].box.xmax, expected[i].xmax * nm_per_mil) << i;
+    EXPECT_EQ(layout.boxes[i].box.ymax, expected[i].ymax * nm_per_mil) << i;
   }
   EXPECT_TRUE(layout.boxes[3].box.empty());
   EXPECT_TRUE(layout.overlaps.empty());

@@ -5,13 +5,31 @@
 
 #include "geometry/board_region.h"
 #include "job/model.h"
+#include "lengths/units.h"
+
+namespace {
+
+// A board's contours, read in thousandths of an inch, in nanometres.
+board_outline in_nanometres(board_outline outline) {
+  for (auto* set : {&outline.closed, &outline.open}) {
+    for (contour& c : *set) {
+      for (contour_point& q : c) {
+        q.x *= double(nm_per_mil);
+        q.y *= double(nm_per_mil);
+      }
+    }
+  }
+  return outline;
+}
+
+}  // namespace
 
 placed_outlines place_outlines(const std::deque<place>& places) {
   placed_outlines placed;
   std::map<const board*, board_outline> read;  // each board's contours, read once
   for (const place& p : places) {
     auto it = read.find(p.board);
-    if (it == read.end()) it = read.emplace(p.board, outline_contours(p.board->outline)).first;
+    if (it == read.end()) it = read.emplace(p.board, in_nanometres(outline_contours(p.board->outline))).first;
     std::string fault = it->second.outer_closed ? outline_shape_fault(it->second) : "";
     if (!it->second.outer_closed || !fault.empty()) {
       placed.refusal = it->second.outer_closed
@@ -30,8 +48,14 @@ placed_outlines place_outlines(const std::deque<place>& places) {
       xmax = std::max(xmax, q.x);
       ymax = std::max(ymax, q.y);
     }
-    // The chords lie within a tenth of a thousandth of the arcs they stand for.
-    b.box = {std::llround(xmin), std::llround(ymin), std::llround(xmax), std::llround(ymax)};
+    // The chords lie within a tenth of a thousandth of the arcs they stand for, and the edge
+    // film's points are whole thousandths: the box's sides are the nearest whole thousandths
+    // of the board, moved by the placement's shift.
+    const std::int64_t dx = p.x_shift(), dy = p.y_shift();
+    auto side = [](double v, std::int64_t shift) {
+      return std::llround((v - double(shift)) / double(nm_per_mil)) * nm_per_mil + shift;
+    };
+    b.box = {side(xmin, dx), side(ymin, dy), side(xmax, dx), side(ymax, dy)};
     // The tab lines measure along the sides of the board's own, unturned box.
     const bool across = p.quarter_turns % 2 == 1;
     const std::int64_t w = b.box.xmax - b.box.xmin, h = b.box.ymax - b.box.ymin;

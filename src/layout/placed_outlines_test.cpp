@@ -9,9 +9,10 @@
 
 namespace {
 
+// The box in thousandths of an inch; a side off the thousandths shows as a millimetre length.
 std::string box_text(const film_box& b) {
-  return std::to_string(b.xmin) + "," + std::to_string(b.ymin) + " " + std::to_string(b.xmax) +
-         "," + std::to_string(b.ymax);
+  auto t = [](std::int64_t nm) { return length_word_text(nm, job_unit::mil); };
+  return t(b.xmin) + "," + t(b.ymin) + " " + t(b.xmax) + "," + t(b.ymax);
 }
 
 TEST(PlacedOutlines, EachPlacementTurnedAndMoved) {
@@ -34,8 +35,8 @@ TEST(PlacedOutlines, EachPlacementTurnedAndMoved) {
   for (const spot& s : spots) {
     j.places.emplace_back(seq++);
     j.places.back().board = &j.boards[s.board];
-    j.places.back().xofs = s.x;
-    j.places.back().yofs = s.y;
+    j.places.back().xofs = s.x * nm_per_mil;
+    j.places.back().yofs = s.y * nm_per_mil;
     j.places.back().quarter_turns = s.turns;
   }
   placed_outlines placed = place_outlines(j.places);

@@ -19,8 +19,8 @@ void put_frame_rails(std::ostream& out, const job& j, double stroke) {
     return;
   }
   const film_box& f = j.frame->outer;
-  out << "<rect x=\"" << f.xmin << "\" y=\"" << f.ymin << "\" width=\"" << f.xmax - f.xmin
-      << "\" height=\"" << f.ymax - f.ymin << "\" fill=\"" << rail_fill << "\" stroke=\""
+  out << "<rect x=\"" << map_length(f.xmin) << "\" y=\"" << map_length(f.ymin) << "\" width=\""
+      << map_length(f.xmax - f.xmin) << "\" height=\"" << map_length(f.ymax - f.ymin) << "\" fill=\"" << rail_fill << "\" stroke=\""
       << rail_stroke << "\" stroke-width=\"" << svg_number(stroke) << "\"/>\n";
 }
 
@@ -33,20 +33,20 @@ void put_frame_marks(std::ostream& out, const job& j, double stroke, double dash
         << "\" stroke-dasharray=\"" << svg_number(dash) << "\">\n";
     for (const vscore_line& l : vscore_lines(*j.frame, lay_out_panel(j.places).boxes)) {
       if (l.vertical)
-        out << "<line x1=\"" << l.at << "\" y1=\"" << f.ymin << "\" x2=\"" << l.at << "\" y2=\""
-            << f.ymax << "\"/>\n";
+        out << "<line x1=\"" << map_length(l.at) << "\" y1=\"" << map_length(f.ymin) << "\" x2=\""
+            << map_length(l.at) << "\" y2=\"" << map_length(f.ymax) << "\"/>\n";
       else
-        out << "<line x1=\"" << f.xmin << "\" y1=\"" << l.at << "\" x2=\"" << f.xmax
-            << "\" y2=\"" << l.at << "\"/>\n";
+        out << "<line x1=\"" << map_length(f.xmin) << "\" y1=\"" << map_length(l.at) << "\" x2=\""
+            << map_length(f.xmax) << "\" y2=\"" << map_length(l.at) << "\"/>\n";
     }
     out << "</g>\n";
   }
   if (j.fiducials) {
     for (const rail_mark& m : fiducial_marks(*j.frame, j.fiducials->distance)) {
-      out << "<circle cx=\"" << m.x << "\" cy=\"" << m.y << "\" r=\""
-          << svg_number(j.fiducials->opening / 2.0) << "\" fill=\"" << opening_fill << "\"/>\n";
-      out << "<circle cx=\"" << m.x << "\" cy=\"" << m.y << "\" r=\""
-          << svg_number(j.fiducials->diameter / 2.0) << "\" fill=\"" << copper_fill << "\"/>\n";
+      out << "<circle cx=\"" << map_length(m.x) << "\" cy=\"" << map_length(m.y) << "\" r=\""
+          << map_length(j.fiducials->opening / 2.0) << "\" fill=\"" << opening_fill << "\"/>\n";
+      out << "<circle cx=\"" << map_length(m.x) << "\" cy=\"" << map_length(m.y) << "\" r=\""
+          << map_length(j.fiducials->diameter / 2.0) << "\" fill=\"" << copper_fill << "\"/>\n";
     }
   }
 }

@@ -21,7 +21,7 @@ panel_holes collect_panel_holes(const job& j, std::size_t limit) {
   if (found.hole_count + found.slot_count > limit) return found;
   found.holes.reserve(found.hole_count);
   found.slots.reserve(found.slot_count);
-  std::int64_t dx = j.hole_offset.x, dy = j.hole_offset.y;
+  std::int64_t dx = nm_to_mils(j.hole_offset.x), dy = nm_to_mils(j.hole_offset.y);
   // The table holds the panel's unit; the map draws thousandths of an inch.
   const panel_format& f = j.format;
   auto mils = [&f](std::int64_t v) {

@@ -38,8 +38,9 @@ constexpr double outline_px = 1.5;
 // At most this many overlapping pairs are named one by one.
 constexpr std::size_t named_overlaps = listed_overlaps;
 
-// A length in thousandths of an inch as inches with three decimals.
-std::string inches(std::int64_t mils) {
+// A length in nanometres as inches with three decimals, the nearest thousandth.
+std::string inches(std::int64_t nm) {
+  const std::int64_t mils = nm_to_mils(nm);
   std::uint64_t magnitude =
       mils < 0 ? 0 - static_cast<std::uint64_t>(mils) : static_cast<std::uint64_t>(mils);
   char text[40];
@@ -49,9 +50,10 @@ std::string inches(std::int64_t mils) {
   return text;
 }
 
-// A length in thousandths of an inch as millimetres, exact: two to four decimals.
-std::string millimetres(std::int64_t mils) {
-  std::int64_t e4 = mils_to_mm_e4(mils);
+// A length in nanometres as millimetres with two to four decimals, the nearest ten-thousandth
+// (exact for whole thousandths of an inch).
+std::string millimetres(std::int64_t nm) {
+  std::int64_t e4 = nm_to_length(nm, length_unit::mm, 4);
   std::uint64_t magnitude =
       e4 < 0 ? 0 - static_cast<std::uint64_t>(e4) : static_cast<std::uint64_t>(e4);
   char text[40];
@@ -172,8 +174,8 @@ void put_text(std::ostream& out, double x, double y, double size, const std::str
 
 }  // namespace
 
-std::string outline_path_data(const std::vector<outline_segment>& turned_segments,
-                              std::int64_t dx, std::int64_t dy, int quarter_turns) {
+std::string outline_path_data(const std::vector<outline_segment>& turned_segments, double dx,
+                              double dy, int quarter_turns) {
   // The segments as the placement turns them; a turn keeps each arc's direction.
   std::vector<outline_segment> segments = turned_segments;
   for (outline_segment& s : segments) {
@@ -187,7 +189,7 @@ std::string outline_path_data(const std::vector<outline_segment>& turned_segment
   bool pen = false;
   std::int64_t px = 0, py = 0;
   auto point = [&](std::int64_t x, std::int64_t y) {
-    d += std::to_string(x + dx) + " " + std::to_string(y + dy);
+    d += svg_number(static_cast<double>(x) + dx) + " " + svg_number(static_cast<double>(y) + dy);
   };
   for (const outline_segment& s : segments) {
     if (!pen || s.x0 != px || s.y0 != py) {
@@ -235,13 +237,13 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
   frame view{INFINITY, INFINITY, -INFINITY, -INFINITY};
   const film_box outline = panel_edge(j);
   if (!outline.empty())
-    view.add(static_cast<double>(outline.xmin), static_cast<double>(outline.ymin),
-             static_cast<double>(outline.xmax), static_cast<double>(outline.ymax));
+    view.add(map_mils(outline.xmin), map_mils(outline.ymin), map_mils(outline.xmax),
+             map_mils(outline.ymax));
   // A pack line's size, which the panel must fit in.
   const film_box packed = pack_outline(j);
   if (!packed.empty())
-    view.add(static_cast<double>(packed.xmin), static_cast<double>(packed.ymin),
-             static_cast<double>(packed.xmax), static_cast<double>(packed.ymax));
+    view.add(map_mils(packed.xmin), map_mils(packed.ymin), map_mils(packed.xmax),
+             map_mils(packed.ymax));
   for (const hole_mark& h : drilled.holes)
     view.add(static_cast<double>(h.x) - h.radius, static_cast<double>(h.y) - h.radius,
              static_cast<double>(h.x) + h.radius, static_cast<double>(h.y) + h.radius);
@@ -253,8 +255,8 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
   }
   for (const placed_box& b : layout.boxes) {
     if (b.box.empty())
-      view.add(static_cast<double>(b.where->xofs), static_cast<double>(b.where->yofs),
-               static_cast<double>(b.where->xofs), static_cast<double>(b.where->yofs));
+      view.add(map_mils(b.where->xofs), map_mils(b.where->yofs), map_mils(b.where->xofs),
+               map_mils(b.where->yofs));
   }
   if (view.xmin > view.xmax) view = {0, 0, 0, 0};
 
@@ -331,8 +333,9 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
   out << "<g transform=\"scale(1,-1)\">\n";
   put_frame_rails(out, j, edge);
   if (!outline.empty() && !j.frame)
-    out << "<rect x=\"" << outline.xmin << "\" y=\"" << outline.ymin << "\" width=\""
-        << outline.xmax - outline.xmin << "\" height=\"" << outline.ymax - outline.ymin
+    out << "<rect x=\"" << map_length(outline.xmin) << "\" y=\"" << map_length(outline.ymin)
+        << "\" width=\"" << map_length(outline.xmax - outline.xmin) << "\" height=\""
+        << map_length(outline.ymax - outline.ymin)
         << "\" fill=\"none\" stroke=\"" << outline_stroke << "\" stroke-width=\""
         << svg_number(outline_px / px_per_mil) << "\" stroke-dasharray=\""
         << svg_number(8 / px_per_mil) << "\"/>\n";
@@ -352,7 +355,7 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
   for (const placed_box& b : layout.boxes) {
     const char* stroke = b.overlaps ? overlap_stroke : board_stroke;
     if (b.box.empty()) {
-      double x = b.where->xofs, y = b.where->yofs, arm = font / 2;
+      double x = map_mils(b.where->xofs), y = map_mils(b.where->yofs), arm = font / 2;
       out << "<path d=\"M" << svg_number(x - arm) << " " << svg_number(y) << "H" << svg_number(x + arm)
           << "M" << svg_number(x) << " " << svg_number(y - arm) << "V" << svg_number(y + arm)
           << "\" stroke=\"" << stroke << "\" stroke-width=\"" << svg_number(edge) << "\"/>\n";
@@ -360,16 +363,17 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
     }
     if (!b.where->board->outline.empty()) {
       out << "<path d=\""
-          << outline_path_data(chained[b.where->board], b.where->x_shift(), b.where->y_shift(),
-                               b.where->quarter_turns)
+          << outline_path_data(chained[b.where->board], map_mils(b.where->x_shift()),
+                               map_mils(b.where->y_shift()), b.where->quarter_turns)
           << "\" fill=\"" << (b.overlaps ? overlap_fill : board_fill) << "\""
           << (b.overlaps ? " fill-opacity=\"0.6\"" : "")
           << " fill-rule=\"evenodd\" stroke=\"" << stroke << "\" stroke-width=\""
           << svg_number(edge) << "\"/>\n";
       continue;
     }
-    out << "<rect x=\"" << b.box.xmin << "\" y=\"" << b.box.ymin << "\" width=\""
-        << b.box.xmax - b.box.xmin << "\" height=\"" << b.box.ymax - b.box.ymin << "\" fill=\""
+    out << "<rect x=\"" << map_length(b.box.xmin) << "\" y=\"" << map_length(b.box.ymin)
+        << "\" width=\"" << map_length(b.box.xmax - b.box.xmin) << "\" height=\""
+        << map_length(b.box.ymax - b.box.ymin) << "\" fill=\""
         << (b.overlaps ? overlap_fill : board_fill) << "\""
         << (b.overlaps ? " fill-opacity=\"0.6\"" : "") << " stroke=\"" << stroke
         << "\" stroke-width=\"" << svg_number(edge) << "\"/>\n";
@@ -398,14 +402,14 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
       lines.push_back("turned " + std::to_string(turn_degrees(p.quarter_turns)) + " degrees");
     std::size_t longest = 0;
     for (const std::string& l : lines) longest = std::max(longest, l.size());
-    double w = static_cast<double>(b.box.xmax - b.box.xmin);
-    double h = static_cast<double>(b.box.ymax - b.box.ymin);
+    double w = map_mils(b.box.xmax - b.box.xmin);
+    double h = map_mils(b.box.ymax - b.box.ymin);
     // Three lines, a fourth for a turned placement, centred in the box.
     double more = static_cast<double>(lines.size()) - 3;
     double size = std::min(
         {font, h / (1.5 * static_cast<double>(lines.size())), w / (0.6 * static_cast<double>(longest))});
-    double cx = static_cast<double>(b.box.xmin) + w / 2;
-    double cy = static_cast<double>(b.box.ymin) + h / 2 + size * 1.2 + more * size * 0.6;
+    double cx = map_mils(b.box.xmin) + w / 2;
+    double cy = map_mils(b.box.ymin) + h / 2 + size * 1.2 + more * size * 0.6;
     // A white halo keeps the label readable over holes.
     std::string style = " text-anchor=\"middle\" stroke=\"#ffffff\" stroke-width=\"" +
                         svg_number(size / 5) + "\" paint-order=\"stroke\"";
@@ -415,7 +419,7 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
     }
   }
   put_text(out, view.xmin + static_cast<double>(bar) + font / 2, bar_y, font * 0.8,
-           inches(bar) + " in (" + millimetres(bar) + " mm)");
+           inches(mils_to_nm(bar)) + " in (" + millimetres(mils_to_nm(bar)) + " mm)");
   // With the pictures beside it, the map links them: the plan and the panel from one file.
   if (j.want_picture) {
     const char* pictures[][2] = {{top_picture_file, "the top, seen from above"},

@@ -19,10 +19,10 @@ constexpr const char* panel_map_file = "map.svg";
 constexpr std::size_t panel_map_hole_limit = 200000;
 
 /// The SVG path data of a board's edge segments turned by `quarter_turns` counter-clockwise
-/// about the film origin, then moved by `dx`, `dy`: straight segments as lines, arcs as elliptic
+/// about the film origin, then moved by `dx`, `dy` (thousandths of an inch, as the segments): straight segments as lines, arcs as elliptic
 /// arcs of equal radii, a whole circle as two half turns.
-std::string outline_path_data(const std::vector<outline_segment>& segments, std::int64_t dx,
-                              std::int64_t dy, int quarter_turns = 0);
+std::string outline_path_data(const std::vector<outline_segment>& segments, double dx, double dy,
+                              int quarter_turns = 0);
 
 /// Writes the SVG map of the assembled panel of `j`: the outline, each placement's board edge
 /// (where the board has an "outline" layer) or box with

@@ -57,8 +57,8 @@ class PanelMap : public testing::Test {
   void add_place(board& b, int x, int y) {
     j_.places.emplace_back(static_cast<int>(j_.places.size()) + 1);
     j_.places.back().board = &b;
-    j_.places.back().xofs = x;
-    j_.places.back().yofs = y;
+    j_.places.back().xofs = x * nm_per_mil;
+    j_.places.back().yofs = y * nm_per_mil;
   }
   drill& slot(int k) { return j_.panel_board.find_layer("drill")->drills[k]; }
   std::string map() {
@@ -74,7 +74,7 @@ class PanelMap : public testing::Test {
 // its offsets in both units; overlapping ones are red and named in a note, touching ones not.
 TEST_F(PanelMap, DrawsEachPlacementAndMarksTheOverlaps) {
   board& corner = add_board("cpu", {3937, -4724, 4537, -4324});
-  corner.shift = {-3937, 4724};
+  corner.shift = {-3937 * nm_per_mil, 4724 * nm_per_mil};  // nanometres
   board& plain = add_board("io", {100, 100, 1000, 500});
   add_place(corner, 0, 0);
   add_place(corner, 400, 300);
@@ -126,7 +126,7 @@ TEST_F(PanelMap, DrawsEachPlacementAndMarksTheOverlaps) {
 // their diameters; the view holds them and every box, Y turned upward by the group.
 TEST_F(PanelMap, DrawsTheHolesInsideTheView) {
   add_place(add_board("a", {0, 0, 1000, 500}), 0, 0);
-  j_.hole_offset = {3, -2};
+  j_.hole_offset = {3 * nm_per_mil, -2 * nm_per_mil};
   slot(98).dia = 0.035f;
   slot(98).hits = {{100, 100}, {-400, 900}};
   slot(99).dia = 0.125f;
@@ -183,7 +183,7 @@ TEST_F(PanelMap, LeavesTheHolesOutAboveTheLimit) {
 // circles at its ends; a slot whose ends meet is a circle. The view holds every slot.
 TEST_F(PanelMap, DrawsSlotsAsLinesOfTheirToolsWidth) {
   add_place(add_board("a", {0, 0, 1000, 500}), 0, 0);
-  j_.hole_offset = {3, -2};
+  j_.hole_offset = {3 * nm_per_mil, -2 * nm_per_mil};
   slot(97).dia = mm_to_inches(1.0f);
   slot(97).add_hole({100, 100});
   slot(97).add_slot({200, 300}, {450, 300});

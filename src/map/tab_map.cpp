@@ -10,7 +10,7 @@ namespace {
 void add_subpath(std::string& d, const contour& c, bool closed) {
   for (std::size_t i = 0; i < c.size(); ++i) {
     if (!d.empty()) d += ' ';
-    d += (i == 0 ? "M" : "L") + svg_number(c[i].x) + " " + svg_number(c[i].y);
+    d += (i == 0 ? "M" : "L") + map_length(c[i].x) + " " + map_length(c[i].y);
   }
   if (closed && !c.empty()) d += " Z";
 }
@@ -36,8 +36,8 @@ void put_milled_area(std::ostream& out, const milled_path& path,
   out << "<g fill=\"" << tab_fill << "\">\n";
   for (const panel_tab& t : tabs) {
     panel_rect r = t.rect();
-    out << "<rect x=\"" << svg_number(r.xmin) << "\" y=\"" << svg_number(r.ymin) << "\" width=\""
-        << svg_number(r.xmax - r.xmin) << "\" height=\"" << svg_number(r.ymax - r.ymin) << "\"/>\n";
+    out << "<rect x=\"" << map_length(r.xmin) << "\" y=\"" << map_length(r.ymin) << "\" width=\""
+        << map_length(r.xmax - r.xmin) << "\" height=\"" << map_length(r.ymax - r.ymin) << "\"/>\n";
   }
   out << "</g>\n";
 }

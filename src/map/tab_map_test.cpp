@@ -18,14 +18,18 @@ TEST(TabMap, AreaTabsAndPath) {
   milled_path path;
   path.rings = {{{0, 0}, {1000, 0}, {1000, 500}, {0, 500}}, {{100, 100}, {200.256, 100}, {150, 180}}};
   path.open = {{{300, 300}, {300, 400}}};
+  // Given in thousandths, the path and the tabs are in nanometres; the map draws thousandths.
+  for (auto* set : {&path.rings, &path.open})
+    for (contour& c : *set)
+      for (contour_point& p : c) p = {p.x * 25400, p.y * 25400};
   EXPECT_EQ(milled_path_data(path),
             "M0 0 L1000 0 L1000 500 L0 500 Z M100 100 L200.26 100 L150 180 Z M300 300 L300 400");
   panel_tab t;
   t.axis = tab_axis::y;
-  t.centre = 300;
-  t.width = 120;
-  t.low = 599;
-  t.high = 701;
+  t.centre = 300 * 25400;
+  t.width = 120 * 25400;
+  t.low = 599 * 25400;
+  t.high = 701 * 25400;
   std::ostringstream out;
   put_milled_area(out, path, {t, t}, "#cfd8dc");
   put_milled_path(out, path, 4);

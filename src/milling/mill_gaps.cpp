@@ -33,7 +33,7 @@ std::string mill_gap_refusal(const std::vector<tab_board>& boards,
     if (box_distance(a_box, b_box) >= double(mill)) return false;
     gap = boost::geometry::distance(a, b);
     // Nearer than an arc's chords may stray from it, two outlines touch.
-    return gap > arc_chord_tolerance && gap < double(mill);
+    return gap > arc_chord_tolerance * double(nm_per_mil) && gap < double(mill);
   };
   for (std::size_t i = 0; i < boards.size(); ++i) {
     for (std::size_t j = i + 1; j < boards.size(); ++j) {

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "lengths/units.h"
 #include "milling/panel_tabs.h"
 
-/// The mill's diameter, in thousandths of an inch, when the job has no "mill" line (about
-/// 2 mm, a common router bit).
-constexpr std::int64_t default_mill_diameter = 80;
+/// The mill's diameter, in nanometres, when the job has no "mill" line (0.080 in, about 2 mm,
+/// a common router bit).
+constexpr std::int64_t default_mill_diameter = 80 * nm_per_mil;
 
 /// The refusal for the first board (in order) whose outline lies nearer than `mill` to a later
 /// board's outline or to a rail without touching it; empty when every gap is wide enough.

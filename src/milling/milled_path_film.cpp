@@ -27,14 +27,14 @@ void draw(std::string& out, const contour& c, bool closed, const panel_format& f
 
 }  // namespace
 
-std::int64_t panel_length(double mils, const panel_format& format) {
-  // Whole thousandths, the ends of the boards' straight draws and the rails' corners, take the
+std::int64_t panel_length(double nm, const panel_format& format) {
+  // Whole nanometres, the ends of the boards' straight draws and the rails' corners, take the
   // panel's exact rule, as F's corners do.
-  if (mils == std::floor(mils) && std::fabs(mils) < 9e15)
-    return format.from_mils(static_cast<std::int64_t>(mils));
-  double per_mil = format.unit == length_unit::mm ? 0.0254 * std::pow(10.0, format.decimals)
-                                                  : std::pow(10.0, format.decimals - 3);
-  return std::llround(mils * per_mil);
+  if (nm == std::floor(nm) && std::fabs(nm) < 9e15)
+    return format.from_nm(static_cast<std::int64_t>(nm));
+  double per_nm = format.unit == length_unit::mm ? std::pow(10.0, format.decimals - 6)
+                                                 : std::pow(10.0, format.decimals) / 25.4e6;
+  return std::llround(nm * per_nm);
 }
 
 std::string milled_path_draws(const milled_path& path, const panel_format& format) {

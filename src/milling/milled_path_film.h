@@ -9,7 +9,7 @@
 
 /// A length of thousandths of an inch, fractions kept, in the unit and decimals of the panel's
 /// films: the nearest, halves away from zero; whole thousandths by the panel's own rule.
-std::int64_t panel_length(double mils, const panel_format& format);
+std::int64_t panel_length(double nm, const panel_format& format);
 
 /// The blocks that draw `path` on the outline film with the aperture in force: "G01", then
 /// each closed contour from its first point round to it again, then each open chain; every

@@ -20,7 +20,7 @@ TEST(MilledPathFilm, LengthsInThePanelsUnit) {
     panel_format f;
     f.unit = r.unit;
     f.decimals = r.decimals;
-    EXPECT_EQ(panel_length(r.mils, f), r.length) << r.mils;
+    EXPECT_EQ(panel_length(r.mils * 25400, f), r.length) << r.mils;  // nanometres
   }
 }
 
@@ -29,6 +29,10 @@ TEST(MilledPathFilm, ClosedContoursAndOpenChains) {
   path.rings = {{{0, 0}, {1000, 0}, {1000, 0.2}, {1000, 500}, {0, 500}},
                 {{100, 100}, {100.4, 100.3}}};  // the second is one point at this resolution
   path.open = {{{200, 200}, {200, 300}}};
+  // Given in thousandths, the path is in nanometres.
+  for (auto* set : {&path.rings, &path.open})
+    for (contour& c : *set)
+      for (contour_point& p : c) p = {p.x * 25400, p.y * 25400};
   EXPECT_EQ(milled_path_draws(path, panel_format{}),
             "G01*\n"
             "X0Y0D02*\nX1000Y0D01*\nX1000Y500D01*\nX0Y500D01*\nX0Y0D01*\n"

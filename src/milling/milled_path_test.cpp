@@ -17,7 +17,9 @@ panel_rect rect_of(const film_box& b) {
 }
 
 // The area inside the milled path's rings (even-odd, as the board house reads them).
+// `p` in thousandths, the path in nanometres.
 bool milled_keeps(const milled_path& m, contour_point p) {
+  p = {p.x * 25400, p.y * 25400};
   bool inside = false;
   for (const contour& ring : m.rings) inside ^= contour_holds(ring, p);
   return inside;
@@ -32,7 +34,7 @@ struct milled_panel {
   explicit milled_panel(std::vector<tab_board> boards = gapped_panel{}.boards) {
     p.boards = std::move(boards);
     for (const tab_rail& r : p.rails) rails.push_back(rect_of(r.box));
-    plan = plan_tabs(p.boards, p.rails, {120, 0, 400});
+    plan = plan_tabs(p.boards, p.rails, {nm(120), 0, nm(400)});
     for (const panel_tab& t : plan.tabs) tabs.push_back(t.rect());
     std::vector<board_outline> outlines;
     for (const tab_board& b : p.boards) outlines.push_back(b.outline);
@@ -44,10 +46,10 @@ TEST(MilledPath, OneConnectedPanelInsideTheFrame) {
   milled_panel m;
   ASSERT_FALSE(m.path.rings.empty());
   // The first ring is the frame's outer rectangle: 2100 + 2 * 300 by 1300 + 2 * 300.
-  EXPECT_DOUBLE_EQ(std::fabs(contour_area(m.path.rings[0])), 2700.0 * 1900);
+  EXPECT_DOUBLE_EQ(std::fabs(contour_area(m.path.rings[0])), 2700.0 * 1900 * 25400 * 25400);
   // Everything else is a hole the mill clears: the gaps between tabs and around the boards.
   for (std::size_t i = 1; i < m.path.rings.size(); ++i)
-    EXPECT_LT(std::fabs(contour_area(m.path.rings[i])), 2700.0 * 1900);
+    EXPECT_LT(std::fabs(contour_area(m.path.rings[i])), 2700.0 * 1900 * 25400 * 25400);
   // The rings bound a panel that holds together: one piece, valid as a polygon.
   panel_region whole;
   for (const contour& ring : m.path.rings) {
@@ -75,8 +77,8 @@ TEST(MilledPath, NoBoardEdgeLeftWhereATabMeetsIt) {
         line.push_back({ring.front().x, ring.front().y});
         to_path = std::min(to_path, bg::distance(region_point(on.x, on.y), line));
       }
-      EXPECT_GE(to_path, t.width / 2 - 1) << t.centre;
-      EXPECT_TRUE(milled_keeps(m.path, on)) << t.centre;
+      EXPECT_GE(to_path, t.width / 2 - 25400) << t.centre;
+      EXPECT_TRUE(milled_keeps(m.path, {on.x / 25400, on.y / 25400})) << t.centre;
     }
   }
 }
@@ -106,7 +108,8 @@ TEST(MilledPath, GapsClearedCutOutsKept) {
 TEST(MilledPath, ATabNeverFillsACutOut) {
   // A tab from a rail reaching deep into the board, over its cut-out and the cut-out's rim.
   std::vector<board_outline> boards{board_at("left", cutout_film, 0, 0).outline};
-  milled_path m = mill_panel({{-300, -100, -100, 700}}, boards, {{-101, 240, 200, 360}});
+  milled_path m = mill_panel({{nm(-300), nm(-100), nm(-100), nm(700)}}, boards,
+                             {{nm(-101), nm(240), nm(200), nm(360)}});
   EXPECT_FALSE(milled_keeps(m, {60, 300}));
   EXPECT_TRUE(milled_keeps(m, {150, 300}));
   EXPECT_TRUE(milled_keeps(m, {-50, 300}));

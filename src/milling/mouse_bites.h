@@ -8,7 +8,7 @@
 
 #include "milling/panel_tabs.h"
 
-/// What the job's "mouse_bites" line asks for, in thousandths of an inch.
+/// What the job's "mouse_bites" line asks for, in nanometres.
 struct bite_rules {
   /// The holes' diameter and the distance between neighbouring holes' centres.
   std::int64_t diameter = 0;
@@ -17,7 +17,7 @@ struct bite_rules {
   std::int64_t inset = 0;
 };
 
-/// A hole's centre on the panel, in thousandths of an inch.
+/// A hole's centre on the panel, in nanometres.
 struct bite_hole {
   std::int64_t x = 0;
   std::int64_t y = 0;

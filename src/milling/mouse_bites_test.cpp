@@ -35,9 +35,9 @@ double to_edge(const tab_board& b, bite_hole p) {
 
 TEST(MouseBites, OnEachBoardsEdgeInsideItsTab) {
   gapped_panel p;
-  tab_plan plan = plan_tabs(p.boards, p.rails, {120, 0, 400});
+  tab_plan plan = plan_tabs(p.boards, p.rails, {nm(120), 0, nm(400)});
   for (std::int64_t inset : {0, 10}) {
-    std::vector<bite_hole> holes = mouse_bites(plan.tabs, p.boards, {20, 30, inset});
+    std::vector<bite_hole> holes = mouse_bites(plan.tabs, p.boards, {nm(20), nm(30), nm(inset)});
     // Four a row; eight tabs, two of them between boards with a row at each end; a rail's
     // end has none.
     ASSERT_EQ(plan.tabs.size(), 8u);
@@ -53,8 +53,8 @@ TEST(MouseBites, OnEachBoardsEdgeInsideItsTab) {
           bite_hole h = holes[k];
           // Inside the tab's width (a whole hole of 20), on the board's edge or `inset` in.
           double across = t.axis == tab_axis::x ? double(h.y) : double(h.x);
-          EXPECT_LE(std::fabs(across - t.centre) + 10, t.width / 2) << t.centre;
-          EXPECT_NEAR(to_edge(board, h), double(inset), 1.0) << board.name << " " << t.centre;
+          EXPECT_LE(std::fabs(across - t.centre) + nm(10), t.width / 2) << t.centre;
+          EXPECT_NEAR(to_edge(board, h), double(nm(inset)), 25400.0) << board.name << " " << t.centre;
           if (inset > 0) {
             EXPECT_TRUE(bg::within(region_point(double(h.x), double(h.y)), area));
           }
@@ -66,11 +66,11 @@ TEST(MouseBites, OnEachBoardsEdgeInsideItsTab) {
 
 TEST(MouseBites, AtTheBoardToBoardTabsEnds) {
   gapped_panel p;
-  tab_plan plan = plan_tabs(p.boards, p.rails, {120, 0, 400});
+  tab_plan plan = plan_tabs(p.boards, p.rails, {nm(120), 0, nm(400)});
   const panel_tab& between = plan.tabs[0];  // from the left board's right side at x 1000
-  std::vector<bite_hole> holes = mouse_bites({between}, p.boards, {20, 30, 5});
+  std::vector<bite_hole> holes = mouse_bites({between}, p.boards, {nm(20), nm(30), nm(5)});
   std::vector<std::pair<std::int64_t, std::int64_t>> seen;
-  for (const bite_hole& h : holes) seen.push_back({h.x, h.y});
+  for (const bite_hole& h : holes) seen.push_back({h.x / 25400, h.y / 25400});  // thousandths
   std::vector<std::pair<std::int64_t, std::int64_t>> expected{
       {995, 255}, {995, 285}, {995, 315}, {995, 345}, {1105, 255}, {1105, 285}, {1105, 315}, {1105, 345}};
   EXPECT_EQ(seen, expected);

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "board_scan/extents.h"
+#include "lengths/units.h"
 #include "geometry/board_edge.h"
 #include "geometry/panel_rect.h"
 #include "geometry/outline_contours.h"
 #include "milling/side_tabs.h"
 
-/// A board as the tabs see it: its name, its box on the panel (thousandths of an inch) and its
+/// A board as the tabs see it: its name, its box on the panel (nanometres) and its
 /// placed outline, whose outer contour closes.
 struct tab_board {
   std::string name;
@@ -29,19 +30,19 @@ struct tab_rail {
   film_box box;
 };
 
-/// What the job's "tabs" and "mill" lines ask for, in thousandths of an inch.
+/// What the job's "tabs" and "mill" lines ask for, in nanometres.
 struct tab_rules {
   /// The width of a tab across its gap.
   std::int64_t width = 0;
   /// Tabs on each part of a side that faces something; 0: one per 2 in of it, at least one.
   int count = 0;
   /// The widest gap that a tab bridges; a side that faces nothing nearer gets none.
-  std::int64_t max_gap = 400;
+  std::int64_t max_gap = 400 * nm_per_mil;
 };
 
-/// The default tab count: one for each this many thousandths of the part of a side that faces
-/// a neighbour.
-constexpr std::int64_t tab_spacing = 2000;
+/// The default tab count: one for each this many nanometres (2 in) of the part of a side that
+/// faces a neighbour.
+constexpr std::int64_t tab_spacing = 2000 * nm_per_mil;
 
 /// What lies beyond a part of a board's side, and how far.
 struct side_facing {
@@ -85,7 +86,7 @@ constexpr std::size_t max_panel_tabs = 100000;
 
 /// How far a tab reaches past the edge that it meets into the board or rail, so that the two
 /// areas overlap and join.
-constexpr double tab_overlap = 1;
+constexpr double tab_overlap = double(nm_per_mil);
 
 /// The tabs, and how many hold each board.
 struct tab_plan {

@@ -10,10 +10,11 @@
 
 namespace {
 
+// The lengths are nanometres; the texts give them in thousandths.
 std::string describe(const side_facing& f) {
+  auto mils = [](std::int64_t v) { return std::to_string(v / 25400); };
   return std::to_string(f.board) + (f.axis == tab_axis::x ? " x" : " y") + (f.high ? "+ " : "- ") +
-         std::to_string(f.facer) + " " + std::to_string(f.from) + ".." + std::to_string(f.to) +
-         " gap " + std::to_string(f.gap);
+         std::to_string(f.facer) + " " + mils(f.from) + ".." + mils(f.to) + " gap " + mils(f.gap);
 }
 
 TEST(PanelTabs, EachSideSplitByWhatLiesNearestBeyondIt) {
@@ -32,24 +33,25 @@ TEST(PanelTabs, EachSideSplitByWhatLiesNearestBeyondIt) {
 
 TEST(PanelTabs, TabsBridgeTheGapsWithinReach) {
   gapped_panel p;
-  tab_plan plan = plan_tabs(p.boards, p.rails, {120, 0, 400});
+  tab_plan plan = plan_tabs(p.boards, p.rails, {nm(120), 0, nm(400)});
   EXPECT_EQ(plan.refusal, "");
   EXPECT_EQ(plan.held, (std::vector<int>{4, 3, 3}));
   ASSERT_EQ(plan.tabs.size(), 8u);
   // Between the two boards: straight edges, the tab reaching just into both.
   const panel_tab& between = plan.tabs[0];
   EXPECT_EQ(between.axis, tab_axis::x);
-  EXPECT_EQ(between.centre, 300);
-  EXPECT_EQ(between.low, 1000 - tab_overlap);
-  EXPECT_EQ(between.high, 1100 + tab_overlap);
+  EXPECT_EQ(between.centre, nm(300));
+  EXPECT_EQ(between.low, nm(1000) - tab_overlap);
+  EXPECT_EQ(between.high, nm(1100) + tab_overlap);
   EXPECT_EQ(between.low_board, 0);
   EXPECT_EQ(between.high_board, 1);
   // From the round board up to the rail: it reaches down to where the circle meets its sides.
   const panel_tab& up = plan.tabs.back();
   EXPECT_EQ(up.axis, tab_axis::y);
-  EXPECT_EQ(up.centre, 300);
-  EXPECT_NEAR(up.low, 1000 + std::sqrt(300.0 * 300 - 60 * 60) - tab_overlap, arc_chord_tolerance);
-  EXPECT_EQ(up.high, 1400 + tab_overlap);
+  EXPECT_EQ(up.centre, nm(300));
+  EXPECT_NEAR(up.low, nm(1000) + 25400 * std::sqrt(300.0 * 300 - 60 * 60) - tab_overlap,
+              25400 * arc_chord_tolerance);
+  EXPECT_EQ(up.high, nm(1400) + tab_overlap);
   EXPECT_EQ(up.low_board, 2);
   EXPECT_EQ(up.high_board, -1);
   // Every tab joins what lies at its two ends into one piece.
@@ -73,19 +75,19 @@ TEST(PanelTabs, CountSpacingAndWidth) {
     tab_rules rules;
     std::vector<double> centres;
   } rows[] = {
-      {"one per 2 in, at least one", 3000, {120, 0, 400}, {1500}},
-      {"one per 2 in of a longer side", 4500, {120, 0, 400}, {1125, 3375}},
-      {"a count spaced evenly", 3000, {120, 3, 400}, {500, 1500, 2500}},
-      {"no more than fit side by side", 600, {120, 9, 400}, {60, 180, 300, 420, 540}},
-      {"a gap beyond the widest bridged", 3000, {120, 3, 90}, {}},
-      {"a tab wider than the side", 100, {120, 0, 400}, {}},
+      {"one per 2 in, at least one", 3000, {nm(120), 0, nm(400)}, {1500}},
+      {"one per 2 in of a longer side", 4500, {nm(120), 0, nm(400)}, {1125, 3375}},
+      {"a count spaced evenly", 3000, {nm(120), 3, nm(400)}, {500, 1500, 2500}},
+      {"no more than fit side by side", 600, {nm(120), 9, nm(400)}, {60, 180, 300, 420, 540}},
+      {"a gap beyond the widest bridged", 3000, {nm(120), 3, nm(90)}, {}},
+      {"a tab wider than the side", 100, {nm(120), 0, nm(400)}, {}},
   };
   for (const row& r : rows) {
     std::vector<tab_board> boards{board_at("low", rectangle_film(r.length, 500), 0, 0),
                                   board_at("high", rectangle_film(r.length, 500), 0, 600)};
     tab_plan plan = plan_tabs(boards, {}, r.rules);
     std::vector<double> centres;
-    for (const panel_tab& t : plan.tabs) centres.push_back(t.centre);
+    for (const panel_tab& t : plan.tabs) centres.push_back(t.centre / 25400);
     EXPECT_EQ(centres, r.centres) << r.why;
     EXPECT_EQ(plan.held[0], static_cast<int>(r.centres.size())) << r.why;
   }
@@ -100,28 +102,28 @@ TEST(PanelTabs, BoardsHeldByFewerThanTwoTabsAreRefused) {
   } rows[] = {
       {"one tab each between two boards",
        {board_at("a", round_corner_film, 0, 0), board_at("b", round_film, 1100, 0)},
-       {120, 0, 400},
+       {nm(120), 0, nm(400)},
        "frame: board a is held by 1 tabs"},
       {"two tabs each",
        {board_at("a", round_corner_film, 0, 0), board_at("b", round_film, 1100, 0)},
-       {120, 2, 400},
+       {nm(120), 2, nm(400)},
        ""},
       {"too far apart for a tab",
        {board_at("a", rectangle_film(500, 500), 0, 0), board_at("b", rectangle_film(500, 500), 1000, 0)},
-       {120, 2, 400},
+       {nm(120), 2, nm(400)},
        "frame: board a is held by 0 tabs"},
       {"edge to edge: held by the score line",
        {board_at("a", rectangle_film(500, 500), 0, 0), board_at("b", rectangle_film(500, 500), 500, 0)},
-       {120, 0, 400},
+       {nm(120), 0, nm(400)},
        ""},
       {"more tabs than a panel may have",
        {board_at("a", rectangle_film(1000000, 500), 0, 0), board_at("b", rectangle_film(1000000, 500), 0, 600)},
-       {1, 200000, 400},
+       {nm(1), 200000, nm(400)},
        "frame: more than 100000 tabs"},
       {"edge to edge beside one held by one tab",
        {board_at("a", rectangle_film(500, 500), 0, 0), board_at("b", rectangle_film(500, 500), 500, 0),
         board_at("c", round_film, 1100, 0)},
-       {120, 0, 400},
+       {nm(120), 0, nm(400)},
        "frame: board c is held by 1 tabs"},
   };
   for (const row& r : rows) EXPECT_EQ(plan_tabs(r.boards, {}, r.rules).refusal, r.refusal) << r.why;

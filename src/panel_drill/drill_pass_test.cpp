@@ -44,8 +44,8 @@ class drill_job {
     place p(1);
     p.owner = j_.get();
     p.board = &b;
-    p.xofs = xofs;
-    p.yofs = yofs;
+    p.xofs = xofs * nm_per_mil;
+    p.yofs = yofs * nm_per_mil;
     testing::internal::CaptureStderr();
     j_->drill_pass(j_->panel_board, b, p);
     return without_where_lines(testing::internal::GetCapturedStderr());

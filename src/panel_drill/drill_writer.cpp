@@ -37,7 +37,7 @@ constexpr const char* format_header = "M48\n;FILE_FORMAT=3:3\nINCH,TZ,000.000\n%
 // coordinate: 32 bits, or the digits that a "panel_format" line gives.
 struct hole_writing {
   hole_writing(const panel_format& f, offset_pair hole_offset)
-      : dx(f.from_mils(hole_offset.x)), dy(f.from_mils(hole_offset.y)), format(&f) {}
+      : dx(f.from_nm(hole_offset.x)), dy(f.from_nm(hole_offset.y)), format(&f) {}
 
   std::int64_t dx;
   std::int64_t dy;
@@ -113,7 +113,8 @@ struct placement_drills {
 placement_drills read_placement(const job& j, place& p, const std::string& layer_name) {
   board& b = *p.board;
   placement_drills r;
-  log_debug("drills for board %s at %d,%d (%d)", b.name.c_str(), p.xofs, p.yofs, p.extra);
+  log_debug("drills for board %s at %d,%d (%d)", b.name.c_str(), static_cast<int>(nm_to_mils(p.xofs)),
+            static_cast<int>(nm_to_mils(p.yofs)), static_cast<int>(nm_to_mils(p.extra)));
   if (!b.find_layer(layer_name) && layer_name == "drill") {
     // A board may have no unplated holes; every board has plated ones.
     log_error("no drill layer for board %s", b.name.c_str());

@@ -55,8 +55,8 @@ class panel_job {
     place& p = j->places.back();
     p.owner = j.get();
     p.board = &b;
-    p.xofs = xofs;
-    p.yofs = yofs;
+    p.xofs = xofs * nm_per_mil;
+    p.yofs = yofs * nm_per_mil;
   }
 
   layer& panel() { return *j->panel_board.find_layer("drill"); }
@@ -193,7 +193,7 @@ TEST_F(DoDrills, WritesThePanelDrillFile) {
     panel_job pj(dir_ / ("file-" + std::to_string(n++)));
     for (const auto& [name, contents] : c.boards) pj.add_board(name, contents);
     for (const placement& p : c.places) pj.add_place(*pj.j->find_board(p.board), p.xofs, p.yofs);
-    pj.j->hole_offset = c.hole_offset;
+    pj.j->hole_offset = {c.hole_offset.x * nm_per_mil, c.hole_offset.y * nm_per_mil};  // thousandths
     EXPECT_EQ(pj.write(), c.messages) << c.what;
     EXPECT_EQ(pj.drill_text(), c.file) << c.what;
   }
@@ -217,7 +217,7 @@ TEST_F(DoDrills, HoleOffsetBeyondTheRange) {
   for (const row& r : rows) {
     panel_job pj(dir_ / ("range-" + std::to_string(n++)));
     pj.add_place(pj.add_board("a", r.file), 0, 0);
-    pj.j->hole_offset = r.hole_offset;
+    pj.j->hole_offset = {r.hole_offset.x * nm_per_mil, r.hole_offset.y * nm_per_mil};  // thousandths
     testing::internal::CaptureStderr();
     pj.j->do_drills();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "do_drills: coordinate out of range\n")
@@ -242,7 +242,7 @@ TEST_F(DoDrills, WritesSlotsAmongHolesAndTheHeaderOnRequest) {
     drill& large = pj.panel().drills[3];
     large.dia = 1.0f;
     large.add_hole({9, 9});
-    pj.j->hole_offset = {100, -10};
+    pj.j->hole_offset = {100 * nm_per_mil, -10 * nm_per_mil};
     pj.j->drill_header = header;
     EXPECT_EQ(pj.write(), "");
     std::string expected = header ? "M48\n;FILE_FORMAT=3:3\nINCH,TZ,000.000\n%\n" : "";
@@ -280,7 +280,7 @@ TEST_F(DoDrills, WritesManyHolesWhole) {
   }
   expected += second_lines + "T00\nM30\n";
   ASSERT_GT(expected.size(), 4u * 64 * 1024);
-  pj.j->hole_offset = {1, -2};
+  pj.j->hole_offset = {1 * nm_per_mil, -2 * nm_per_mil};
   EXPECT_EQ(pj.write(), "");
   std::string text = pj.drill_text();
   EXPECT_EQ(text.size(), expected.size());
@@ -296,7 +296,7 @@ TEST_F(DoDrills, SlotEndBeyondTheRange) {
     drill& d = pj.panel().drills[1];
     d.dia = 0.5f;
     d.add_slot(e[0], e[1]);
-    pj.j->hole_offset = {48, 0};
+    pj.j->hole_offset = {48 * nm_per_mil, 0 * nm_per_mil};
     testing::internal::CaptureStderr();
     pj.j->do_drills();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "do_drills: coordinate out of range\n");
@@ -360,7 +360,7 @@ TEST_F(DoDrills, WritesThePanelFormat) {
     pj.j->format = *read_panel_format(unit, digits, &bad);
     pj.add_place(pj.add_board("a", inch_board), 0, 0);
     pj.add_place(pj.add_board("b", mm_board), r.second_xofs, 0);
-    pj.j->hole_offset = r.hole_offset;
+    pj.j->hole_offset = {r.hole_offset.x * nm_per_mil, r.hole_offset.y * nm_per_mil};  // thousandths
     if (r.file.empty()) {
       testing::internal::CaptureStderr();
       pj.j->do_drills();

@@ -5,10 +5,7 @@
 #include "job/model.h"
 
 hole_move hole_move_of(const place& p) {
-  // The panel of thousandths takes the shift as it stands.
-  bool formatted = p.owner && p.owner->format.given;
-  return {p.quarter_turns, formatted ? p.panel_x_shift() : p.x_shift(),
-          formatted ? p.panel_y_shift() : p.y_shift()};
+  return {p.quarter_turns, p.panel_x_shift(), p.panel_y_shift()};
 }
 
 bool place_hole(std::int64_t x, std::int64_t y, const hole_move& move, hit* h) {

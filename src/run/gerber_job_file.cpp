@@ -19,8 +19,10 @@
 
 namespace {
 
-// A length of thousandths of an inch in millimetres, exact to the tenth of a micrometre.
-double millimetres(std::int64_t mils) { return static_cast<double>(mils_to_mm_e4(mils)) / 1e4; }
+// A length in nanometres in millimetres, to the nearest of six decimals.
+double millimetres(std::int64_t nm) {
+  return static_cast<double>(nm_to_length(nm, length_unit::mm, 6)) / 1e6;
+}
 
 // The modification time of the file at `path`, 0 when it cannot be read.
 std::time_t modified(const std::string& path) {

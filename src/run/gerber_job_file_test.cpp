@@ -28,8 +28,8 @@ class GerberJobFile : public testing::Test {
   void add_place(board& b, int x, int y) {
     j_.places.emplace_back(static_cast<int>(j_.places.size()) + 1);
     j_.places.back().board = &b;
-    j_.places.back().xofs = x;
-    j_.places.back().yofs = y;
+    j_.places.back().xofs = x * nm_per_mil;
+    j_.places.back().yofs = y * nm_per_mil;
   }
   nlohmann::json read_back() {
     EXPECT_TRUE(plan_panel_layers(j_));

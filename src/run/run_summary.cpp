@@ -22,12 +22,11 @@ std::string fixed(std::int64_t value, int decimals) {
   return text;
 }
 
-// A length in thousandths of an inch as millimetres with two decimals, halves away from zero.
-std::string millimetres(std::int64_t mils) {
-  std::int64_t e4 = mils_to_mm_e4(mils);
-  std::int64_t e2 = (e4 + (e4 < 0 ? -50 : 50)) / 100;
-  return fixed(e2, 2);
-}
+// A length in nanometres as millimetres with two decimals, halves away from zero.
+std::string millimetres(std::int64_t nm) { return fixed(nm_to_length(nm, length_unit::mm, 2), 2); }
+
+// A length in nanometres as inches with three decimals, halves away from zero.
+std::string inches(std::int64_t nm) { return fixed(nm_to_mils(nm), 3); }
 
 // ", N parts" for a panel with a placement file; empty for one without.
 std::string parts_text(const job& j) {
@@ -51,7 +50,7 @@ std::string run_summary(const job& j) {
     drills += " " + l.file;
     for (const drill& d : l.drills) holes += d.hits.size() - d.slot_starts.size();
   }
-  return j.output_dir + ": panel " + fixed(width, 3) + " x " + fixed(height, 3) + " in (" +
+  return j.output_dir + ": panel " + inches(width) + " x " + inches(height) + " in (" +
          millimetres(width) + " x " + millimetres(height) + " mm), " +
          std::to_string(j.places.size()) + (j.places.size() == 1 ? " placement" : " placements") +
          ", films" + films + ", drill files" + drills + ", " + std::to_string(holes) +

@@ -40,12 +40,20 @@ inline std::string rectangle_film(std::int64_t w, std::int64_t h) {
          "D01*\nX0Y" + H + "D02*\nX0Y0D01*\nM02*\n";
 }
 
-/// The board drawn by `film`, moved by `dx`, `dy`, with the box around its outline.
+/// A length in thousandths of an inch, as these tests give them, in the panel's nanometres.
+constexpr std::int64_t nm(std::int64_t mils) { return mils * 25400; }
+
+/// The board drawn by `film` (in thousandths), moved by `dx`, `dy` thousandths, with the box
+/// around its outline: in nanometres, as the placed boards are.
 inline tab_board board_at(const std::string& name, const std::string& film, double dx,
                           double dy) {
   tab_board b;
   b.name = name;
-  b.outline = placed_outline(outline_contours(read_outline_text(film)), 0, dx, dy);
+  board_outline read = outline_contours(read_outline_text(film));
+  for (auto* set : {&read.closed, &read.open})
+    for (contour& c : *set)
+      for (contour_point& p : c) p = {p.x * 25400, p.y * 25400};
+  b.outline = placed_outline(read, 0, dx * 25400, dy * 25400);
   double xmin = INFINITY, ymin = INFINITY, xmax = -INFINITY, ymax = -INFINITY;
   for (const contour& c : b.outline.closed) {
     for (const contour_point& p : c) {
@@ -55,14 +63,17 @@ inline tab_board board_at(const std::string& name, const std::string& film, doub
       ymax = std::max(ymax, p.y);
     }
   }
-  b.box = {std::llround(xmin), std::llround(ymin), std::llround(xmax), std::llround(ymax)};
+  // Whole thousandths, as the placed boards' boxes are.
+  auto side = [](double v) { return std::llround(v / 25400) * 25400; };
+  b.box = {side(xmin), side(ymin), side(xmax), side(ymax)};
   return b;
 }
 
 /// Four rails of `width` around `u` (the box around the boards), their inner edges `gap` from
-/// it, as a frame with gaps lays them.
+/// it, as a frame with gaps lays them; given in thousandths, made in nanometres.
 inline std::vector<tab_rail> rails_around(film_box u, std::int64_t gap, std::int64_t width) {
-  std::int64_t g = gap, w = gap + width;
+  u = {nm(u.xmin), nm(u.ymin), nm(u.xmax), nm(u.ymax)};
+  std::int64_t g = nm(gap), w = nm(gap + width);
   return {{"the lower rail", {u.xmin - w, u.ymin - w, u.xmax + w, u.ymin - g}},
           {"the upper rail", {u.xmin - w, u.ymax + g, u.xmax + w, u.ymax + w}},
           {"the left rail", {u.xmin - w, u.ymin - g, u.xmin - g, u.ymax + g}},
