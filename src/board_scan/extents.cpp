@@ -84,6 +84,17 @@ struct raw_words {
     box.ymax = to_mils(raw.ymax, format.y_decimals(), unit);
     return box;
   }
+
+  // The words in nanometres, to the nearest one; a film without a format statement is read in
+  // thousandths, as the translation reads it.
+  film_box in_nanometres() const {
+    if (raw.empty()) return film_box{};
+    auto nm = [this](std::int64_t v, int decimals) {
+      return length_to_nm(v, decimals < 1 || decimals > 9 ? 3 : decimals, unit);
+    };
+    return {nm(raw.xmin, format.x_decimals()), nm(raw.ymin, format.y_decimals()),
+            nm(raw.xmax, format.x_decimals()), nm(raw.ymax, format.y_decimals())};
+  }
 };
 
 void note_linear_draw(const char* text, extents_record& extents) {
@@ -139,7 +150,7 @@ namespace {
 
 // Mode 1 of `read_gerber` into the record given; false when the film cannot be opened.
 bool read_gerber_into(const std::string& path, const std::string& board,
-                      extents_record& extents, film_box* box) {
+                      extents_record& extents, film_box* box, film_box* exact = nullptr) {
   film_file in;
   if (!in.open(path)) {
     log_system_error(errno, "read_gerber: can't open %s\n", path.c_str());
@@ -152,6 +163,7 @@ bool read_gerber_into(const std::string& path, const std::string& board,
   bool any_block = scan_film(in, extents, box ? &words : nullptr, &opened_at, &stray_at);
   if (box) {
     box->add(words.in_panel_units());
+    if (exact) exact->add(words.in_nanometres());
     if (!any_block) {
       // An empty film would merge as nothing, as if the board had no such layer.
       message_place where(path, board, [] { return 1L; });
@@ -192,18 +204,21 @@ int read_gerber(const std::string& path, int mode) {
 film_scan scan_film_file(const std::string& path, bool merged, const std::string& board) {
   film_scan scan;
   reset_bounds(scan.extents);
-  scan.opened = read_gerber_into(path, board, scan.extents, merged ? &scan.box : nullptr);
+  scan.opened = read_gerber_into(path, board, scan.extents, merged ? &scan.box : nullptr,
+                                 merged ? &scan.exact : nullptr);
   log_debug("xmin=%d ymin=%d xmax=%d ymax=%d", scan.extents.xmin, scan.extents.ymin,
             scan.extents.xmax, scan.extents.ymax);
   return scan;
 }
 
-void film_scan::hand_on(extents_record& record, film_box* board_box) const {
+void film_scan::hand_on(extents_record& record, film_box* board_box,
+                        film_box* board_exact) const {
   int ymid = record.ymid;
   record = extents;
   // A film that could not be opened leaves the middle of the film before it.
   if (!opened) record.ymid = ymid;
   if (board_box) board_box->add(box);
+  if (board_exact) board_exact->add(exact);
 }
 
 void scan_extents(const std::string& path, film_box* box) {

@@ -28,12 +28,15 @@ struct film_scan {
   extents_record extents;
   /// The box of its X and Y words, for a film that the panel takes.
   film_box box;
+  /// The same box in nanometres, exact where the film's format holds whole nanometres.
+  film_box exact;
   /// False when the film could not be opened.
   bool opened = false;
 
   /// Leaves in `record` what the scan of this film leaves in the extents record, and grows
   /// `board_box`, when given, by the film's box.
-  void hand_on(extents_record& record, film_box* board_box) const;
+  /// The same for `board_exact` and the box in nanometres.
+  void hand_on(extents_record& record, film_box* board_box, film_box* board_exact = nullptr) const;
 };
 
 /// Scans the film at `path` as `scan_extents` does, into a record of its own; `merged` for a

@@ -123,6 +123,9 @@ struct board {
   /// The box of the X and Y words of the "top" and "bottom" films in panel units, before
   /// any offset; filled by the extents scan of the run.
   film_box box;
+  /// The same box in nanometres, exact where the films' formats hold whole nanometres; the
+  /// placements of a panel not in thousandths of an inch go by it.
+  film_box exact_box;
   /// The drawn segments of the board's "outline" film, for the map; filled by the extents scan
   /// of a run with a map, empty without an outline layer.
   std::vector<outline_segment> outline;

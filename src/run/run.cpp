@@ -118,11 +118,13 @@ void job::run() {
         threads, 2 * static_cast<std::size_t>(threads),
         [this](scan_task& t) { return scan_one(*this, t); },
         [](scan_result& r) {
-          if (r.scan) r.scan->hand_on(extents, r.makes_box ? &r.b->box : nullptr);
+          if (r.scan) r.scan->hand_on(extents, r.makes_box ? &r.b->box : nullptr,
+                                        r.makes_box ? &r.b->exact_box : nullptr);
           if (!r.outline.empty()) r.b->outline = std::move(r.outline);
         });
     for (board& b : boards) {
       b.box = film_box{};
+      b.exact_box = film_box{};
       b.outline.clear();
       b.outline_in_frame.reset();
       const layer* outline = b.find_layer(box_layer);
