@@ -33,8 +33,14 @@ struct path_reader {
   std::int64_t x = 0, y = 0;  // the current point, as written
   std::vector<outline_segment> segments;
 
-  std::int64_t mils_x(std::int64_t v) const { return to_mils(v, format.x_decimals(), unit); }
-  std::int64_t mils_y(std::int64_t v) const { return to_mils(v, format.y_decimals(), unit); }
+  bool nanometres = false;  // the segments in nanometres rather than thousandths
+
+  std::int64_t length(std::int64_t v, int decimals) const {
+    if (!nanometres) return to_mils(v, decimals, unit);
+    return length_to_nm(v, decimals < 1 || decimals > 9 ? 3 : decimals, unit);
+  }
+  std::int64_t mils_x(std::int64_t v) const { return length(v, format.x_decimals()); }
+  std::int64_t mils_y(std::int64_t v) const { return length(v, format.y_decimals()); }
 
   void add_param(const char* text) {
     if (starts_with(text, "FS")) {
@@ -129,8 +135,9 @@ struct path_reader {
   }
 };
 
-std::vector<outline_segment> read_path(std::istream& in) {
+std::vector<outline_segment> read_path(std::istream& in, bool nanometres) {
   path_reader reader;
+  reader.nanometres = nanometres;
   reset_param_mode();
   std::string block;
   int result;
@@ -145,14 +152,14 @@ std::vector<outline_segment> read_path(std::istream& in) {
 
 }  // namespace
 
-std::vector<outline_segment> read_outline_path(const std::string& path) {
+std::vector<outline_segment> read_outline_path(const std::string& path, bool nanometres) {
   input_stream in;
   in.open(path);
   if (!in) return {};
-  return read_path(in);
+  return read_path(in, nanometres);
 }
 
-std::vector<outline_segment> read_outline_text(const std::string& text) {
+std::vector<outline_segment> read_outline_text(const std::string& text, bool nanometres) {
   std::istringstream in(text);
-  return read_path(in);
+  return read_path(in, nanometres);
 }

@@ -18,7 +18,8 @@ struct outline_segment {
 /// The segments that the D01 draws of the film at `path` make, in film order, with the film's
 /// format and units, its interpolation modes (G01, G02, G03) and quadrant modes (G74, G75);
 /// empty when the film cannot be opened.
-std::vector<outline_segment> read_outline_path(const std::string& path);
+/// With `nanometres`, the segments are in nanometres, exact where the film's format holds them.
+std::vector<outline_segment> read_outline_path(const std::string& path, bool nanometres = false);
 
 /// The same, from the film's text.
-std::vector<outline_segment> read_outline_text(const std::string& text);
+std::vector<outline_segment> read_outline_text(const std::string& text, bool nanometres = false);

@@ -29,9 +29,10 @@ constexpr int max_arc_chords = 1 << 20;
 
 bool whole_circle(const outline_segment& s) { return s.arc && s.x0 == s.x1 && s.y0 == s.y1; }
 
-bool near(end_key a, end_key b) {
-  return std::llabs(a.first - b.first) <= contour_join_tolerance &&
-         std::llabs(a.second - b.second) <= contour_join_tolerance;
+// `unit`: the segments' length of one thousandth of an inch, by which the tolerances scale.
+bool near(end_key a, end_key b, std::int64_t unit) {
+  return std::llabs(a.first - b.first) <= contour_join_tolerance * unit &&
+         std::llabs(a.second - b.second) <= contour_join_tolerance * unit;
 }
 
 // The segments worth chaining: repeats and straight segments of no length left out.
@@ -56,7 +57,7 @@ std::vector<outline_segment> distinct_segments(const std::vector<outline_segment
 // Finds the segment ends near a point.
 class end_index {
  public:
-  explicit end_index(const std::vector<outline_segment>& segments) {
+  end_index(const std::vector<outline_segment>& segments, std::int64_t unit) : reach_(contour_join_tolerance * unit) {
     for (std::size_t i = 0; i < segments.size(); ++i) {
       ends_[{segments[i].x0, segments[i].y0}].push_back({i, false});
       ends_[{segments[i].x1, segments[i].y1}].push_back({i, true});
@@ -65,16 +66,15 @@ class end_index {
 
   // An unused segment with an end near `p`: its index and whether that end is its last.
   bool find(end_key p, const std::vector<bool>& used, std::size_t* index, bool* at_last) const {
-    for (std::int64_t dx = -contour_join_tolerance; dx <= contour_join_tolerance; ++dx) {
-      for (std::int64_t dy = -contour_join_tolerance; dy <= contour_join_tolerance; ++dy) {
-        auto it = ends_.find({p.first + dx, p.second + dy});
-        if (it == ends_.end()) continue;
-        for (auto [i, last] : it->second) {
-          if (used[i]) continue;
-          *index = i;
-          *at_last = last;
-          return true;
-        }
+    // The ends in order of X, then Y, within the reach on each axis.
+    auto end = ends_.upper_bound({p.first + reach_, INT64_MAX});
+    for (auto it = ends_.lower_bound({p.first - reach_, INT64_MIN}); it != end; ++it) {
+      if (std::llabs(it->first.second - p.second) > reach_) continue;
+      for (auto [i, last] : it->second) {
+        if (used[i]) continue;
+        *index = i;
+        *at_last = last;
+        return true;
       }
     }
     return false;
@@ -82,12 +82,13 @@ class end_index {
 
  private:
   std::map<end_key, std::vector<std::pair<std::size_t, bool>>> ends_;
+  std::int64_t reach_;
 };
 
 // The points of a chain of segments, each starting where the one before it ends.
-contour chain_points(const std::vector<outline_segment>& chain, bool closed) {
+contour chain_points(const std::vector<outline_segment>& chain, bool closed, std::int64_t unit) {
   contour points{{double(chain.front().x0), double(chain.front().y0)}};
-  for (const outline_segment& s : chain) append_segment_points(s, points);
+  for (const outline_segment& s : chain) append_segment_points(s, points, unit);
   if (closed && points.size() > 1) points.pop_back();  // the start again
   return points;
 }
@@ -103,7 +104,8 @@ contour_point turned_point(contour_point p, int quarter_turns) {
 
 }  // namespace
 
-void append_segment_points(const outline_segment& s, contour& points) {
+void append_segment_points(const outline_segment& s, contour& points, std::int64_t unit) {
+  const double tolerance = arc_chord_tolerance * double(unit);
   if (s.arc) {
     double ax = double(s.x0 - s.cx), ay = double(s.y0 - s.cy);
     double bx = double(s.x1 - s.cx), by = double(s.y1 - s.cy);
@@ -115,8 +117,8 @@ void append_segment_points(const outline_segment& s, contour& points) {
     if (sweep <= 0) sweep += turn;
     if (whole_circle(s)) sweep = turn;
     double r = std::max(r0, r1);
-    if (r > arc_chord_tolerance) {
-      double step = 2 * std::acos(1 - arc_chord_tolerance / r);
+    if (r > tolerance) {
+      double step = 2 * std::acos(1 - tolerance / r);
       // An arc of some hundred miles' radius (a film's nonsense) still gets a bounded count.
       int n = static_cast<int>(std::min(std::ceil(sweep / step), double(max_arc_chords)));
       double direction = s.clockwise ? -1 : 1;
@@ -166,10 +168,10 @@ bool contour_holds(const contour& c, contour_point p) {
   return inside;
 }
 
-board_outline outline_contours(const std::vector<outline_segment>& drawn) {
+board_outline outline_contours(const std::vector<outline_segment>& drawn, std::int64_t unit) {
   board_outline outline;
   std::vector<outline_segment> segments = distinct_segments(drawn);
-  end_index index(segments);
+  end_index index(segments, unit);
   std::vector<bool> used(segments.size(), false);
   for (std::size_t first = 0; first < segments.size(); ++first) {
     if (used[first]) continue;
@@ -190,10 +192,10 @@ board_outline outline_contours(const std::vector<outline_segment>& drawn) {
         } else {
           chain.insert(chain.begin(), at_last ? segments[i] : reversed(segments[i]));
         }
-        closed = near({chain.back().x1, chain.back().y1}, {chain.front().x0, chain.front().y0});
+        closed = near({chain.back().x1, chain.back().y1}, {chain.front().x0, chain.front().y0}, unit);
       }
     }
-    (closed ? outline.closed : outline.open).push_back(chain_points(chain, closed));
+    (closed ? outline.closed : outline.open).push_back(chain_points(chain, closed, unit));
   }
 
   if (outline.closed.empty()) return outline;
@@ -219,7 +221,7 @@ board_outline outline_contours(const std::vector<outline_segment>& drawn) {
     xmax = std::max(xmax, p.x);
     ymax = std::max(ymax, p.y);
   }
-  const double slack = contour_join_tolerance;
+  const double slack = double(contour_join_tolerance * unit);
   outline.outer_closed = std::all_of(outline.open.begin(), outline.open.end(), [&](const contour& c) {
     return std::all_of(c.begin(), c.end(), [&](const contour_point& p) {
       return p.x >= xmin - slack && p.x <= xmax + slack && p.y >= ymin - slack &&

@@ -31,7 +31,7 @@ constexpr std::int64_t contour_join_tolerance = 1;
 /// Appends to `points` the points of segment `s` after its start, up to its end: the end alone
 /// for a straight segment, the chord ends of an arc within `arc_chord_tolerance` of it. An arc
 /// whose ends are one point is a whole circle.
-void append_segment_points(const outline_segment& s, contour& points);
+void append_segment_points(const outline_segment& s, contour& points, std::int64_t unit = 1);
 
 /// The box around the arcs among `segments`, every point of their chords rounded to whole
 /// thousandths: where an arc bulges past its ends (a board drawn as one whole circle), the
@@ -57,7 +57,9 @@ struct board_outline {
 /// The contours of an edge film's segments. Segments that repeat one drawn before them (either
 /// way round) and straight segments of no length are passed over; ends within
 /// `contour_join_tolerance` join.
-board_outline outline_contours(const std::vector<outline_segment>& segments);
+/// `unit` is the segments' length of one thousandth of an inch (25 400 for nanometres), by
+/// which both tolerances scale.
+board_outline outline_contours(const std::vector<outline_segment>& segments, std::int64_t unit = 1);
 
 /// The signed area of a closed contour, positive when it runs counter-clockwise.
 double contour_area(const contour& c);

@@ -129,6 +129,9 @@ struct board {
   /// The drawn segments of the board's "outline" film, for the map; filled by the extents scan
   /// of a run with a map, empty without an outline layer.
   std::vector<outline_segment> outline;
+  /// The same segments in nanometres, exact where the film's format holds them; read for a
+  /// panel not in thousandths of an inch, whose milled path follows them.
+  std::vector<outline_segment> exact_outline;
   /// The origin line of the board block; none when the block has no such line.
   std::optional<board_origin> origin;
   /// Set by the assembly: minus the box's lower-left corner for a board placed by its corner.

@@ -244,6 +244,15 @@ TEST_F(Reader, ReportsEachMalformedLine) {
        board_a},
       {"keywords are case-sensitive: Map", "Map\n", "load job: unrecognized command Map\ndid you mean map?\n",
        none},
+      {"a units line names mil, mm or in, once, before any length; a refused one changes nothing",
+       "units thou\nunits\nunits mm\nunits in\nboard a\n/board\nplace a 1 2\n",
+       "load job: bad units thou\nload job: missing argument for units\n"
+       "load job: units given twice\n",
+       "output panel in /panel\nboard a unknown:\nplace#1 a 1 2 0\noffsets 0,0 0,0\n"},
+      {"units after a line with lengths", "hole_offset 1 2\nunits mm\nboard a\n/board\n"
+       "place a 1 2\n",
+       "load job: units after a length\n",
+       "output panel in /panel\nboard a unknown:\nplace#1 a 1 2 0\noffsets 0,0 1,2\n"},
       {"board without a name", "board\nboard a\n/board\n",
        "load job: missing argument for board\n", board_a},
       {"board with trailing blanks only", "board  \t\n", "load job: missing argument for board\n",

@@ -24,13 +24,13 @@ void job::save(const std::string& filename) {
     return;
   }
   if (!output_dir.empty()) out << "output " << output_name << "\n";
+  // Before every line whose plain numbers it governs.
+  if (unit_given) out << "units " << job_unit_word(unit) << "\n";
   if (want_map) out << "map\n";
   if (want_picture) out << "picture\n";
   if (drill_header) out << "drill_header\n";
   if (allow_overlap) out << "allow_overlap\n";
   if (all_layers) out << "all_layers\n";
-  // Before every line whose plain numbers it governs.
-  if (unit_given) out << "units " << job_unit_word(unit) << "\n";
   auto length = [this](std::int64_t nm) { return length_word_text(nm, unit); };
   if (format.given) out << "panel_format " << panel_format_words(format) << "\n";
   if (frame) {

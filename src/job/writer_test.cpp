@@ -71,9 +71,20 @@ TEST_F(Writer, SavesTheJobInJobFileForm) {
        "/board\nboard c s\n/board\nmap\noutput o\n",
        "output o\nmap\nboard a s\nlayer top t\norigin corner\n/board\nboard b s\n"
        "layer top t\norigin file\n/board\nboard c s\n/board\n"},
-      {"lengths with units are written in thousandths, a left-out fourth number as 0",
+      {"lengths of whole thousandths are written in thousandths, a left-out fourth number as 0",
        "board a\n/board\nplace a 25.4mm -0\nplace a 1.5in 1\n",
        "output panel\nboard a unknown\n/board\nplace a 1000 0 0\nplace a 1500 1 0\n"},
+      {"other lengths exactly, in millimetres",
+       "board a\n/board\nplace a 55mm -3.2mm\nplace a 0.0005in 1\n",
+       "output panel\nboard a unknown\n/board\nplace a 55mm -3.2mm 0\nplace a 0.0127mm 1 0\n"},
+      {"the units line first; lengths as plain numbers in its unit where it holds them",
+       "units mm\nall_layers\nframe 2.5 gap 2\ntabs 3\nmill 2\nmouse_bites 0.5 0.8\n"
+       "board a\n/board\nplace a 55 0.001in 1in\n",
+       "output panel\nunits mm\nall_layers\nframe 2.5 gap 2\ntabs 3\nmill 2\n"
+       "mouse_bites 0.5 0.8\nboard a unknown\n/board\nplace a 55 0.0254 25.4\n"},
+      {"inches",
+       "units in\nboard a\n/board\nplace a 1.5 25.4mm 1mm\n",
+       "output panel\nunits in\nboard a unknown\n/board\nplace a 1.5 1 1mm\n"},
       {"a grid line comes back as given, once, where its copies stand among the place lines",
        "board a\n/board\nplace a 1 2 3\n  grid\ta 3 2  at 10 20 space 15\n"
        "grid \"a\" 1 1 at +0 0\r\nplace a 4 5 6\n",

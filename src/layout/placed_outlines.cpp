@@ -29,7 +29,12 @@ placed_outlines place_outlines(const std::deque<place>& places) {
   std::map<const board*, board_outline> read;  // each board's contours, read once
   for (const place& p : places) {
     auto it = read.find(p.board);
-    if (it == read.end()) it = read.emplace(p.board, in_nanometres(outline_contours(p.board->outline))).first;
+    // Exact where the edge was read in nanometres, else from its thousandths.
+    const bool exact = !p.board->exact_outline.empty();
+    if (it == read.end())
+      it = read.emplace(p.board, exact ? outline_contours(p.board->exact_outline, nm_per_mil)
+                                       : in_nanometres(outline_contours(p.board->outline)))
+               .first;
     std::string fault = it->second.outer_closed ? outline_shape_fault(it->second) : "";
     if (!it->second.outer_closed || !fault.empty()) {
       placed.refusal = it->second.outer_closed
@@ -52,7 +57,9 @@ placed_outlines place_outlines(const std::deque<place>& places) {
     // film's points are whole thousandths: the box's sides are the nearest whole thousandths
     // of the board, moved by the placement's shift.
     const std::int64_t dx = p.x_shift(), dy = p.y_shift();
-    auto side = [](double v, std::int64_t shift) {
+    // An edge read in nanometres gives the box of its points to the nanometre.
+    auto side = [exact](double v, std::int64_t shift) {
+      if (exact) return std::llround(v);
       return std::llround((v - double(shift)) / double(nm_per_mil)) * nm_per_mil + shift;
     };
     b.box = {side(xmin, dx), side(ymin, dy), side(xmax, dx), side(ymax, dy)};

@@ -28,6 +28,7 @@ bool is_plain_decimal(const std::string& word) {
 
 // `magnitude` / 10^`decimals` as a plain number without decimal zeros at its end.
 std::string plain_decimal(std::uint64_t magnitude, int decimals, bool negative) {
+  if (magnitude == 0) return "0";
   std::string digits = std::to_string(magnitude);
   while (decimals > 0 && digits.back() == '0' && digits.size() > 1) {
     digits.pop_back();

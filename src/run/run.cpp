@@ -83,6 +83,7 @@ struct scan_result {
   bool makes_box = false;
   std::optional<film_scan> scan;
   std::vector<outline_segment> outline;
+  std::vector<outline_segment> exact_outline;
 };
 
 // The scan of one task, on any thread.
@@ -92,15 +93,23 @@ scan_result scan_one(const job& j, scan_task& t) {
     log_debug("scanning board %s", t.b->name.c_str());
     log_debug("\tdirname=%s", (j.jobdir + "/" + t.b->name).c_str());
   }
-  if (!t.l) return {t.b, false, std::nullopt, {}};
+  if (!t.l) return {t.b, false, std::nullopt, {}, {}};
   log_debug("scanning layer %s", t.l->name.c_str());
   log_debug("filename=%s", t.path.c_str());
   scan_result r{t.b, t.makes_box, scan_film_file(t.path, t.merged || t.makes_box, t.b->name),
-                {}};
-  if (t.drawn && r.scan->opened) r.outline = read_outline_path(t.path);
+                {}, {}};
+  if (t.drawn && r.scan->opened) {
+    r.outline = read_outline_path(t.path);
+    // A panel not in thousandths mills around the edge as the film draws it.
+    if (!j.format.in_mils()) r.exact_outline = read_outline_path(t.path, true);
+  }
   // The edge's arcs count in its box with their bulge, not only by their ends.
-  if (t.makes_box && t.l->name == box_layer && r.scan->opened)
+  if (t.makes_box && t.l->name == box_layer && r.scan->opened) {
     r.scan->box.add(arcs_box(t.drawn ? r.outline : read_outline_path(t.path)));
+    if (!j.format.in_mils())
+      r.scan->exact.add(
+          arcs_box(t.drawn ? r.exact_outline : read_outline_path(t.path, true)));
+  }
   return r;
 }
 
@@ -121,11 +130,13 @@ void job::run() {
           if (r.scan) r.scan->hand_on(extents, r.makes_box ? &r.b->box : nullptr,
                                         r.makes_box ? &r.b->exact_box : nullptr);
           if (!r.outline.empty()) r.b->outline = std::move(r.outline);
+          if (!r.exact_outline.empty()) r.b->exact_outline = std::move(r.exact_outline);
         });
     for (board& b : boards) {
       b.box = film_box{};
       b.exact_box = film_box{};
       b.outline.clear();
+      b.exact_outline.clear();
       b.outline_in_frame.reset();
       const layer* outline = b.find_layer(box_layer);
       bool first = true;
