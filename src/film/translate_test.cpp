@@ -170,10 +170,11 @@ TEST_F(Translate, BringsMillimetresToThousandths) {
     EXPECT_EQ(t.err, "") << r.block;
   }
   board_layer_.x_decimals = board_layer_.y_decimals = 3;
-  translated t = run("X54546059247*");
+  // The eight digits of the films' 5.3: 99 999 999 thousandths with the offset of 1000.
+  translated t = run("X2539974600*");
   EXPECT_EQ(t.out, "*\n");
-  EXPECT_EQ(t.err, "do_translate: coordinate out of range X54546059247\n");
-  EXPECT_EQ(run("X54546059246*").out, "X2147483647*\n");
+  EXPECT_EQ(t.err, "do_translate: coordinate out of range X2539974600\n");
+  EXPECT_EQ(run("X2539974575*").out, "X99999999*\n");
 }
 
 // G71, the old statement of millimetres, is refused in a film of inches; G70 passes.
@@ -470,17 +471,18 @@ TEST_F(Translate, RefusesUndefinedCodesAndOutOfRangeCoordinates) {
       {4, "D1000*", "*\n", "do_translate: undefined aperture D1000\n"},
       {4, "D4294967306*", "*\n", "do_translate: undefined aperture D4294967306\n"},
       {4, "D9*", "D09*\n", ""},
-      {3, "X2147482647*", "X2147483647*\n", ""},
-      {3, "X2147482648*", "*\n", "do_translate: coordinate out of range X2147482648\n"},
-      {3, "Y-2147485648*", "Y-2147483648*\n", ""},
-      {3, "Y-2147485649D01*", "D01*\n", "do_translate: coordinate out of range Y-2147485649D01\n"},
-      {3, "I2147483647J-2147483648*", "I2147483647J-2147483648*\n", ""},
-      {3, "I2147483648*", "*\n", "do_translate: coordinate out of range I2147483648\n"},
-      {3, "J-2147483649*", "*\n", "do_translate: coordinate out of range J-2147483649\n"},
+      // the eight digits of the films' 5.3, the offsets 1000 and 2000 added
+      {3, "X99998999*", "X99999999*\n", ""},
+      {3, "X99999000*", "*\n", "do_translate: coordinate out of range X99999000\n"},
+      {3, "Y-100001999*", "Y-99999999*\n", ""},
+      {3, "Y-100002000D01*", "D01*\n", "do_translate: coordinate out of range Y-100002000D01\n"},
+      {3, "I99999999J-99999999*", "I99999999J-99999999*\n", ""},
+      {3, "I100000000*", "*\n", "do_translate: coordinate out of range I100000000\n"},
+      {3, "J-100000000*", "*\n", "do_translate: coordinate out of range J-100000000\n"},
       // 2^32 must not wrap to 0
       {3, "X4294967296*", "*\n", "do_translate: coordinate out of range X4294967296\n"},
-      {4, "X21474826470*", "X2147483647*\n", ""},
-      {4, "X21474826480*", "*\n", "do_translate: coordinate out of range X21474826480\n"},
+      {4, "X999989990*", "X99999999*\n", ""},
+      {4, "X999990000*", "*\n", "do_translate: coordinate out of range X999990000\n"},
       {1, "X21474837*", "*\n", "do_translate: coordinate out of range X21474837\n"},
       {6, "X99999999999999999999*", "*\n",
        "do_translate: coordinate out of range X99999999999999999999\n"},
@@ -646,7 +648,7 @@ TEST_F(Translate, MovesToTheBoardsOriginInThePanelFormat) {
 
 TEST_F(Translate, RefusesATurnedCoordinateOutOfRange) {
   place_.quarter_turns = 1;
-  place_.xofs = 2147483000 * nm_per_mil;
+  place_.xofs = 99990000 * nm_per_mil;
   translated t = run("X10Y-10000000D01*");
   EXPECT_EQ(t.err, "do_translate: coordinate out of range X10Y-10000000D01\n");
   EXPECT_EQ(t.out.find("X-"), std::string::npos) << t.out;

@@ -6,10 +6,19 @@
 
 namespace bg = boost::geometry;
 
+namespace {
+
+// A point of the panel, in nanometres, as the region holds it.
+region_point region_point_of(const contour_point& p) {
+  return region_point(p.x / region_unit, p.y / region_unit);
+}
+
+}  // namespace
+
 panel_region contour_region(const contour& c) {
   region_polygon piece;
-  for (const contour_point& p : c) bg::append(piece.outer(), region_point(p.x, p.y));
-  if (!c.empty()) bg::append(piece.outer(), region_point(c.front().x, c.front().y));
+  for (const contour_point& p : c) bg::append(piece.outer(), region_point_of(p));
+  if (!c.empty()) bg::append(piece.outer(), region_point_of(c.front()));
   bg::correct(piece);
   return panel_region{piece};
 }
@@ -77,7 +86,7 @@ std::vector<contour> region_boundary(const panel_region& r) {
   std::vector<contour> rings;
   auto add = [&](const region_polygon::ring_type& ring) {
     contour c;
-    for (const region_point& p : ring) c.push_back({p.x(), p.y()});
+    for (const region_point& p : ring) c.push_back({p.x() * region_unit, p.y() * region_unit});
     if (c.size() > 1) c.pop_back();  // Boost closes a ring with its first point again
     rings.push_back(std::move(c));
   };
@@ -100,12 +109,12 @@ std::string outline_shape_fault(const board_outline& o) {
       ymax = std::max(ymax, p.y);
     }
   }
-  const double least = 3 * contour_join_tolerance;
+  const double least = 3 * contour_join_tolerance * region_unit;  // the outline in nanometres
   if (!(xmax - xmin >= least && ymax - ymin >= least)) return "has no area";
   for (const contour& c : o.closed) {
     region_polygon::ring_type ring;
-    for (const contour_point& p : c) bg::append(ring, region_point(p.x, p.y));
-    if (!c.empty()) bg::append(ring, region_point(c.front().x, c.front().y));
+    for (const contour_point& p : c) bg::append(ring, region_point_of(p));
+    if (!c.empty()) bg::append(ring, region_point_of(c.front()));
     if (ring.size() > 3 && bg::intersects(ring)) return "crosses itself";
   }
   panel_region area = board_area(o);
@@ -113,4 +122,8 @@ std::string outline_shape_fault(const board_outline& o) {
   std::size_t pieces = static_cast<std::size_t>(std::count(o.depth.begin(), o.depth.end(), 0));
   if (pieces > 1) return "is in " + std::to_string(pieces) + " separate pieces";
   return "";
+}
+
+double region_distance(const panel_region& a, const panel_region& b) {
+  return bg::distance(a, b) * region_unit;
 }

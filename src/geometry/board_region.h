@@ -21,7 +21,12 @@
 #include "geometry/outline_contours.h"
 #include "geometry/panel_rect.h"
 
-/// A point of the panel in thousandths of an inch.
+/// The unit of the regions' coordinates, in nanometres: a thousandth of an inch. Boost.Geometry
+/// squares coordinates in 64-bit integers in its robust arithmetic, which nanometres would
+/// overflow beyond a few metres; thousandths keep every panel the formats can write far inside.
+constexpr double region_unit = 25400;
+
+/// A point of a region, in thousandths of an inch (`region_unit`).
 using region_point = boost::geometry::model::d2::point_xy<double>;
 /// One piece of area: an outer boundary (clockwise) and its holes (counter-clockwise).
 using region_polygon = boost::geometry::model::polygon<region_point>;
@@ -43,6 +48,7 @@ panel_region board_cutouts(const board_outline& o);
 /// contours crosses itself, "has no area" when the area inside it is empty (a line drawn there
 /// and back, a circle of no radius), "is in N separate pieces" when more than one contour
 /// holds the others; empty when it is fit.
+/// The outline is in nanometres, as the placed boards are.
 std::string outline_shape_fault(const board_outline& o);
 /// The union of `a` and `b`.
 panel_region region_union(const panel_region& a, const panel_region& b);
@@ -53,3 +59,6 @@ panel_region region_union_all(std::vector<panel_region> pieces);
 panel_region region_difference(const panel_region& a, const panel_region& b);
 /// The boundary of `r` as closed contours: each piece's outer boundary, then its holes.
 std::vector<contour> region_boundary(const panel_region& r);
+
+/// The distance between two regions, in nanometres.
+double region_distance(const panel_region& a, const panel_region& b);

@@ -32,10 +32,9 @@ struct panel_format {
   std::int64_t to_nm(std::int64_t value) const { return length_to_nm(value, decimals, unit); }
   /// Whether the panel writes thousandths of an inch, as without a "panel_format" line.
   bool in_mils() const { return unit == length_unit::inch && decimals == 3; }
-  /// True when a coordinate in the panel's unit can be written: in at most I + D digits where
-  /// a "panel_format" line gave the format, in 32 bits as without one.
+  /// True when a coordinate in the panel's unit can be written: in at most the I + D digits of
+  /// the format (5.3, the films' `%FSLAX53Y53*%`, without a "panel_format" line).
   bool fits(std::int64_t value) const {
-    if (!given) return value >= INT32_MIN && value <= INT32_MAX;
     constexpr std::int64_t powers_of_ten[] = {1,           10,           100,         1000,
                                               10000,       100000,       1000000,     10000000,
                                               100000000,   1000000000,   10000000000, 100000000000,

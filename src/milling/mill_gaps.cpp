@@ -31,7 +31,7 @@ std::string mill_gap_refusal(const std::vector<tab_board>& boards,
   auto narrow = [&](const panel_region& a, const film_box& a_box, const panel_region& b,
                     const film_box& b_box) {
     if (box_distance(a_box, b_box) >= double(mill)) return false;
-    gap = boost::geometry::distance(a, b);
+    gap = region_distance(a, b);
     // Nearer than an arc's chords may stray from it, two outlines touch.
     return gap > arc_chord_tolerance * double(nm_per_mil) && gap < double(mill);
   };

@@ -56,7 +56,7 @@ TEST(MouseBites, OnEachBoardsEdgeInsideItsTab) {
           EXPECT_LE(std::fabs(across - t.centre) + nm(10), t.width / 2) << t.centre;
           EXPECT_NEAR(to_edge(board, h), double(nm(inset)), 25400.0) << board.name << " " << t.centre;
           if (inset > 0) {
-            EXPECT_TRUE(bg::within(region_point(double(h.x), double(h.y)), area));
+            EXPECT_TRUE(bg::within(region_point(double(h.x) / region_unit, double(h.y) / region_unit), area));
           }
         }
       }

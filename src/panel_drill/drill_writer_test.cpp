@@ -181,12 +181,12 @@ TEST_F(DoDrills, WritesThePanelDrillFile) {
        {0, 0},
        "no drill layer for board a\n",
        "G90\nT99C0.800\nX1Y1\nT00\nM30\n"},
-      {"holes at the ends of the range",
-       {{"a", "T01C0.8\nX2147483600Y-2147483600\n"}},
+      {"holes at the ends of the range: the eight digits of the films' 5.3",
+       {{"a", "T01C0.8\nX99999900Y-99999900\n"}},
        {{"a", 0, 0}},
-       {47, -48},
+       {99, -99},
        "",
-       "G90\nT99C0.800\nX2147483647Y-2147483648\nT00\nM30\n"},
+       "G90\nT99C0.800\nX99999999Y-99999999\nT00\nM30\n"},
   };
   int n = 0;
   for (const job_case& c : cases) {
@@ -207,11 +207,11 @@ TEST_F(DoDrills, HoleOffsetBeyondTheRange) {
     offset_pair hole_offset;
   };
   const row rows[] = {
-      {"T01C0.8\nX5Y5\nX2147483600Y0\n", {48, 0}},
-      {"T01C0.8\nX5Y5\nX0Y2147483647\n", {0, 1}},
-      {"T01C0.8\nX5Y5\nX-2147483600Y0\n", {-49, 0}},
-      {"T01C0.8\nX5Y5\nX0Y-2147483648\n", {0, -1}},
-      {"T01C0.8\nX5Y5\nT02C1.0\nX2147483647Y0\n", {1, 0}},  // in a later tool
+      {"T01C0.8\nX5Y5\nX99999900Y0\n", {100, 0}},
+      {"T01C0.8\nX5Y5\nX0Y99999999\n", {0, 1}},
+      {"T01C0.8\nX5Y5\nX-99999900Y0\n", {-100, 0}},
+      {"T01C0.8\nX5Y5\nX0Y-99999999\n", {0, -1}},
+      {"T01C0.8\nX5Y5\nT02C1.0\nX99999999Y0\n", {1, 0}},  // in a later tool
   };
   int n = 0;
   for (const row& r : rows) {
@@ -270,8 +270,8 @@ TEST_F(DoDrills, WritesManyHolesWhole) {
       std::snprintf(line, sizeof line, "X%dY%dG85X%dY%d\n", i + 1, -i - 2, i + 2,
                     1000000 + i - 2);
     } else {
-      first.add_hole({i, 123456789 - i});
-      std::snprintf(line, sizeof line, "X%dY%d\n", i + 1, 123456789 - i - 2);
+      first.add_hole({i, 12345678 - i});
+      std::snprintf(line, sizeof line, "X%dY%d\n", i + 1, 12345678 - i - 2);
     }
     expected += line;
     second.add_hole({-i, i});
@@ -289,7 +289,7 @@ TEST_F(DoDrills, WritesManyHolesWhole) {
 
 // Either end of a slot that the hole offset pushes out of the 32-bit range is an error.
 TEST_F(DoDrills, SlotEndBeyondTheRange) {
-  const hit ends[][2] = {{{2147483600, 0}, {0, 0}}, {{0, 0}, {2147483600, 0}}};
+  const hit ends[][2] = {{{99999952, 0}, {0, 0}}, {{0, 0}, {99999952, 0}}};
   int n = 0;
   for (const auto& e : ends) {
     panel_job pj(dir_ / ("slot-range-" + std::to_string(n++)));
