@@ -132,8 +132,8 @@ std::vector<panel_part> fiducial_parts(const job& j) {
       panel_part f;
       f.designator = "FID" + std::to_string(parts.size() + 1);
       f.package = "Fiducial";
-      f.x = mils_to_nm(m.x);
-      f.y = mils_to_nm(m.y);
+      f.x = m.x;  // the marks are in nanometres
+      f.y = m.y;
       f.side = side;
       f.fiducial = true;
       parts.push_back(std::move(f));
@@ -194,8 +194,8 @@ const std::string* designator_twice(const job& j,
 }  // namespace
 
 part_move part_move_of(const place& p) {
-  // The offsets and shifts are thousandths of an inch.
-  return {p.quarter_turns, mils_to_nm(p.x_shift()), mils_to_nm(p.y_shift())};
+  // The offsets and shifts are nanometres.
+  return {p.quarter_turns, p.x_shift(), p.y_shift()};
 }
 
 std::int64_t turned_rotation(std::int64_t rotation, int quarter_turns) {

@@ -84,7 +84,7 @@ bool mill_frame(job& j) {
   m.path = mill_panel(rails, outlines, tabs);
   if (j.tab_lines.bites) {
     std::string outside;
-    m.bites = mouse_bites(m.tabs, placed.boards, *j.tab_lines.bites, &outside);
+    m.bites = mouse_bites(m.tabs, placed.boards, *j.tab_lines.bites, &outside, j.unit);
     if (!outside.empty()) {
       log_error("%s", outside.c_str());
       return false;

@@ -120,11 +120,12 @@ TEST(MilledPath, ATabNeverFillsACutOut) {
 // across the cut-out, joined in pairs, must cover what the one tab covers.
 TEST(MilledPath, ManyTabsJoinedInPairsCoverTheSameArea) {
   std::vector<board_outline> boards{board_at("left", cutout_film, 0, 0).outline};
-  std::vector<panel_rect> rails{{-300, -100, -100, 700}};
-  milled_path one = mill_panel(rails, boards, {{-101, 240, 200, 360}});
-  std::vector<panel_rect> repeated(one_by_one_pieces, {-101, 240, 200, 360});
+  std::vector<panel_rect> rails{{nm(-300), nm(-100), nm(-100), nm(700)}};
+  const panel_rect tab{nm(-101), nm(240), nm(200), nm(360)};
+  milled_path one = mill_panel(rails, boards, {tab});
+  std::vector<panel_rect> repeated(one_by_one_pieces, tab);
   std::vector<panel_rect> strips;
-  for (double k = 0; k < 120; ++k) strips.push_back({-101, 240 + k, 200, 241 + k});
+  for (double k = 0; k < 120; ++k) strips.push_back({nm(-101), nm(240) + k * 25400, nm(200), nm(241) + k * 25400});
   for (const auto& tabs : {repeated, strips}) {
     milled_path m = mill_panel(rails, boards, tabs);
     EXPECT_FALSE(milled_keeps(m, {60, 300}));
@@ -132,7 +133,8 @@ TEST(MilledPath, ManyTabsJoinedInPairsCoverTheSameArea) {
     EXPECT_TRUE(milled_keeps(m, {-50, 300}));
     EXPECT_FALSE(milled_keeps(m, {-50, 200}));
     ASSERT_EQ(m.rings.size(), 2u);
-    EXPECT_NEAR(std::fabs(contour_area(m.rings[0])), std::fabs(contour_area(one.rings[0])), 1e-6);
+    EXPECT_NEAR(std::fabs(contour_area(m.rings[0])), std::fabs(contour_area(one.rings[0])),
+                1e-6 * 25400.0 * 25400.0);  // square nanometres
   }
 }
 

@@ -16,7 +16,7 @@ std::vector<double> bite_offsets(double width, const bite_rules& rules) {
 
 std::vector<bite_hole> mouse_bites(const std::vector<panel_tab>& tabs,
                                    const std::vector<tab_board>& boards, const bite_rules& rules,
-                                   std::string* refusal) {
+                                   std::string* refusal, job_unit unit) {
   std::vector<bite_hole> holes;
   std::vector<std::optional<panel_region>> areas(boards.size());  // each board's, read once
   for (const panel_tab& t : tabs) {
@@ -37,8 +37,9 @@ std::vector<bite_hole> mouse_bites(const std::vector<panel_tab>& tabs,
           auto& area = areas[static_cast<std::size_t>(b)];
           if (!area) area = board_area(outline);
           // Within a hundredth of a thousandth of the area: the chords' own rounding.
-          if (boost::geometry::distance(region_point(x, y), *area) > 0.01) {
-            if (refusal) *refusal = inset_outside_message(rules.inset, boards[static_cast<std::size_t>(b)].name);
+          if (boost::geometry::distance(region_point(x / region_unit, y / region_unit), *area) > 0.01) {
+            if (refusal)
+              *refusal = inset_outside_message(rules.inset, boards[static_cast<std::size_t>(b)].name, unit);
             return {};
           }
         }
@@ -49,7 +50,8 @@ std::vector<bite_hole> mouse_bites(const std::vector<panel_tab>& tabs,
   return holes;
 }
 
-std::string inset_outside_message(std::int64_t inset, const std::string& board_name) {
-  return "frame: mouse_bites inset " + std::to_string(inset) + " puts holes outside board " +
+std::string inset_outside_message(std::int64_t inset, const std::string& board_name,
+                                  job_unit unit) {
+  return "frame: mouse_bites inset " + message_length(inset, unit) + " puts holes outside board " +
          board_name;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lengths/length_word.h"
 #include "milling/panel_tabs.h"
 
 /// What the job's "mouse_bites" line asks for, in nanometres.
@@ -35,7 +36,9 @@ std::vector<double> bite_offsets(double width, const bite_rules& rules);
 /// cut-out), no hole is given and `refusal`, when given, says so and names the board.
 std::vector<bite_hole> mouse_bites(const std::vector<panel_tab>& tabs,
                                    const std::vector<tab_board>& boards, const bite_rules& rules,
-                                   std::string* refusal = nullptr);
+                                   std::string* refusal = nullptr, job_unit unit = job_unit::mil);
 
-/// The refusal of an inset that puts mouse bites outside board `board_name`.
-std::string inset_outside_message(std::int64_t inset, const std::string& board_name);
+/// The refusal of an inset (nanometres, given in the job's `unit`) that puts mouse bites
+/// outside board `board_name`.
+std::string inset_outside_message(std::int64_t inset, const std::string& board_name,
+                                  job_unit unit = job_unit::mil);

@@ -94,9 +94,10 @@ TEST(MouseBites, InsetsThatLeaveTheBoardRefused) {
   for (const row& r : rows) {
     gapped_panel p;
     p.boards = r.boards;
-    tab_plan plan = plan_tabs(p.boards, p.rails, {120, 0, 400});
+    tab_plan plan = plan_tabs(p.boards, p.rails, {nm(120), 0, nm(400)});
     std::string refusal;
-    std::vector<bite_hole> holes = mouse_bites(plan.tabs, p.boards, {20, 30, r.inset}, &refusal);
+    std::vector<bite_hole> holes =
+        mouse_bites(plan.tabs, p.boards, {nm(20), nm(30), nm(r.inset)}, &refusal);
     EXPECT_EQ(refusal, r.refusal) << r.inset;
     EXPECT_EQ(holes.empty(), *r.refusal != 0) << r.inset;
   }
