@@ -30,12 +30,13 @@ void set_message_unit(message_unit unit) { unit_of_messages = unit; }
 
 message_unit job_message_unit() { return unit_of_messages; }
 
-std::string length_text(double mils) {
+std::string length_text(double nm) {
+  const double mils = nm / 25400;
   switch (unit_of_messages) {
     case message_unit::mm:
-      return trimmed(mils * 0.0254, 3) + " mm";
+      return trimmed(nm / 1e6, 3) + " mm";
     case message_unit::inch:
-      return trimmed(mils / 1000, 4) + " in";
+      return trimmed(nm / 25.4e6, 4) + " in";
     case message_unit::mil:
       break;
   }

@@ -14,9 +14,9 @@ void set_message_unit(message_unit unit);
 /// one (mm or in), else thousandths of an inch, the unit of plain numbers.
 message_unit job_message_unit();
 
-/// A length of `mils` thousandths of an inch in the unit of the messages: "3 mil", "3.2 mil",
-/// "0.076 mm", "0.0032 in" (rounded, trailing zeros dropped).
-std::string length_text(double mils);
+/// A length of `nm` nanometres in the unit of the messages: "3 mil", "3.2 mil", "0.076 mm",
+/// "0.0032 in" (rounded, trailing zeros dropped).
+std::string length_text(double nm);
 
 /// What a plain number of the job file is, for the messages: "whole thousandths of an inch".
 std::string plain_number_meaning();

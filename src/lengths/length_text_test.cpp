@@ -25,7 +25,7 @@ TEST(LengthText, InTheUnitOfTheMessages) {
               {message_unit::inch, 3.2, "0.0032 in"}, {message_unit::mil, 1000, "1000 mil"}};
   for (const auto& r : rows) {
     unit_scope scope(r.unit);
-    EXPECT_EQ(length_text(r.mils), r.text);
+    EXPECT_EQ(length_text(r.mils * 25400), r.text);  // nanometres
   }
 }
 
