@@ -326,7 +326,7 @@ void job::add_board(std::istream& in, const std::string& name, const std::string
     } else if (keyword == "tab" || keyword == "no_tab") {
       if (words.size() < (keyword == "tab" ? 3u : 4u))
         log_error("add_board: missing argument for %s", keyword.c_str());
-      else if (const std::string* bad = read_side_tab_words(words, &b.side_tabs)) {
+      else if (const std::string* bad = read_side_tab_words(words, unit, &b.side_tabs)) {
         if (keyword == "tab")
           log_error("add_board: bad tab %s", bad->c_str());
         else

@@ -52,7 +52,7 @@ void job::save(const std::string& filename) {
     static const char* const aligns[] = {"left", "centre", "right"};
     out << "text \"" << t.text << "\" on " << t.layer;
     if (!t.rail.empty()) out << " at " << t.rail << " " << aligns[static_cast<int>(t.align)];
-    out << " size " << length(t.size) << "\n";
+    out << " size " << length(mils_to_nm(t.size)) << "\n";  // the size is thousandths
   }
   for (const board& b : boards) {
     out << "board " << b.name << " " << b.source << "\n";
@@ -63,7 +63,7 @@ void job::save(const std::string& filename) {
       out << "from " << (blank ? "\"" + *b.from + "\"" : *b.from) << "\n";
     }
     if (b.find_layers) out << "find_layers\n";
-    for (const std::string& line : side_tab_words(b.side_tabs)) out << line << "\n";
+    for (const std::string& line : side_tab_words(b.side_tabs, unit)) out << line << "\n";
     if (b.origin) out << "origin " << (b.origin == board_origin::corner ? "corner" : "file")
                       << "\n";
     if (b.placement_units)

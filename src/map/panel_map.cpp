@@ -340,8 +340,9 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
         << svg_number(outline_px / px_per_mil) << "\" stroke-dasharray=\""
         << svg_number(8 / px_per_mil) << "\"/>\n";
   if (!packed.empty())
-    out << "<rect x=\"" << packed.xmin << "\" y=\"" << packed.ymin << "\" width=\""
-        << packed.xmax - packed.xmin << "\" height=\"" << packed.ymax - packed.ymin
+    out << "<rect x=\"" << map_length(packed.xmin) << "\" y=\"" << map_length(packed.ymin)
+        << "\" width=\"" << map_length(packed.xmax - packed.xmin) << "\" height=\""
+        << map_length(packed.ymax - packed.ymin)
         << "\" fill=\"none\" stroke=\"" << pack_stroke << "\" stroke-width=\""
         << svg_number(outline_px / px_per_mil) << "\" stroke-dasharray=\""
         << svg_number(2 / px_per_mil) << " " << svg_number(4 / px_per_mil) << "\"/>\n";

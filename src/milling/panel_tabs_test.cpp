@@ -138,8 +138,9 @@ std::string tabs_text(const tab_plan& plan) {
   if (!plan.refusal.empty()) return plan.refusal;
   std::string text;
   for (const panel_tab& t : plan.tabs)
-    text += std::string(t.axis == tab_axis::x ? "x" : "y") + std::to_string(std::lround(t.centre)) +
-            "/" + std::to_string(std::lround(t.width)) + " ";
+    text += std::string(t.axis == tab_axis::x ? "x" : "y") +
+            std::to_string(std::lround(t.centre / 25400)) + "/" +
+            std::to_string(std::lround(t.width / 25400)) + " ";  // thousandths
   return text;
 }
 
@@ -178,8 +179,12 @@ TEST(PanelTabs, TabsWhereTheLinesWantThem) {
   };
   for (const row& r : rows) {
     gapped_panel p;
-    p.boards[r.board].sides = r.lines;
-    EXPECT_EQ(tabs_text(plan_tabs(p.boards, p.rails, {120, 0, 400})), r.tabs) << r.why;
+    // The rows give thousandths; the panel's lengths are nanometres.
+    side_tab_lines lines = r.lines;
+    for (wanted_tab& t : lines.tabs) t.at = nm(t.at), t.width = nm(t.width);
+    for (kept_free& k : lines.free_parts) k.from = nm(k.from), k.to = nm(k.to);
+    p.boards[r.board].sides = lines;
+    EXPECT_EQ(tabs_text(plan_tabs(p.boards, p.rails, {nm(120), 0, nm(400)})), r.tabs) << r.why;
   }
 }
 
@@ -220,7 +225,7 @@ TEST(SideTabs, ReadsTheLinesOrNamesTheFirstBadWord) {
   };
   const row rows[] = {
       {{"tab", "left", "300"}, "tab left 300"},
-      {{"tab", "top", "1in", "2mm"}, "tab top 1000 79"},
+      {{"tab", "top", "1in", "2mm"}, "tab top 1000 2mm"},  // kept exactly
       {{"no_tab", "bottom", "0", "25.4mm"}, "no_tab bottom 0 1000"},
       {{"tab", "middle", "300"}, "bad middle"},
       {{"tab", "left", "-1"}, "bad -1"},
@@ -230,8 +235,8 @@ TEST(SideTabs, ReadsTheLinesOrNamesTheFirstBadWord) {
   };
   for (const row& r : rows) {
     side_tab_lines lines;
-    const std::string* bad = read_side_tab_words(r.words, &lines);
-    std::string seen = bad ? "bad " + *bad : side_tab_words(lines).front();
+    const std::string* bad = read_side_tab_words(r.words, job_unit::mil, &lines);
+    std::string seen = bad ? "bad " + *bad : side_tab_words(lines, job_unit::mil).front();
     EXPECT_EQ(seen, r.read) << r.words[0] << " " << r.words[1];
   }
 }

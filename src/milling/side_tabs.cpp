@@ -14,11 +14,12 @@ std::optional<box_side> side_of(const std::string& word) {
   return std::nullopt;
 }
 
-// A length as a place line reads its offsets, at least `least`.
-bool read_at_least(const std::string& word, std::int64_t least, std::int64_t* value) {
-  int mils;
-  if (parse_length_word(word, &mils) != length_word::read || mils < least) return false;
-  *value = mils;
+// A length as a place line reads its offsets (nanometres), at least `least`.
+bool read_at_least(const std::string& word, job_unit unit, std::int64_t least,
+                   std::int64_t* value) {
+  std::int64_t nm;
+  if (parse_length_word(word, unit, &nm) != length_word::read || nm < least) return false;
+  *value = nm;
   return true;
 }
 
@@ -62,23 +63,23 @@ const char* side_word(box_side side) {
   return "left";
 }
 
-const std::string* read_side_tab_words(const std::vector<std::string>& words,
+const std::string* read_side_tab_words(const std::vector<std::string>& words, job_unit unit,
                                        side_tab_lines* lines) {
   std::optional<box_side> side = side_of(words[1]);
   if (!side) return &words[1];
   if (words[0] == "tab") {
     wanted_tab t;
     t.side = *side;
-    if (!read_at_least(words[2], 0, &t.at)) return &words[2];
-    if (words.size() > 3 && !read_at_least(words[3], 1, &t.width)) return &words[3];
+    if (!read_at_least(words[2], unit, 0, &t.at)) return &words[2];
+    if (words.size() > 3 && !read_at_least(words[3], unit, 1, &t.width)) return &words[3];
     t.words = words[0] + " " + words[1] + " " + words[2] + (words.size() > 3 ? " " + words[3] : "");
     lines->tabs.push_back(t);
     return nullptr;
   }
   kept_free k;
   k.side = *side;
-  if (!read_at_least(words[2], 0, &k.from)) return &words[2];
-  if (!read_at_least(words[3], k.from + 1, &k.to)) return &words[3];
+  if (!read_at_least(words[2], unit, 0, &k.from)) return &words[2];
+  if (!read_at_least(words[3], unit, k.from + 1, &k.to)) return &words[3];
   lines->free_parts.push_back(k);
   return nullptr;
 }
@@ -99,13 +100,14 @@ side_tab_lines turned_side_tabs(const side_tab_lines& lines, std::int64_t width,
   return out;
 }
 
-std::vector<std::string> side_tab_words(const side_tab_lines& lines) {
+std::vector<std::string> side_tab_words(const side_tab_lines& lines, job_unit unit) {
+  auto length = [unit](std::int64_t nm) { return length_word_text(nm, unit); };
   std::vector<std::string> out;
   for (const wanted_tab& t : lines.tabs)
-    out.push_back(std::string("tab ") + side_word(t.side) + " " + std::to_string(t.at) +
-                  (t.width > 0 ? " " + std::to_string(t.width) : ""));
+    out.push_back(std::string("tab ") + side_word(t.side) + " " + length(t.at) +
+                  (t.width > 0 ? " " + length(t.width) : ""));
   for (const kept_free& k : lines.free_parts)
-    out.push_back(std::string("no_tab ") + side_word(k.side) + " " + std::to_string(k.from) +
-                  " " + std::to_string(k.to));
+    out.push_back(std::string("no_tab ") + side_word(k.side) + " " + length(k.from) + " " +
+                  length(k.to));
   return out;
 }

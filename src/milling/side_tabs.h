@@ -2,6 +2,8 @@
 // block, read and turned with the board's placements.
 #pragma once
 
+#include "lengths/length_word.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,7 +41,7 @@ struct side_tab_lines {
 /// Reads a board block's "tab" or "no_tab" line (`words`, the keyword first, at least as many
 /// words as it takes) into `lines`; the word that is no side, no length of 0 or more (AT, FROM),
 /// no length above 0 (WIDTH), or a TO not above FROM; null when the line is read.
-const std::string* read_side_tab_words(const std::vector<std::string>& words,
+const std::string* read_side_tab_words(const std::vector<std::string>& words, job_unit unit,
                                        side_tab_lines* lines);
 
 /// The lines of a board whose box is `width` by `height` as a placement turned by
@@ -49,4 +51,4 @@ side_tab_lines turned_side_tabs(const side_tab_lines& lines, std::int64_t width,
                                 std::int64_t height, int quarter_turns);
 
 /// The job-file lines that give `lines` back: "tab ..." then "no_tab ...".
-std::vector<std::string> side_tab_words(const side_tab_lines& lines);
+std::vector<std::string> side_tab_words(const side_tab_lines& lines, job_unit unit);

@@ -70,7 +70,8 @@ std::vector<std::optional<pack_spot>> pack_boxes(const std::vector<pack_size>& b
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     const pack_size& p = boxes[a];
     const pack_size& q = boxes[b];
-    const std::int64_t pa = p.width * p.height, qa = q.width * q.height;
+    // Areas in double: nanometres squared leave 64 bits for boards of some 3 m.
+    const double pa = double(p.width) * double(p.height), qa = double(q.width) * double(q.height);
     if (pa != qa) return pa > qa;
     return std::max(p.width, p.height) > std::max(q.width, q.height);
   });

@@ -6,18 +6,20 @@
 namespace {
 
 // A length as a place line reads its offsets, at least `least`.
-bool read_length_at_least(const std::string& word, std::int64_t least, std::int64_t* value) {
-  int mils;
-  if (parse_length_word(word, &mils) != length_word::read || mils < least) return false;
-  *value = mils;
+bool read_length_at_least(const std::string& word, job_unit unit, std::int64_t least,
+                          std::int64_t* value) {
+  std::int64_t nm;
+  if (parse_length_word(word, unit, &nm) != length_word::read || nm < least) return false;
+  *value = nm;
   return true;
 }
 
 }  // namespace
 
-const std::string* read_pack_words(const std::vector<std::string>& words, pack_request* pack) {
-  if (!read_length_at_least(words[1], 1, &pack->width)) return &words[1];
-  if (!read_length_at_least(words[2], 1, &pack->height)) return &words[2];
+const std::string* read_pack_words(const std::vector<std::string>& words, job_unit unit,
+                                   pack_request* pack) {
+  if (!read_length_at_least(words[1], unit, 1, &pack->width)) return &words[1];
+  if (!read_length_at_least(words[2], unit, 1, &pack->height)) return &words[2];
   pack->width_word = words[1];
   pack->height_word = words[2];
   bool spaced = false;
@@ -27,7 +29,7 @@ const std::string* read_pack_words(const std::vector<std::string>& words, pack_r
     if (clause == "space" && !spaced) {
       spaced = true;
       if (i + 1 >= words.size()) return &clause;
-      if (!read_length_at_least(words[i + 1], 0, &pack->space)) return &words[i + 1];
+      if (!read_length_at_least(words[i + 1], unit, 0, &pack->space)) return &words[i + 1];
       ++i;
     } else if (clause == "rotate" && !turned) {
       turned = true;

@@ -2,6 +2,8 @@
 // "copies NAME COUNT".
 #pragma once
 
+#include "lengths/length_word.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,7 +34,8 @@ struct copies_line {
 /// Reads the words of a pack line (the keyword first) into `pack`; the word that is no
 /// length above 0 (a size), no length of 0 or more (the space), a repeated or unknown clause
 /// word or one without its length, or null when the line is read.
-const std::string* read_pack_words(const std::vector<std::string>& words, pack_request* pack);
+const std::string* read_pack_words(const std::vector<std::string>& words, job_unit unit,
+                                   pack_request* pack);
 
 /// Reads the COUNT word of a copies line: digits only, from 1 to `copies_count_limit`.
 bool read_copies_count(const std::string& word, int* count);

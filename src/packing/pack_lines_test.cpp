@@ -17,9 +17,11 @@ class PackLines : public scratch_test {};
 std::string read_line(const std::string& line) {
   pack_request pack;
   const std::vector<std::string> words = split_words(line.c_str());
-  if (const std::string* bad = read_pack_words(words, &pack)) return "bad " + *bad;
-  return std::to_string(pack.width) + "x" + std::to_string(pack.height) + " space " +
-         std::to_string(pack.space) + (pack.may_turn ? " rotate" : "") + " words " +
+  if (const std::string* bad = read_pack_words(words, job_unit::mil, &pack)) return "bad " + *bad;
+  // The lengths as the job writer gives them: thousandths, or millimetres where not whole.
+  auto length = [](std::int64_t nm) { return length_word_text(nm, job_unit::mil); };
+  return length(pack.width) + "x" + length(pack.height) + " space " + length(pack.space) +
+         (pack.may_turn ? " rotate" : "") + " words " +
          pack.width_word + "," + pack.height_word;
 }
 
@@ -31,7 +33,7 @@ TEST_F(PackLines, ReadsTheWordsOrNamesTheFirstBadOne) {
   };
   const row rows[] = {
       {"pack 4000 3000", "4000x3000 space 0 words 4000,3000"},
-      {"pack 100mm 4in space 2mm rotate", "3937x4000 space 79 rotate words 100mm,4in"},
+      {"pack 100mm 4in space 2mm rotate", "100mmx4000 space 2mm rotate words 100mm,4in"},
       {"pack 10 20 rotate space 0", "10x20 space 0 rotate words 10,20"},
       {"pack 0 3000", "bad 0"},
       {"pack 4000 -1", "bad -1"},

@@ -25,10 +25,11 @@ film_box packing_box(const board& b) {
   for (const std::vector<contour>* chains : {&contours.closed, &contours.open}) {
     for (const contour& c : *chains) {
       for (const contour_point& q : c) {
-        box.xmin = std::min(box.xmin, static_cast<std::int64_t>(std::floor(q.x)));
-        box.ymin = std::min(box.ymin, static_cast<std::int64_t>(std::floor(q.y)));
-        box.xmax = std::max(box.xmax, static_cast<std::int64_t>(std::ceil(q.x)));
-        box.ymax = std::max(box.ymax, static_cast<std::int64_t>(std::ceil(q.y)));
+        // The edge's points are thousandths; the box nanometres.
+        box.xmin = std::min(box.xmin, static_cast<std::int64_t>(std::floor(q.x)) * nm_per_mil);
+        box.ymin = std::min(box.ymin, static_cast<std::int64_t>(std::floor(q.y)) * nm_per_mil);
+        box.xmax = std::max(box.xmax, static_cast<std::int64_t>(std::ceil(q.x)) * nm_per_mil);
+        box.ymax = std::max(box.ymax, static_cast<std::int64_t>(std::ceil(q.y)) * nm_per_mil);
       }
     }
   }
@@ -80,7 +81,7 @@ film_box pack_outline(const job& j) {
 
 void read_pack_line(job& j, const std::vector<std::string>& words, const std::string& text) {
   pack_request pack;
-  if (const std::string* bad = read_pack_words(words, &pack)) {
+  if (const std::string* bad = read_pack_words(words, j.unit, &pack)) {
     log_error("load job: bad pack %s", bad->c_str());
     return;
   }
@@ -108,7 +109,7 @@ int job::add_copies(int seq, const std::vector<std::string>& words, const std::s
     place& p = places.back();
     p.owner = this;
     p.board = &b;
-    p.extra = k + 1;
+    p.extra = (k + 1) * nm_per_mil;
     p.copies = &added;
   }
   return added.count;
@@ -172,20 +173,21 @@ bool pack_copies(job& j) {
       x += placed.xmin;
       y += placed.ymin;
     }
-    if (!fits_int32(x) || !fits_int32(y)) {
+    if (!within_mil_range(x) || !within_mil_range(y)) {
       log_error("pack: board %s lies too far from its film origin", p.board->name.c_str());
       return false;
     }
-    p.xofs = static_cast<int>(x);
-    p.yofs = static_cast<int>(y);
+    p.xofs = x;
+    p.yofs = y;
     p.packed = true;
   }
   return true;
 }
 
 std::string packed_place_line(const place& p) {
-  std::string line = "place " + name_word(p.board->name) + " " + std::to_string(p.xofs) + " " +
-                     std::to_string(p.yofs) + " " + std::to_string(p.extra);
+  const job_unit unit = p.owner ? p.owner->unit : job_unit::mil;
+  std::string line = "place " + name_word(p.board->name) + " " + length_word_text(p.xofs, unit) +
+                     " " + length_word_text(p.yofs, unit) + " " + length_word_text(p.extra, unit);
   if (p.rotation_given) line += " rotate " + std::to_string(turn_degrees(p.quarter_turns));
   return line;
 }

@@ -129,7 +129,7 @@ TEST_F(PanelPacking, CopiesStandWhereTheirLineStandsAndAreSavedAsPlaceLines) {
   // The last place line moved to 2000,0: the first copy fills the room between the placed
   // boards, the second cannot stand up there and lies above the first placed board.
   j.places[3].yofs = 0;
-  j.places[3].xofs = 2000;
+  j.places[3].xofs = 2000 * nm_per_mil;
   ASSERT_TRUE(pack_copies(j));
   j.save("saved.txt");
   EXPECT_EQ(file_text("saved.txt"),

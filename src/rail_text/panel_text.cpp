@@ -12,9 +12,8 @@
 namespace {
 
 // Millimetres with two decimals, halves away from zero.
-std::string millimetres_text(std::int64_t mils) {
-  std::int64_t e2 = mils_to_mm_e4(mils);
-  e2 = (e2 + (e2 < 0 ? -50 : 50)) / 100;
+std::string millimetres_text(std::int64_t nm) {
+  std::int64_t e2 = nm_to_length(nm, length_unit::mm, 2);
   std::string fraction = std::to_string((e2 < 0 ? -e2 : e2) % 100);
   return (e2 < 0 ? "-" : "") + std::to_string((e2 < 0 ? -e2 : e2) / 100) + "." +
          std::string(2 - fraction.size(), '0') + fraction;
@@ -46,7 +45,7 @@ text_values values_of(const job& j) {
 
 void read_text_line(job& j, const std::vector<std::string>& words) {
   rail_text_request r;
-  if (const std::string* bad = read_text_words(words, &r)) {
+  if (const std::string* bad = read_text_words(words, j.unit, &r)) {
     log_error("load job: bad text %s", bad->c_str());
     return;
   }
@@ -64,14 +63,17 @@ bool set_rail_texts(job& j) {
   const panel_frame& frame = *j.frame;
   const film_box& f = frame.outer;
   const bool x_rails = frame.rails != frame_rails::y, y_rails = frame.rails != frame_rails::x;
+  // The text is laid out in thousandths of an inch, the frame's nanometres brought to them
+  // and the strokes' points brought back.
   std::vector<rail_keep_out> keep_outs;
   if (j.fiducials) {
     for (const rail_mark& m : fiducial_marks(frame, j.fiducials->distance))
-      keep_outs.push_back({m.x, m.y, std::max(j.fiducials->diameter, j.fiducials->opening)});
+      keep_outs.push_back({nm_to_mils(m.x), nm_to_mils(m.y),
+                           nm_to_mils(std::max(j.fiducials->diameter, j.fiducials->opening))});
   }
   if (j.tooling_holes) {
     for (const rail_mark& m : tooling_marks(frame, j.tooling_holes->distance))
-      keep_outs.push_back({m.x, m.y, j.tooling_holes->diameter});
+      keep_outs.push_back({nm_to_mils(m.x), nm_to_mils(m.y), nm_to_mils(j.tooling_holes->diameter)});
   }
   for (const rail_text_request& r : j.texts) {
     std::string unknown;
@@ -96,6 +98,8 @@ bool set_rail_texts(job& j) {
     if (rail_name == "upper") rail.ymin = f.ymax - w;
     if (rail_name == "left") rail.xmax = f.xmin + w;
     if (rail_name == "right") rail.xmin = f.xmax - w;
+    rail = {nm_to_mils(rail.xmin), nm_to_mils(rail.ymin), nm_to_mils(rail.xmax),
+            nm_to_mils(rail.ymax)};
     char missing = '\0';
     const bool mirrored = r.layer.rfind("bottom", 0) == 0;
     std::optional<drawn_text> drawn = set_on_rail(*text, r, rail, along_x, mirrored, keep_outs, &missing);
@@ -107,6 +111,8 @@ bool set_rail_texts(job& j) {
       log_error("text: %s does not fit on the %s rail", text->c_str(), rail_name.c_str());
       return false;
     }
+    for (auto& stroke : drawn->strokes)
+      for (auto& q : stroke) q = {mils_to_nm(q.x), mils_to_nm(q.y)};
     j.drawn_texts.push_back(std::move(*drawn));
   }
   return true;

@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "lengths/length_word.h"
+#include "lengths/units.h"
 #include "rail_text/stroke_font.h"
 
-const std::string* read_text_words(const std::vector<std::string>& words, rail_text_request* r) {
+const std::string* read_text_words(const std::vector<std::string>& words, job_unit unit,
+                                   rail_text_request* r) {
   r->text = words[1];
   bool layered = false, railed = false, sized = false;
   for (std::size_t i = 2; i < words.size(); ++i) {
@@ -34,9 +36,11 @@ const std::string* read_text_words(const std::vector<std::string>& words, rail_t
       }
     } else if (clause == "size" && !sized) {
       sized = true;
-      int mils;
-      if (parse_length_word(value, &mils) != length_word::read || mils <= 0) return &value;
-      r->size = mils;
+      // The cap height in thousandths of an inch, the unit the font is laid out in.
+      std::int64_t nm;
+      if (parse_length_word(value, unit, &nm) != length_word::read || nm_to_mils(nm) <= 0)
+        return &value;
+      r->size = nm_to_mils(nm);
       ++i;
     } else {
       return &clause;

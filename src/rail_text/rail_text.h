@@ -2,6 +2,8 @@
 // variables, and its strokes set on a rail of the frame.
 #pragma once
 
+#include "lengths/length_word.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,7 +33,8 @@ constexpr std::int64_t default_text_size = 50;
 /// Reads the words of a text line (the keyword and the text first) into `r`; the word that is
 /// a clause word repeated or without its value, no rail or alignment word, or a size that is no
 /// length above 0, or null when the line is read.
-const std::string* read_text_words(const std::vector<std::string>& words, rail_text_request* r);
+const std::string* read_text_words(const std::vector<std::string>& words, job_unit unit,
+                                   rail_text_request* r);
 
 /// The values of the variables of a text.
 struct text_values {

@@ -17,7 +17,7 @@ class RailText : public scratch_test {};
 std::string read_line(const std::string& line) {
   rail_text_request r;
   const std::vector<std::string> words = split_words(line.c_str());
-  if (const std::string* bad = read_text_words(words, &r)) return "bad " + *bad;
+  if (const std::string* bad = read_text_words(words, job_unit::mil, &r)) return "bad " + *bad;
   const char* aligns[] = {"left", "centre", "right"};
   return r.text + " on " + r.layer + " at " + (r.rail.empty() ? "-" : r.rail) + " " +
          aligns[static_cast<int>(r.align)] + " size " + std::to_string(r.size);
