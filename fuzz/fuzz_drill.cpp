@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "lengths/panel_format.h"
+#include "lengths/units.h"
 #include "fuzz_support.h"
 #include "job/model.h"
 #include "paths/output_file.h"
@@ -24,7 +25,7 @@ std::unique_ptr<job> make_job(const std::filesystem::path& dir,
   j->format = format;
   j->jobdir = dir.string();
   j->set_output("panel");
-  j->hole_offset = {50, -20};
+  j->hole_offset = {50 * nm_per_mil, -20 * nm_per_mil};
   j->boards.emplace_back("b");
   board& b = j->boards.back();
   b.owner = j.get();
@@ -34,8 +35,8 @@ std::unique_ptr<job> make_job(const std::filesystem::path& dir,
     place& p = j->places.back();
     p.owner = j.get();
     p.board = &b;
-    p.xofs = x;
-    p.yofs = y;
+    p.xofs = x * nm_per_mil;  // the place line's plain numbers are thousandths
+    p.yofs = y * nm_per_mil;
   }
   return j;
 }
@@ -126,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Near the range ends most holes leave it: the error paths of the pass and the writer.
   auto edge = make_job(dir, {{INT_MAX - 5000, INT_MIN + 5000}});
-  edge->hole_offset = {5000, -5000};
+  edge->hole_offset = {5000 * nm_per_mil, -5000 * nm_per_mil};
   edge->do_drills();
   discard_outputs();
 
@@ -162,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   auto fine_edge = make_job(dir, {{INT_MAX - 5000, INT_MIN + 5000}}, format);
-  fine_edge->hole_offset = {5000, -5000};
+  fine_edge->hole_offset = {5000 * nm_per_mil, -5000 * nm_per_mil};
   fine_edge->do_drills();
   discard_outputs();
   return 0;

@@ -16,6 +16,7 @@
 #include "film/film_pieces.h"
 #include "film/piece_translation.h"
 #include "job/model.h"
+#include "lengths/units.h"
 
 namespace {
 
@@ -76,8 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     place& p = j->places.back();
     p.owner = j.get();
     p.board = &b;
-    p.xofs = o[0];
-    p.yofs = o[1];
+    // Thousandths of an inch, as a place line's plain numbers.
+    p.xofs = std::int64_t{o[0]} * nm_per_mil;
+    p.yofs = std::int64_t{o[1]} * nm_per_mil;
   }
 
   const std::string path = j->layer_path(b, b.layers.front());

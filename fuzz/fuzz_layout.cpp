@@ -185,8 +185,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!j->frame) __builtin_trap();  // every job has a frame line
   const film_box& f = j->frame->outer;
-  const film_box panel{j->format.from_mils(f.xmin), j->format.from_mils(f.ymin),
-                       j->format.from_mils(f.xmax), j->format.from_mils(f.ymax)};
+  // F is kept in nanometres; the files are in the panel's unit.
+  const film_box panel{j->format.from_nm(f.xmin), j->format.from_nm(f.ymin),
+                       j->format.from_nm(f.xmax), j->format.from_nm(f.ymax)};
   for (const auto& entry : std::filesystem::directory_iterator(dir / "out", ec)) {
     const std::string name = entry.path().filename().string();
     const bool film = name.ends_with(".gbr"), drill = name.ends_with(".drl");

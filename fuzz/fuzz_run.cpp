@@ -5,6 +5,7 @@
 // "@@ PATH" (PATH relative to the job directory, e.g. "alpha/top.gbr") and holding the bytes
 // up to the next such line. Inputs that hold ".." are skipped, so that no output name and no
 // file path leaves the scratch directory.
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -237,10 +238,16 @@ run_result run_job(const std::filesystem::path& dir, const std::vector<input_fil
       if (film && j->format.given && !formatted_film(*read_file(out + l.file), j->format))
         __builtin_trap();
     }
-    // The panel's Gerber job file is dated by its inputs, never by the clock.
+    // The panel's Gerber job file is dated by its inputs, never by the clock: by the one time
+    // every file of the harness gets, unless a board comes from an archive, whose members
+    // carry their own times.
     if (j->all_layers) {
       std::optional<std::string> job_file = read_file(out + gerber_job_file);
-      if (!job_file || job_file->find(input_date) == std::string::npos) __builtin_trap();
+      const bool archived = std::any_of(j->boards.begin(), j->boards.end(),
+                                        [](const board& b) { return b.from.has_value(); });
+      if (!job_file || job_file->find("\"CreationDate\": \"") == std::string::npos ||
+          (!archived && job_file->find(input_date) == std::string::npos))
+        __builtin_trap();
     }
   }
   // The run never touches a file that it reads.
