@@ -100,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // are stated in and before its blocks, and its origin before those that read it.
     draw_modes modes;
     if (&p == &j->places[1]) {
-      modes.x = p.x_shift();
-      modes.y = p.y_shift();
+      modes.x = p.panel_x_shift();
+      modes.y = p.panel_y_shift();
     }
     if (&p == &j->places.back()) modes = {3, 75, 1, 7, 9};
     std::ostringstream out;
