@@ -262,6 +262,9 @@ film_shape standard_flash(const aperture& a) {
 
 namespace {
 
+// A value of a macro primitive no panel can hold: a million inches or millimetres.
+constexpr double beyond_any_panel = 1e6;
+
 film_shape macro_shape(const std::string& body, const std::string& params, std::string* refusal) {
   std::map<int, double> vars;
   {
@@ -314,6 +317,12 @@ film_shape macro_shape(const std::string& body, const std::string& params, std::
       }
       if (!std::isfinite(*v)) {
         *refusal = "macro value not finite: " + std::string(block);
+        return {};
+      }
+      // No panel format writes a coordinate of a million units or more: a primitive that large
+      // lies beyond any panel, and drawing it would take a very long time.
+      if (std::abs(*v) >= beyond_any_panel) {
+        *refusal = "macro value beyond any panel: " + std::string(block);
         return {};
       }
       m.push_back(*v);

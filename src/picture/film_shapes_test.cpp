@@ -212,6 +212,9 @@ TEST(FilmShapes, WhatCannotBeDrawnIsRefusedByName) {
       {"G91*\n", "incremental coordinates are not drawn"},
       {"D11*\n", "aperture D11 selected but not defined"},
       {"%AMQ*9,1,0.1*%%ADD10Q*%", "macro primitive 9 not known"},
+      // A circle of 2.4e8 units, which no panel holds, would be drawn for seconds.
+      {"%AMR*1,1,$1+$1,0,0*%%ADD10R,-119380000*%",
+       "macro value beyond any panel: 1,1,$1+$1,0,0"},
       {"%ADD10C,0.1*%D10*\nX0Y0Q5D03*\n", "block not understood: X0Y0Q5D03"},
   };
   for (const auto& r : rows) {
