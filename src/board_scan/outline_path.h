@@ -15,6 +15,17 @@ struct outline_segment {
   std::int64_t cx = 0, cy = 0;
 };
 
+/// The segment drawn the other way round: its ends swapped, an arc's direction turned.
+inline outline_segment reversed_segment(const outline_segment& s) {
+  outline_segment r = s;
+  r.x0 = s.x1;
+  r.y0 = s.y1;
+  r.x1 = s.x0;
+  r.y1 = s.y0;
+  r.clockwise = !s.clockwise;
+  return r;
+}
+
 /// The segments that the D01 draws of the film at `path` make, in film order, with the film's
 /// format and units, its interpolation modes (G01, G02, G03) and quadrant modes (G74, G75);
 /// empty when the film cannot be opened.

@@ -13,17 +13,6 @@ namespace {
 
 using end_key = std::pair<std::int64_t, std::int64_t>;
 
-// The segment drawn the other way round.
-outline_segment reversed(const outline_segment& s) {
-  outline_segment r = s;
-  r.x0 = s.x1;
-  r.y0 = s.y1;
-  r.x1 = s.x0;
-  r.y1 = s.y0;
-  r.clockwise = !s.clockwise;
-  return r;
-}
-
 // The most chords that stand for one arc.
 constexpr int max_arc_chords = 1 << 20;
 
@@ -44,7 +33,7 @@ std::vector<outline_segment> distinct_segments(const std::vector<outline_segment
   for (const outline_segment& s : segments) {
     if (!s.arc && s.x0 == s.x1 && s.y0 == s.y1) continue;
     outline_segment n = s;
-    if (std::make_pair(n.x0, n.y0) > std::make_pair(n.x1, n.y1)) n = reversed(n);
+    if (std::make_pair(n.x0, n.y0) > std::make_pair(n.x1, n.y1)) n = reversed_segment(n);
     bool cw = n.arc && n.clockwise;
     if (whole_circle(n)) cw = false;  // a circle is the same circle either way round
     auto key = std::make_tuple(n.x0, n.y0, n.x1, n.y1, n.arc, cw, n.arc ? n.cx : 0,
@@ -188,9 +177,9 @@ board_outline outline_contours(const std::vector<outline_segment>& drawn, std::i
         if (!index.find(at, used, &i, &at_last)) break;
         used[i] = true;
         if (onward) {
-          chain.push_back(at_last ? reversed(segments[i]) : segments[i]);
+          chain.push_back(at_last ? reversed_segment(segments[i]) : segments[i]);
         } else {
-          chain.insert(chain.begin(), at_last ? segments[i] : reversed(segments[i]));
+          chain.insert(chain.begin(), at_last ? segments[i] : reversed_segment(segments[i]));
         }
         closed = near({chain.back().x1, chain.back().y1}, {chain.front().x0, chain.front().y0}, unit);
       }

@@ -12,17 +12,6 @@ namespace {
 
 using point = std::pair<std::int64_t, std::int64_t>;
 
-// The segment drawn the other way round.
-outline_segment reversed(const outline_segment& s) {
-  outline_segment r = s;
-  r.x0 = s.x1;
-  r.y0 = s.y1;
-  r.x1 = s.x0;
-  r.y1 = s.y0;
-  r.clockwise = !s.clockwise;
-  return r;
-}
-
 bool near(point a, std::int64_t x, std::int64_t y) {
   return std::abs(a.first - x) <= contour_join_tolerance &&
          std::abs(a.second - y) <= contour_join_tolerance;
@@ -70,7 +59,7 @@ std::vector<outline_segment> chain_outline_segments(const std::vector<outline_se
       std::size_t k = neighbour(end, last);
       if (k == n) break;
       taken[k] = true;
-      outline_segment s = near(end, segments[k].x0, segments[k].y0) ? segments[k] : reversed(segments[k]);
+      outline_segment s = near(end, segments[k].x0, segments[k].y0) ? segments[k] : reversed_segment(segments[k]);
       if (s.x0 != s.x1 || s.y0 != s.y1) {  // a whole circle keeps its one point
         s.x0 = end.first;
         s.y0 = end.second;
@@ -85,7 +74,7 @@ std::vector<outline_segment> chain_outline_segments(const std::vector<outline_se
       std::size_t k = neighbour(start, n);
       if (k == n) break;
       taken[k] = true;
-      outline_segment s = near(start, segments[k].x1, segments[k].y1) ? segments[k] : reversed(segments[k]);
+      outline_segment s = near(start, segments[k].x1, segments[k].y1) ? segments[k] : reversed_segment(segments[k]);
       if (s.x0 != s.x1 || s.y0 != s.y1) {
         s.x1 = start.first;
         s.y1 = start.second;
