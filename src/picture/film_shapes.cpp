@@ -216,6 +216,14 @@ class film_reader {
       }
       film_aperture a;
       if (kind == definition_kind::standard) {
+        // No panel format writes a length of a million units or more.
+        const aperture& d = def.standard;
+        const float largest =
+            std::max({std::abs(d.x_size), std::abs(d.y_size), std::abs(d.hole), std::abs(d.hole_y)});
+        if (largest >= 1e6f) {
+          r_.refusal = std::string("aperture beyond any panel: ") + t;
+          return;
+        }
         a.standard = def.standard;
         a.flash = standard_flash(def.standard);
       } else {

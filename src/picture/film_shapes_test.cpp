@@ -215,6 +215,8 @@ TEST(FilmShapes, WhatCannotBeDrawnIsRefusedByName) {
       // A circle of 2.4e8 units, which no panel holds, would be drawn for seconds.
       {"%AMR*1,1,$1+$1,0,0*%%ADD10R,-119380000*%",
        "macro value beyond any panel: 1,1,$1+$1,0,0"},
+      // A round aperture of 1.25 km (a size written without its point) likewise.
+      {"%ADD13C,01250000*%", "aperture beyond any panel: ADD13C,01250000"},
       {"%ADD10C,0.1*%D10*\nX0Y0Q5D03*\n", "block not understood: X0Y0Q5D03"},
   };
   for (const auto& r : rows) {
