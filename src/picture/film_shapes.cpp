@@ -143,7 +143,11 @@ std::vector<shape_point> arc_points(shape_point from, const shape_edge& e, doubl
   double sweep = arc_sweep(from, e);
   double step = r > tolerance ? 2 * std::acos(1 - tolerance / r) : pi / 2;
   double chords = std::ceil(std::abs(sweep) / step);
-  int n = chords > 100000 ? 100000 : std::max(2, static_cast<int>(chords));
+  // At most 4096 chords a whole turn: they stray less than 1.2 millionths of the radius, a
+  // thousandth of a pixel at 1000 dpi for a round board of 100 mm, and a hull of an aperture
+  // swept along them stays small in a film of many decimals.
+  const double most = std::max(2.0, std::ceil(4096 * std::abs(sweep) / (2 * pi)));
+  int n = static_cast<int>(std::max(2.0, std::min(chords, most)));
   double a0 = angle_of(from, e.centre);
   std::vector<shape_point> p{from};
   for (int k = 1; k < n; ++k) {
