@@ -242,6 +242,9 @@ class film_reader {
       for (const shape_contour& c : a.flash.contours)
         if (contour_signed_area(c) > 0)
           for (shape_point p : contour_points(c, tolerance())) a.outline.push_back(p);
+      // A draw sweeps the hull of the aperture: its corners alone, once, rather than every
+      // point of its outline at each chord of the draw.
+      a.outline = hull(std::move(a.outline));
       if (!a.macro && a.standard.shape == shape_obround) {
         double w = a.standard.x_size, h = a.standard.y_size;
         double e = std::abs(w - h) / 2;
