@@ -3,13 +3,13 @@
 # parts in all, a KiCad .pos list) against the same panel without the placement layer. Each
 # part has a pad on its side's film and two short tracks to it, as a board of that many parts
 # has (TRACKS, default 2, sets how many; a board of 500 parts routed in copper has far more
-# film than 2 tracks a part, so raise it to compare with films of that size). Prints both times (best of REPEATS) and their ratio; the extra time of the placement
-# file should stay under a tenth of the panel's.
+# film than 2 tracks a part, so raise it to compare with films of that size). Prints the
+# median times and the median ratio of ROUNDS rounds; the extra time of the assembly files
+# should stay under a tenth of the panel's.
 #   bash bench/assembly.sh [PANELIZE]      (default build/panelize; a Release build is fairer)
 set -eu
 bin=$(realpath "${1:-build/panelize}")
 dir=${BENCH_DIR:-/tmp/panelize-bench-assembly}
-repeats=${REPEATS:-5}
 TRACKS=${TRACKS:-2}
 rm -rf "$dir" && mkdir -p "$dir/b" && cd "$dir"
 TRACKS=${TRACKS:-2} python3 - <<'PY'
@@ -46,18 +46,30 @@ for with_list in (False, True):
         if with_list: f.write("layer placement b.pos\n")
         f.write("/board\ngrid b 20 10 space 100\nallow_overlap\n")
 PY
-# The best wall time of REPEATS runs of job $1, in seconds.
-best() {
-  local start t min=""
-  for _ in $(seq "$repeats"); do
-    start=$EPOCHREALTIME
-    "$bin" "$1" >/dev/null
-    t=$(awk "BEGIN{print ${EPOCHREALTIME/,/.} - ${start/,/.}}")
-    if [ -z "$min" ] || awk "BEGIN{exit !($t < $min)}"; then min=$t; fi
-  done
-  echo "$min"
-}
-without=$(best without.txt); with=$(best with.txt)
-echo "films $(du -sh without | cut -f1) for the panel; $TRACKS tracks a part"
-echo "panel without the placement list: ${without}s; with it: ${with}s (100000 parts, $(wc -l <with/placement.csv) rows)"
-awk "BEGIN{printf \"extra time of the assembly files: %.1f %% of the panel's\n\", 100 * ($with - $without) / $without}"
+# ROUNDS rounds (default 21), each running both jobs one after the other (which goes first
+# alternates); the medians of each job's wall time and of the rounds' ratios, so that the
+# machine's load, which changes from second to second, weighs on both alike.
+ROUNDS=${ROUNDS:-${REPEATS:-21}} python3 - "$bin" <<'PY'
+import os, statistics, subprocess, sys, time
+bin, rounds = sys.argv[1], int(os.environ["ROUNDS"])
+def run(job):
+    start = time.perf_counter()
+    subprocess.run([bin, job], check=True, stdout=subprocess.DEVNULL)
+    return time.perf_counter() - start
+run("without.txt"); run("with.txt")  # caches warmed
+without, with_list, ratios = [], [], []
+for k in range(rounds):
+    if k % 2:
+        w = run("with.txt"); o = run("without.txt")
+    else:
+        o = run("without.txt"); w = run("with.txt")
+    without.append(o); with_list.append(w); ratios.append(w / o)
+films = sum(os.path.getsize(os.path.join("without", n)) for n in os.listdir("without"))
+rows = sum(1 for _ in open("with/placement.csv")) - 1
+tracks = os.environ.get("TRACKS", "2")
+print(f"films {films / 1e6:.1f} MB for the panel; {tracks} tracks a part; {rows} parts")
+print(f"medians of {rounds} rounds: without the placement list {statistics.median(without):.4f} s, "
+      f"with it {statistics.median(with_list):.4f} s")
+print(f"extra time of the assembly files: {100 * (statistics.median(ratios) - 1):.1f} % of the "
+      f"panel's (median of the rounds' ratios)")
+PY

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <map>
 #include <string_view>
@@ -10,38 +11,29 @@
 
 #include "base/log.h"
 #include "job/model.h"
+#include "lengths/quarter_turn.h"
 #include "paths/output_file.h"
 
 namespace {
 
-// Appends `value` / 10^decimals with exactly `decimals` digits after the point, digit by digit.
+// Appends `value` / 10^decimals with exactly `decimals` digits after the point (at least one
+// before it), made in a small buffer from the end and appended at once.
 void append_fixed(std::string& out, std::int64_t value, int decimals) {
   std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
                                       : static_cast<std::uint64_t>(value);
-  char digits[24];
+  char text[32];
+  char* end = text + sizeof text;
+  char* at = end;
   int n = 0;
   do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    if (n == decimals && decimals > 0) *--at = '.';
+    *--at = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
+    ++n;
   } while (magnitude != 0 || n <= decimals);
-  if (value < 0) out += '-';
-  for (int i = n - 1; i >= 0; --i) {
-    out += digits[i];
-    if (i == decimals && decimals > 0) out += '.';
-  }
+  if (value < 0) *--at = '-';
+  out.append(at, static_cast<std::size_t>(end - at));
 }
-
-}  // namespace
-
-std::string degrees_text(std::int64_t rotation) {
-  std::string text;
-  append_fixed(text, rotation, 6);
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
-  return text;
-}
-
-namespace {
 
 // Appends `text` as a CSV field (see csv_field).
 void append_field(std::string& out, const std::string& text) {
@@ -52,10 +44,13 @@ void append_field(std::string& out, const std::string& text) {
     return;
   }
   out += '"';
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
+  std::size_t from = 0;
+  for (std::size_t q = text.find('"'); q != std::string::npos; q = text.find('"', q + 1)) {
+    out.append(text, from, q + 1 - from);
+    out += '"';
+    from = q + 1;
   }
+  out.append(text, from, std::string::npos);
   out += '"';
 }
 
@@ -68,11 +63,25 @@ void append_mm(std::string& out, std::int64_t nm) {
   append_fixed(out, e4, 4);
 }
 
+// Appends millionths of a degree as degrees_text does.
+void append_degrees(std::string& out, std::int64_t rotation) {
+  std::size_t at = out.size();
+  append_fixed(out, rotation, 6);
+  while (out.size() > at && out.back() == '0') out.pop_back();
+  if (out.back() == '.') out.pop_back();
+}
+
 }  // namespace
 
 std::string millimetres_4(std::int64_t nm) {
   std::string text;
   append_mm(text, nm);
+  return text;
+}
+
+std::string degrees_text(std::int64_t rotation) {
+  std::string text;
+  append_degrees(text, rotation);
   return text;
 }
 
@@ -82,61 +91,249 @@ std::string csv_field(const std::string& text) {
   return out;
 }
 
-void write_placement_rows(std::ostream& out, const std::vector<panel_part>& parts) {
-  // Rows are made in one buffer and written in large pieces: a panel may hold 100 000 parts.
-  std::string rows = "Designator,Val,Package,Mid X,Mid Y,Rotation,Layer\n";
-  constexpr std::size_t piece = 1 << 16;
-  for (const panel_part& p : parts) {
-    append_field(rows, p.designator);
-    rows += ',';
-    append_field(rows, p.value);
-    rows += ',';
-    append_field(rows, p.package);
-    rows += ',';
-    append_mm(rows, p.x);
-    rows += ',';
-    append_mm(rows, p.y);
-    rows += ',';
-    rows += degrees_text(p.rotation);
-    rows += p.side == part_side::top ? ",Top\n" : ",Bottom\n";
-    if (rows.size() >= piece) {
-      out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
-      rows.clear();
-    }
+namespace {
+
+// Text made in pieces and handed to a stream once a piece is full: a panel may hold 100 000
+// parts, and its rows are made with no stream in between.
+class row_buffer {
+ public:
+  explicit row_buffer(std::ostream& out) : out_(out) { text_.reserve(piece + 4096); }
+  ~row_buffer() { flush(); }
+  std::string& text() { return text_; }
+  // Hands a full piece on.
+  void row_done() {
+    if (text_.size() >= piece) flush();
   }
-  out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
+  void flush() {
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
+
+ private:
+  static constexpr std::size_t piece = 1 << 16;
+  std::ostream& out_;
+  std::string text_;
+};
+
+// True when a designator needs no quotes as it stands and none with a placement's number
+// ("_3") after it.
+bool plain_designator(const std::string& d) {
+  return d.find_first_of(",\"\r\n") == std::string::npos &&
+         (d.empty() || (d.front() != ' ' && d.back() != ' '));
 }
 
-void write_bom_rows(std::ostream& out, const std::vector<panel_part>& parts) {
-  // The parts grouped by value and package as they stand, then the groups put in order.
+// One row of placement.csv: its designator and value already as fields.
+void append_row(std::string& rows, const panel_part& p) {
+  append_field(rows, p.designator);
+  rows += ',';
+  append_field(rows, p.value);
+  rows += ',';
+  append_field(rows, p.package);
+  rows += ',';
+  append_mm(rows, p.x);
+  rows += ',';
+  append_mm(rows, p.y);
+  rows += ',';
+  append_degrees(rows, p.rotation);
+  rows += p.side == part_side::top ? ",Top\n" : ",Bottom\n";
+}
+
+// A board's part as its rows want it: ",value,package," as fields, whether the designator
+// goes as it stands.
+struct row_head {
+  std::string fields;
+  bool plain = true;
+};
+
+std::map<const board*, std::vector<row_head>> row_heads(const part_plan& plan) {
+  std::map<const board*, std::vector<row_head>> heads;
+  for (const auto& [b, parts] : plan.boards) {
+    std::vector<row_head>& list = heads[b];
+    list.reserve(parts.size());
+    for (const board_part& part : parts) {
+      row_head h;
+      h.fields += ',';
+      append_field(h.fields, part.value);
+      h.fields += ',';
+      append_field(h.fields, part.package);
+      h.fields += ',';
+      h.plain = plain_designator(part.designator);
+      list.push_back(std::move(h));
+    }
+  }
+  return heads;
+}
+
+// The placement's number as its parts' designators carry it ("_3"), or nothing for a board
+// that keeps its own.
+std::string designator_suffix(const part_plan& plan, const place& p) {
+  std::string suffix;
+  if (plan.keeps.count(p.board)) return suffix;
+  suffix += '_';
+  append_fixed(suffix, p.seq, 0);
+  return suffix;
+}
+
+}  // namespace
+
+namespace {
+
+// Puts `value` / 10^decimals at `at` as append_fixed does; returns the end.
+char* put_fixed(char* at, std::int64_t value, int decimals) {
+  char text[32];
+  char* end = text + sizeof text;
+  char* from = end;
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                      : static_cast<std::uint64_t>(value);
+  int n = 0;
+  do {
+    if (n == decimals && decimals > 0) *--from = '.';
+    *--from = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+    ++n;
+  } while (magnitude != 0 || n <= decimals);
+  if (value < 0) *--from = '-';
+  std::size_t size = static_cast<std::size_t>(end - from);
+  std::memcpy(at, from, size);
+  return at + size;
+}
+
+// Puts nanometres as append_mm does.
+char* put_mm(char* at, std::int64_t nm) {
+  std::int64_t e4 = nm / 100;
+  std::int64_t rest = nm % 100;
+  if (rest >= 50) ++e4;
+  if (rest <= -50) --e4;
+  return put_fixed(at, e4, 4);
+}
+
+// Puts millionths of a degree as append_degrees does.
+char* put_degrees(char* at, std::int64_t rotation) {
+  char* start = at;
+  at = put_fixed(at, rotation, 6);
+  while (at > start && at[-1] == '0') --at;
+  if (at[-1] == '.') --at;
+  return at;
+}
+
+char* put(char* at, const std::string& text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+// The most that put_mm and put_degrees put.
+constexpr std::size_t number_room = 32;
+
+}  // namespace
+
+void write_placement_rows(std::ostream& out, const job& j, const part_plan& plan) {
+  std::map<const board*, std::vector<row_head>> heads = row_heads(plan);
+  // The rows are put straight into a buffer that is handed on in pieces.
+  constexpr std::size_t piece = 1 << 16;
+  std::string buffer(2 * piece, '\0');
+  std::size_t used = 0;
+  auto flush = [&] {
+    out.write(buffer.data(), static_cast<std::streamsize>(used));
+    used = 0;
+  };
+  auto room = [&](std::size_t size) {
+    if (used + size > buffer.size()) flush();
+    if (size > buffer.size()) buffer.resize(size);
+    return buffer.data() + used;
+  };
+  const std::string header = "Designator,Val,Package,Mid X,Mid Y,Rotation,Layer\n";
+  used = static_cast<std::size_t>(put(room(header.size()), header) - buffer.data());
+  std::string name;
+  for (const place& p : j.places) {
+    auto it = plan.boards.find(p.board);
+    if (it == plan.boards.end()) continue;
+    const std::vector<board_part>& parts = it->second;
+    const std::vector<row_head>& head = heads.at(p.board);
+    part_move move = part_move_of(p);
+    std::string suffix = designator_suffix(plan, p);
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      const board_part& part = parts[k];
+      const row_head& h = head[k];
+      std::size_t quoted = 0;
+      if (!h.plain) {
+        name.clear();
+        append_field(name, part.designator + suffix);
+        quoted = name.size();
+      }
+      char* at = room(part.designator.size() + suffix.size() + quoted + h.fields.size() +
+                      3 * number_room + 8);
+      if (h.plain) {
+        at = put(at, part.designator);
+        at = put(at, suffix);
+      } else {
+        at = put(at, name);
+      }
+      at = put(at, h.fields);
+      turn_point t = turned(part.x, part.y, move.quarter_turns);
+      at = put_mm(at, t.x + move.dx);
+      *at++ = ',';
+      at = put_mm(at, t.y + move.dy);
+      *at++ = ',';
+      at = put_degrees(at, turned_rotation(part.rotation, move.quarter_turns));
+      static constexpr std::string_view top = ",Top\n", bottom = ",Bottom\n";
+      std::string_view side = part.side == part_side::top ? top : bottom;
+      std::memcpy(at, side.data(), side.size());
+      at += side.size();
+      used = static_cast<std::size_t>(at - buffer.data());
+    }
+  }
+  std::string rows;
+  for (const panel_part& f : plan.fiducials) append_row(rows, f);
+  used = static_cast<std::size_t>(put(room(rows.size()), rows) - buffer.data());
+  flush();
+}
+
+void write_bom_rows(std::ostream& out, const job& j, const part_plan& plan) {
+  // The groups of value and package, each with its designators in placement.csv's order.
   using key = std::pair<std::string_view, std::string_view>;
-  std::map<key, std::vector<const panel_part*>> groups;
-  for (const panel_part& p : parts)
-    if (!p.fiducial) groups[{p.value, p.package}].push_back(&p);
-  std::vector<std::pair<const key*, const std::vector<const panel_part*>*>> rows;
-  for (const auto& [k, members] : groups) rows.emplace_back(&k, &members);
+  struct group {
+    std::size_t quantity = 0;
+    std::string names;
+  };
+  std::map<key, group> groups;
+  std::map<const board*, std::vector<group*>> group_of;  // each board part's group
+  for (const auto& [b, parts] : plan.boards) {
+    std::vector<group*>& of = group_of[b];
+    for (const board_part& part : parts) of.push_back(&groups[{part.value, part.package}]);
+  }
+  for (const place& p : j.places) {
+    auto it = plan.boards.find(p.board);
+    if (it == plan.boards.end()) continue;
+    const std::vector<group*>& of = group_of.at(p.board);
+    std::string suffix = designator_suffix(plan, p);
+    for (std::size_t k = 0; k < it->second.size(); ++k) {
+      group& g = *of[k];
+      if (g.quantity++ > 0) g.names += ',';
+      g.names += it->second[k].designator;
+      g.names += suffix;
+    }
+  }
+  std::vector<std::pair<const key*, const group*>> rows;
+  for (const auto& [k, g] : groups) rows.emplace_back(&k, &g);
   std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
     const key &x = *a.first, &y = *b.first;
     if (x.first != y.first) return designator_before(std::string(x.first), std::string(y.first));
     return designator_before(std::string(x.second), std::string(y.second));
   });
-  std::string text = "Val,Package,Quantity,Designators\n";
-  for (const auto& [k, members] : rows) {
-    std::string names;
-    for (const panel_part* p : *members) {
-      if (!names.empty()) names += ',';
-      names += p->designator;
-    }
+  row_buffer buffer(out);
+  std::string& text = buffer.text();
+  text += "Val,Package,Quantity,Designators\n";
+  for (const auto& [k, g] : rows) {
     append_field(text, std::string(k->first));
     text += ',';
     append_field(text, std::string(k->second));
     text += ',';
-    text += std::to_string(members->size());
+    text += std::to_string(g->quantity);
     text += ',';
-    append_field(text, names);
+    append_field(text, g->names);
     text += '\n';
+    buffer.row_done();
   }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 bool wants_assembly_files(const job& j) {
@@ -146,7 +343,7 @@ bool wants_assembly_files(const job& j) {
   return false;
 }
 
-bool write_assembly_files(const job& j, const std::vector<panel_part>& parts) {
+bool write_assembly_files(const job& j, const part_plan& plan) {
   for (const char* name : {placement_file, bom_file}) {
     std::string path = j.panel_path(name);
     output_file out;
@@ -155,9 +352,9 @@ bool write_assembly_files(const job& j, const std::vector<panel_part>& parts) {
       return false;
     }
     if (name == placement_file)
-      write_placement_rows(out.stream(), parts);
+      write_placement_rows(out.stream(), j, plan);
     else
-      write_bom_rows(out.stream(), parts);
+      write_bom_rows(out.stream(), j, plan);
     if (!out.close()) return false;
   }
   return true;

@@ -26,16 +26,19 @@ std::string degrees_text(std::int64_t rotation);
 std::string csv_field(const std::string& text);
 
 /// Writes the placement rows: "Designator,Val,Package,Mid X,Mid Y,Rotation,Layer", then
-/// one line per part in the order given, Layer Top or Bottom.
-void write_placement_rows(std::ostream& out, const std::vector<panel_part>& parts);
+/// one line per part of the panel in the order of `place_panel_parts` (every placement's
+/// parts as it places them, then the frame's fiducials), Layer Top or Bottom; made straight
+/// from the plan, with no list of the panel's parts in between.
+void write_placement_rows(std::ostream& out, const job& j, const part_plan& plan);
 
 /// Writes the bill of materials: "Val,Package,Quantity,Designators", one row per value and
-/// package (in value, then package order), the fiducials left out.
-void write_bom_rows(std::ostream& out, const std::vector<panel_part>& parts);
+/// package (in value, then package order) with its designators in the placement rows'
+/// order, the fiducials left out.
+void write_bom_rows(std::ostream& out, const job& j, const part_plan& plan);
 
 /// True when a placed board has a placement layer: the run then writes the assembly files.
 bool wants_assembly_files(const job& j);
 
-/// Writes placement.csv and bom.csv of `parts` (from `panel_parts`) beside the panel's other
-/// temporaries; false after the error.
-bool write_assembly_files(const job& j, const std::vector<panel_part>& parts);
+/// Writes placement.csv and bom.csv of the parts of `plan` (from `plan_panel_parts`) beside
+/// the panel's other temporaries; false after the error. Safe on any thread.
+bool write_assembly_files(const job& j, const part_plan& plan);

@@ -292,8 +292,8 @@ void job::assemble() {
     // every staged output they are removed when the run ends with an error.
     if (plan) {
       tasks.push_back([this, &plan, &parts] {
-        parts = place_panel_parts(*this, *plan);
-        write_assembly_files(*this, *parts);
+        write_assembly_files(*this, *plan);
+        if (want_map) parts = place_panel_parts(*this, *plan);
       });
     }
     std::deque<side_part> parts;
