@@ -219,7 +219,7 @@ std::optional<part_side> read_side(const std::string& word) {
   for (const char* top : {"top", "t", "toplayer", "top layer", "f", "front", "f.cu", "1"})
     if (w == top) return part_side::top;
   for (const char* bottom :
-       {"bottom", "b", "bot", "bottomlayer", "bottom layer", "back", "b.cu", "2"})
+       {"bottom", "b", "bot", "bottomlayer", "botlayer", "bottom layer", "back", "b.cu", "2"})
     if (w == bottom) return part_side::bottom;
   return std::nullopt;
 }
@@ -331,17 +331,126 @@ std::optional<column> column_of(const std::string& header, std::optional<placeme
   return it->second;
 }
 
-// The header of a placement CSV: which field holds each column, the separator and the units.
+// The header of a placement CSV: which field holds each column, the separator and the units;
+// for a text list of columns aligned by blanks (Altium's and CircuitMaker's text Pick Place),
+// where each column starts instead of the separator.
 struct csv_header {
   std::size_t line = 0;
   char sep = ',';
   std::map<column, std::size_t> at;
   std::optional<placement_unit> unit;
   bool kicad = false;
+  bool aligned = false;
+  std::vector<std::size_t> starts;
 };
 
+// The column names of a line of names aligned by blanks, and where each starts: the words of
+// the line, a lone "X" or "Y" joined to the word before it ("Mid X", "Ref Y").
+std::vector<std::pair<std::string, std::size_t>> aligned_names(const std::string& line) {
+  std::vector<std::pair<std::string, std::size_t>> names;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    std::size_t b = i;
+    while (i < line.size() && line[i] != ' ') ++i;
+    if (i == b) break;
+    std::string word = line.substr(b, i - b);
+    std::string axis = lower(word.substr(0, word.find('(')));
+    if ((axis == "x" || axis == "y") && !names.empty() && b > 0 && line[b - 1] == ' ' &&
+        (b < 2 || line[b - 2] != ' ')) {
+      names.back().first += ' ' + word;
+      continue;
+    }
+    names.emplace_back(word, b);
+  }
+  return names;
+}
+
+// The fields of a row of a text list whose columns start at `starts`: the text from each
+// column's start to the next one's, trimmed, a value in double quotes unquoted. None when a
+// value runs across the start of the next column (then the row is read word by word: a
+// quoted value one word, as many words as columns).
+std::optional<std::vector<std::string>> aligned_fields(const std::string& line,
+                                                       const std::vector<std::size_t>& starts) {
+  auto unquoted = [](std::string v) {
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') {
+      std::string u;
+      for (std::size_t k = 1; k + 1 < v.size(); ++k) {
+        u += v[k];
+        if (v[k] == '"' && v[k + 1] == '"') ++k;
+      }
+      return u;
+    }
+    return v;
+  };
+  bool fits = true;
+  for (std::size_t k = 1; k < starts.size() && fits; ++k) {
+    std::size_t at = starts[k];
+    if (at < line.size() && line[at] != ' ' && line[at - 1] != ' ') fits = false;
+  }
+  std::vector<std::string> fields;
+  if (fits) {
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+      std::size_t b = std::min(starts[k], line.size());
+      std::size_t e = k + 1 < starts.size() ? std::min(starts[k + 1], line.size()) : line.size();
+      fields.push_back(unquoted(trimmed(line.substr(b, e - b))));
+    }
+    return fields;
+  }
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (i == line.size()) break;
+    std::size_t b = i;
+    if (line[i] == '"') {
+      for (++i; i < line.size(); ++i) {
+        if (line[i] == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+          ++i;
+        } else if (line[i] == '"') {
+          ++i;
+          break;
+        }
+      }
+    }
+    while (i < line.size() && line[i] != ' ') ++i;
+    fields.push_back(unquoted(line.substr(b, i - b)));
+  }
+  if (fields.size() != starts.size()) return std::nullopt;
+  return fields;
+}
+
+// The unit that a line before the header states ("Units used: mil", as Altium writes it).
+std::optional<placement_unit> stated_unit(const std::vector<std::string>& lines, std::size_t header) {
+  for (std::size_t i = 0; i < header; ++i) {
+    std::string line = lower(trimmed(lines[i]));
+    std::size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    std::string name = trimmed(line.substr(0, colon));
+    if (name == "units used" || name == "units" || name == "unit")
+      if (std::optional<placement_unit> u = placement_unit_of(line.substr(colon + 1))) return u;
+  }
+  return std::nullopt;
+}
+
+// The column indices of `names` (header fields) in `h`, and the unit that a name gives; true
+// when they name a designator, X, Y, rotation and side column.
+bool name_columns(const std::vector<std::string>& names, csv_header* h) {
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    std::optional<placement_unit> unit;
+    std::optional<column> c = column_of(names[k], &unit);
+    if (!c) continue;
+    // The first column of a kind counts: Mid X before Ref X and Pad X.
+    if (h->at.emplace(*c, k).second && unit) h->unit = unit;
+  }
+  for (column c : {column::designator, column::x, column::y, column::rotation, column::side})
+    if (!h->at.count(c)) return false;
+  return true;
+}
+
 // The header among the first lines: the first line whose fields name a designator, X, Y,
-// rotation and side column (a Pick Place file has a few lines before it).
+// rotation and side column (a Pick Place file has a few lines before it), separated by a
+// comma, a tab or a semicolon, or aligned by blanks with the designator first (Altium's text
+// Pick Place). A header that names no unit takes the one a line before it states.
 std::optional<csv_header> find_header(const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < lines.size() && i < 40; ++i) {
     const std::string& line = lines[i];
@@ -351,21 +460,24 @@ std::optional<csv_header> find_header(const std::vector<std::string>& lines) {
             : line.find(',') != std::string::npos ? ','
                                                   : ';';
     std::vector<std::string> fields = fields_of(line, h.sep);
-    if (fields.size() < 5) continue;
-    std::vector<std::string> keys;
-    for (std::size_t k = 0; k < fields.size(); ++k) {
-      std::optional<placement_unit> unit;
-      std::optional<column> c = column_of(fields[k], &unit);
-      if (!c) continue;
-      // The first column of a kind counts: Mid X before Ref X and Pad X.
-      if (h.at.emplace(*c, k).second && unit) h.unit = unit;
+    if (fields.size() >= 5 && name_columns(fields, &h)) {
+      h.kicad = lower(trimmed(fields[0])) == "ref" && h.at.count(column::x) &&
+                lower(trimmed(fields[h.at[column::x]])) == "posx";
+    } else if (line.find_first_of("\t,;") == std::string::npos) {
+      h = csv_header();
+      h.line = i;
+      h.aligned = true;
+      std::vector<std::string> names;
+      for (const auto& [name, start] : aligned_names(line)) {
+        names.push_back(name);
+        h.starts.push_back(start);
+      }
+      if (names.size() < 5 || !name_columns(names, &h) || h.at[column::designator] != 0)
+        continue;
+    } else {
+      continue;
     }
-    bool complete = true;
-    for (column c : {column::designator, column::x, column::y, column::rotation, column::side})
-      complete = complete && h.at.count(c);
-    if (!complete) continue;
-    h.kicad = lower(trimmed(fields[0])) == "ref" && h.at.count(column::x) &&
-              lower(trimmed(fields[h.at[column::x]])) == "posx";
+    if (!h.unit) h.unit = stated_unit(lines, i);
     return h;
   }
   return std::nullopt;
@@ -375,7 +487,8 @@ placement_reading read_csv(const std::vector<std::string>& lines, const csv_head
                            std::optional<placement_unit> units) {
   placement_reading r;
   r.program = h.kicad ? placement_program::kicad : placement_program::other;
-  // The header's unit, else the job's, else KiCad's own millimetres; values may name theirs.
+  // The header's unit (or the one a line before it states), else the job's, else KiCad's own
+  // millimetres; values may name theirs.
   std::optional<placement_unit> unit = h.unit ? h.unit : units;
   if (!unit && h.kicad) unit = placement_unit::mm;
   std::size_t needed = 0;
@@ -383,8 +496,15 @@ placement_reading read_csv(const std::vector<std::string>& lines, const csv_head
   for (std::size_t i = h.line + 1; i < lines.size(); ++i) {
     long number = static_cast<long>(i) + 1;
     if (blank(lines[i])) continue;
-    std::vector<std::string> f = fields_of(lines[i], h.sep);
+    std::vector<std::string> f;
     r.bad_line = number;
+    if (!h.aligned) {
+      f = fields_of(lines[i], h.sep);
+    } else if (std::optional<std::vector<std::string>> a = aligned_fields(lines[i], h.starts)) {
+      f = std::move(*a);
+    } else {
+      return r;
+    }
     if (f.size() < needed) return r;
     auto field = [&](column c) {
       auto it = h.at.find(c);

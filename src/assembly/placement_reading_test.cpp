@@ -40,12 +40,12 @@ TEST(ReadPlacement, EveryFormatGivesItsParts) {
     placement_program program;
     int version;
   };
-  const std::string both =
-      "R1|10k|R0603 5000000 2500000 0 top @L1\nU1|LM358|SO8 -15000000 7500000 45500000 bottom @L2\n";
-  auto lines = [&](int a, int b) {
-    std::string s = both;
-    s.replace(s.find("@L1"), 3, "@" + std::to_string(a));
-    s.replace(s.find("@L2"), 3, "@" + std::to_string(b));
+  auto lines = [](int a, int b) {
+    std::string s = "R1|10k|R0603 5000000 2500000 0 top @";
+    s += std::to_string(a);
+    s += "\nU1|LM358|SO8 -15000000 7500000 45500000 bottom @";
+    s += std::to_string(b);
+    s += '\n';
     return s;
   };
   const row rows[] = {
@@ -82,6 +82,36 @@ TEST(ReadPlacement, EveryFormatGivesItsParts) {
        "\"Designator\",\"Comment\",\"Layer\",\"Footprint\",\"Center-X(mil)\",\"Center-Y(mil)\","
        "\"Rotation\"\n\"R1\",\"10k\",\"TopLayer\",\"R0603\",\"196.85\",\"98.425\",\"0\"\n",
        "b.csv", "R1|10k|R0603 4999990 2499995 0 top @2\n", placement_program::other, 0},
+      // Altium's text Pick Place: header lines, then columns aligned by blanks, CR LF line
+      // ends, blanks after the last column; a value in quotes may hold blanks and commas.
+      {"altium text mil",
+       "Altium Designer Pick and Place Locations\r\nC:\\x\\Pick Place for b.txt\r\n\r\n"
+       "=====\r\nFile Design Information:\r\n\r\nUnits used: mil\r\n\r\n"
+       "Designator Comment      Layer       Footprint Center-X(mil) Center-Y(mil) Rotation Description    \r\n"
+       "R1         \"10k 1%\"     TopLayer    R0603     200.000       100.000       0        \"\"             \r\n"
+       "U1         LM358        BottomLayer SO8       -600.000      300.000       45.5     \"Op-amp, dual\" \r\n",
+       "Pick Place for b.txt",
+       "R1|10k 1%|R0603 5080000 2540000 0 top @10\nU1|LM358|SO8 -15240000 7620000 45500000 bottom @11\n",
+       placement_program::other, 0},
+      // The older text layout of Protel and early Altium: "Mid X" and the like in two words,
+      // the unit on each value, Layer T or B, an empty Comment left blank.
+      {"protel text",
+       "Designator Footprint Mid X    Mid Y    Ref X    Ref Y    Pad X    Pad Y    Layer Rotation Comment\n"
+       "R1         R0603     5mm      2.5mm    5mm      2.5mm    4.2mm    2.5mm    T     0        10k\n"
+       "U1         SO8       -15mm    7.5mm    -15mm    7.5mm    -17mm    5.5mm    B     45.5     LM358\n"
+       "C9         C0402     1mm      1mm      1mm      1mm      1mm      1mm      T     90\n",
+       "pnp.txt", lines(2, 3) + "C9||C0402 1000000 1000000 90000000 top @4\n",
+       placement_program::other, 0},
+      // The unit stated by a line before the names only (not the job's millimetres); a value
+      // wider than its column read word by word.
+      {"text stated unit",
+       "Pick and Place Locations\nUnits used: mil\n\n"
+       "Designator Footprint Mid X Mid Y Layer Rotation Comment\n"
+       "R1         R0603     200   100   T     0        10k\n"
+       "U1         SO8       -600.0000 300 B   45.5     LM358\n",
+       "pnp.txt",
+       "R1|10k|R0603 5080000 2540000 0 top @5\nU1|LM358|SO8 -15240000 7620000 45500000 bottom @6\n",
+       placement_program::other, 0},
       // EAGLE's mountsmd: the bottom list by its name.
       {"eagle mnb", "R1 5.00 2.50 0 10k R0603\nU1 -15 7.5 45.5 LM358 SO8\n", "b.mnb",
        "R1|10k|R0603 5000000 2500000 0 bottom @1\nU1|LM358|SO8 -15000000 7500000 45500000 bottom @2\n",
@@ -137,6 +167,15 @@ TEST(ReadPlacement, RefusesWhatItCannotRead) {
       {"plain without units", "Designator,X,Y,Rotation,Side\nR1,5,2,0,top\n", 2, true},
       // Found by the fuzz target: a rotation of 18 digits once overflowed its scaling.
       {"huge rotation", "C2 0.150 270 199999999999999999\tkTR0654\n", 1, false},
+      // A text row whose value runs into the next column and whose words are fewer than the
+      // columns: neither the places nor the words tell its fields.
+      {"text row off its columns",
+       "Designator Footprint Mid X Mid Y Layer Rotation Comment\n"
+       "R1         R0603-LONG-NAME 5mm 2.5mm T 0\n",
+       2, false},
+      {"text without units",
+       "Designator Footprint Mid X Mid Y Layer Rotation\nR1         R0603     5     2.5   T     0\n",
+       2, true},
       {"eagle bad row", "R1 5.00 2.50 0 10k R0603\nR2 five 2.50 0 10k R0603\n", 2, false},
   };
   for (const row& r : rows) {
@@ -152,4 +191,7 @@ TEST(ReadPlacement, RefusesWhatItCannotRead) {
   // A note laid out as EAGLE's rows is taken for one only under EAGLE's names.
   EXPECT_FALSE(is_placement_text("Size: 100 50 1.6 mm\n", "notes.txt"));
   EXPECT_TRUE(is_placement_text("R1 5.00 2.50 0 10k R0603\n", "b.MNT"));
+  // Names aligned by blanks make a header only with the designator first.
+  EXPECT_FALSE(is_placement_text("Footprint Designator Mid X Mid Y Layer Rotation\n", "a.txt"));
+  EXPECT_TRUE(is_placement_text("Designator Footprint Mid X Mid Y Layer Rotation\n", "a.txt"));
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The bundled assembly job (examples/assembly/assembly.job: one board in six placement-file
+# The bundled assembly job (examples/assembly/assembly.job: one board in nine placement-file
 # forms, a grid, turned placements, origin corner) must run without a message and write
 # placement.csv, in which every part's centre lies on a copper pad of the panel film of its
 # side (the board has a pad under each part and nothing else flashed), every pad carries
@@ -16,7 +16,7 @@ cd "$scratch" || exit 2
 "$bin" -v assembly/assembly.job >out.txt 2>err.txt || { echo "run failed"; cat err.txt; exit 1; }
 [ -s err.txt ] && { echo "unexpected messages"; cat err.txt; exit 1; }
 # -v counts the parts at the end of its line.
-grep -q ', 7 holes, 35 parts$' out.txt || { echo "-v line without the part count:"; cat out.txt; exit 1; }
+grep -q ', 9 holes, 45 parts$' out.txt || { echo "-v line without the part count:"; cat out.txt; exit 1; }
 python3 - assembly/assembly_panel <<'PY'
 import csv, re, sys
 panel = sys.argv[1]
@@ -46,7 +46,7 @@ pads = {"Top": flashes(panel + "/top.gbr"), "Bottom": flashes(panel + "/bottom.g
 rows = list(csv.DictReader(open(panel + "/placement.csv")))
 # The board's own rotations, and each placement's turn as the job gives it.
 board_rotation = {"R1": 0, "C1": 90, "U1": 45.5, "R2": 180, "C2": 270}
-turn = {1: 0, 2: 0, 3: 90, 4: 180, 5: 270, 6: 0, 7: 0}
+turn = {1: 0, 2: 0, 3: 90, 4: 180, 5: 270, 6: 0, 7: 0, 8: 90, 9: 0}
 fail = 0
 used = {side: [0] * len(p) for side, p in pads.items()}
 for r in rows:
@@ -65,8 +65,8 @@ for side, counts in used.items():
     for k, c in enumerate(counts):
         if c != 1:
             print(f"pad {pads[side][k][:2]} of {side} carries {c} parts"); fail = 1
-if len(rows) != 7 * 5:
-    print(f"{len(rows)} rows, expected 35"); fail = 1
+if len(rows) != 9 * 5:
+    print(f"{len(rows)} rows, expected 45"); fail = 1
 bom = list(csv.DictReader(open(panel + "/bom.csv")))
 listed = sorted(d for b in bom for d in b["Designators"].split(","))
 if listed != sorted(r["Designator"] for r in rows) or \
