@@ -48,6 +48,27 @@ const board_part* first_off_board(const std::vector<board_part>& parts, const fi
   return nullptr;
 }
 
+// True when the board's box holds coordinates and not one part of `r` lies on it, whether
+// or not a bottom part's X is negated (or as its KiCad version says).
+bool wholly_off_board(const placement_reading& r, const film_box& box) {
+  if (box.empty() || r.parts.empty()) return false;
+  for (const board_part& p : r.parts) {
+    bool plain = on_board(box, p.x, p.y), negated = on_board(box, -p.x, p.y);
+    if (p.side == part_side::top || r.program != placement_program::kicad)
+      negated = false;
+    else if (r.kicad_version > 0)
+      (r.kicad_version <= 6 ? plain : negated) = false;
+    if (plain || negated) return false;
+  }
+  return true;
+}
+
+// True when every part of `parts` lies on the board, read with a bottom part's X negated or
+// as it stands.
+bool wholly_on_board(const std::vector<board_part>& parts, const film_box& box) {
+  return !first_off_board(parts, box, false) || !first_off_board(parts, box, true);
+}
+
 bool has_bottom_parts(const std::vector<board_part>& parts) {
   return std::any_of(parts.begin(), parts.end(),
                      [](const board_part& p) { return p.side == part_side::bottom; });
@@ -87,6 +108,12 @@ bool read_one(const job& j, const board& b, const layer& l, board_parts* out) {
       log_error("placement: can't read %s", path.c_str());
     return false;
   }
+  // KiCad writes its CSV in millimetres or in inches and says neither: a list none of whose
+  // parts lies on the board in millimetres, all of whose do in inches, is in inches.
+  if (r.unit_assumed && wholly_off_board(r, b.box)) {
+    placement_reading inches = read_placement(bytes, l.file, placement_unit::inch);
+    if (inches.ok && wholly_on_board(inches.parts, b.box)) r = std::move(inches);
+  }
   bool mirrored = false;
   if (r.program == placement_program::kicad && has_bottom_parts(r.parts)) {
     // KiCad 6 and older negate a bottom part's X; KiCad 7 and later do not by default. A file
@@ -109,8 +136,14 @@ bool read_one(const job& j, const board& b, const layer& l, board_parts* out) {
   if (const board_part* off = first_off_board(r.parts, b.box, mirrored)) {
     long line = off->line;
     message_place where(path, b.name, [line] { return line; });
-    log_error("placement: parts of %s lie outside the board; its origin differs from the films'",
-              path.c_str());
+    if (r.unit_assumed)
+      log_error("placement: parts of %s lie outside the board; its origin differs from the "
+                "films', or it is not in millimetres: give its unit with placement_units",
+                path.c_str());
+    else
+      log_error("placement: parts of %s lie outside the board; its origin differs from the "
+                "films'",
+                path.c_str());
     return false;
   }
   for (board_part& p : r.parts) {

@@ -490,7 +490,10 @@ placement_reading read_csv(const std::vector<std::string>& lines, const csv_head
   // The header's unit (or the one a line before it states), else the job's, else KiCad's own
   // millimetres; values may name theirs.
   std::optional<placement_unit> unit = h.unit ? h.unit : units;
-  if (!unit && h.kicad) unit = placement_unit::mm;
+  if (!unit && h.kicad) {
+    unit = placement_unit::mm;
+    r.unit_assumed = true;
+  }
   std::size_t needed = 0;
   for (const auto& [c, k] : h.at) needed = std::max(needed, k + 1);
   for (std::size_t i = h.line + 1; i < lines.size(); ++i) {

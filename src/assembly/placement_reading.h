@@ -52,6 +52,9 @@ struct placement_reading {
   /// KiCad's major version where the file says it ("## Printed by Pcbnew version ..."); 0
   /// when it does not.
   int kicad_version = 0;
+  /// The unit was not given by the file nor by the job: a KiCad CSV, which names none, read
+  /// in KiCad's default millimetres (KiCad writes it in inches as well).
+  bool unit_assumed = false;
   std::vector<board_part> parts;
 };
 
