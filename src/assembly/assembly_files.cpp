@@ -143,6 +143,9 @@ void append_row(std::string& rows, const panel_part& p) {
 struct row_head {
   std::string fields;
   bool plain = true;
+  // What ends the row for each quarter turn of its placement: ",rotation,Layer" and the line
+  // end, the rotation turned.
+  std::string tails[4];
 };
 
 std::map<const board*, std::vector<row_head>> row_heads(const part_plan& plan) {
@@ -158,6 +161,12 @@ std::map<const board*, std::vector<row_head>> row_heads(const part_plan& plan) {
       append_field(h.fields, part.package);
       h.fields += ',';
       h.plain = plain_designator(part.designator);
+      for (int turns = 0; turns < 4; ++turns) {
+        std::string& tail = h.tails[turns];
+        tail += ',';
+        append_degrees(tail, turned_rotation(part.rotation, turns));
+        tail += part.side == part_side::top ? ",Top\n" : ",Bottom\n";
+      }
       list.push_back(std::move(h));
     }
   }
@@ -178,42 +187,57 @@ std::string designator_suffix(const part_plan& plan, const place& p) {
 
 namespace {
 
-// Puts `value` / 10^decimals at `at` as append_fixed does; returns the end.
-char* put_fixed(char* at, std::int64_t value, int decimals) {
-  char text[32];
-  char* end = text + sizeof text;
-  char* from = end;
-  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                      : static_cast<std::uint64_t>(value);
-  int n = 0;
-  do {
-    if (n == decimals && decimals > 0) *--from = '.';
-    *--from = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-    ++n;
-  } while (magnitude != 0 || n <= decimals);
-  if (value < 0) *--from = '-';
-  std::size_t size = static_cast<std::size_t>(end - from);
-  std::memcpy(at, from, size);
-  return at + size;
+// "00" to "99", for putting two digits at a time.
+constexpr struct digit_pairs {
+  char text[200];
+  constexpr digit_pairs() : text() {
+    for (int k = 0; k < 100; ++k) {
+      text[2 * k] = static_cast<char>('0' + k / 10);
+      text[2 * k + 1] = static_cast<char>('0' + k % 10);
+    }
+  }
+} pairs;
+
+// Puts the decimal digits of `v` at `at`, two at a time from the end; returns the end.
+char* put_digits(char* at, std::uint64_t v) {
+  int n = 1;
+  for (std::uint64_t p = 10; n < 20 && v >= p; p *= 10) ++n;
+  char* end = at + n;
+  char* d = end;
+  while (v >= 100) {
+    std::uint64_t q = v / 100;
+    std::size_t r = static_cast<std::size_t>(v - q * 100);
+    d -= 2;
+    d[0] = pairs.text[2 * r];
+    d[1] = pairs.text[2 * r + 1];
+    v = q;
+  }
+  if (v >= 10) {
+    d[-2] = pairs.text[2 * v];
+    d[-1] = pairs.text[2 * v + 1];
+  } else {
+    d[-1] = static_cast<char>('0' + v);
+  }
+  return end;
 }
 
-// Puts nanometres as append_mm does.
+// Puts nanometres as append_mm does; returns the end.
 char* put_mm(char* at, std::int64_t nm) {
   std::int64_t e4 = nm / 100;
   std::int64_t rest = nm % 100;
   if (rest >= 50) ++e4;
   if (rest <= -50) --e4;
-  return put_fixed(at, e4, 4);
-}
-
-// Puts millionths of a degree as append_degrees does.
-char* put_degrees(char* at, std::int64_t rotation) {
-  char* start = at;
-  at = put_fixed(at, rotation, 6);
-  while (at > start && at[-1] == '0') --at;
-  if (at[-1] == '.') --at;
-  return at;
+  std::uint64_t magnitude = e4 < 0 ? 0 - static_cast<std::uint64_t>(e4)
+                                   : static_cast<std::uint64_t>(e4);
+  if (e4 < 0) *at++ = '-';
+  at = put_digits(at, magnitude / 10000);
+  std::size_t fraction = static_cast<std::size_t>(magnitude % 10000);
+  at[0] = '.';
+  at[1] = pairs.text[2 * (fraction / 100)];
+  at[2] = pairs.text[2 * (fraction / 100) + 1];
+  at[3] = pairs.text[2 * (fraction % 100)];
+  at[4] = pairs.text[2 * (fraction % 100) + 1];
+  return at + 5;
 }
 
 char* put(char* at, const std::string& text) {
@@ -221,7 +245,7 @@ char* put(char* at, const std::string& text) {
   return at + text.size();
 }
 
-// The most that put_mm and put_degrees put.
+// The most that put_mm puts.
 constexpr std::size_t number_room = 32;
 
 }  // namespace
@@ -260,8 +284,9 @@ void write_placement_rows(std::ostream& out, const job& j, const part_plan& plan
         append_field(name, part.designator + suffix);
         quoted = name.size();
       }
+      const std::string& tail = h.tails[move.quarter_turns & 3];
       char* at = room(part.designator.size() + suffix.size() + quoted + h.fields.size() +
-                      3 * number_room + 8);
+                      2 * number_room + tail.size());
       if (h.plain) {
         at = put(at, part.designator);
         at = put(at, suffix);
@@ -273,12 +298,7 @@ void write_placement_rows(std::ostream& out, const job& j, const part_plan& plan
       at = put_mm(at, t.x + move.dx);
       *at++ = ',';
       at = put_mm(at, t.y + move.dy);
-      *at++ = ',';
-      at = put_degrees(at, turned_rotation(part.rotation, move.quarter_turns));
-      static constexpr std::string_view top = ",Top\n", bottom = ",Bottom\n";
-      std::string_view side = part.side == part_side::top ? top : bottom;
-      std::memcpy(at, side.data(), side.size());
-      at += side.size();
+      at = put(at, tail);
       used = static_cast<std::size_t>(at - buffer.data());
     }
   }
