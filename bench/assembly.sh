@@ -48,14 +48,23 @@ for with_list in (False, True):
 PY
 # ROUNDS rounds (default 21), each running both jobs one after the other (which goes first
 # alternates); the medians of each job's wall time and of the rounds' ratios, so that the
-# machine's load, which changes from second to second, weighs on both alike.
+# machine's load, which changes from second to second, weighs on both alike; and the same of
+# the processor time, which a loaded machine disturbs less.
 ROUNDS=${ROUNDS:-${REPEATS:-21}} python3 - "$bin" <<'PY'
 import os, statistics, subprocess, sys, time
 bin, rounds = sys.argv[1], int(os.environ["ROUNDS"])
+cpu = {}
 def run(job):
+    """The wall time of one run of `job`; its processor time (user and system) goes to cpu."""
     start = time.perf_counter()
-    subprocess.run([bin, job], check=True, stdout=subprocess.DEVNULL)
-    return time.perf_counter() - start
+    child = subprocess.Popen([bin, job], stdout=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+    child.returncode = status  # waited for above
+    if status != 0:
+        sys.exit(f"{job}: status {status}")
+    cpu.setdefault(job, []).append(usage.ru_utime + usage.ru_stime)
+    return wall
 run("without.txt"); run("with.txt")  # caches warmed
 without, with_list, ratios = [], [], []
 for k in range(rounds):
@@ -72,4 +81,8 @@ print(f"medians of {rounds} rounds: without the placement list {statistics.media
       f"with it {statistics.median(with_list):.4f} s")
 print(f"extra time of the assembly files: {100 * (statistics.median(ratios) - 1):.1f} % of the "
       f"panel's (median of the rounds' ratios)")
+cpu_ratios = [w / o for w, o in zip(cpu["with.txt"][1:], cpu["without.txt"][1:]) if o > 0]
+print(f"extra processor time (user and system): {100 * (statistics.median(cpu_ratios) - 1):.1f} % "
+      f"(medians {statistics.median(cpu['without.txt']):.4f} s and "
+      f"{statistics.median(cpu['with.txt']):.4f} s)")
 PY
