@@ -1,8 +1,8 @@
 // Reading the placement files that CAD programs write for the assembly line (pick and place,
 // "CPL"): each part's designator, value, package, centre, rotation and side, told apart by
-// their content. KiCad's .pos (ASCII and CSV), Altium's and CircuitMaker's Pick Place CSV,
-// EAGLE's .mnt/.mnb, EasyEDA's (UTF-16 with tabs too) and any CSV whose header names the
-// columns.
+// their content. KiCad's .pos (ASCII and CSV), Altium's and CircuitMaker's Pick Place (CSV,
+// or text in columns aligned by blanks, as Protel's older one), EAGLE's .mnt/.mnb, EasyEDA's
+// (UTF-16 with tabs too) and any CSV whose header names the columns.
 #pragma once
 
 #include <cstdint>
