@@ -247,9 +247,15 @@ film_shape standard_flash(const aperture& a) {
     case shape_rect:
       s.contours.push_back(rect_contour({0, 0}, a.x_size, a.y_size));
       break;
-    case shape_obround:
+    case shape_obround: {
       s.contours.push_back(obround_contour(a.x_size, a.y_size));
+      // Also the path of a round end along its middle line.
+      double r = std::min(a.x_size, a.y_size) / 2, e = std::abs(a.x_size - a.y_size) / 2;
+      shape_point end = a.x_size > a.y_size ? shape_point{e, 0} : shape_point{0, e};
+      if (a.hole <= 0 && r > 0)
+        s.stroke = film_shape::round_path{{-end.x, -end.y}, end, r, false, true, {}};
       break;
+    }
     case shape_polygon:
       s.contours.push_back(polygon_contour(regular_polygon({0, 0}, a.x_size, a.vertices, a.rotation)));
       break;

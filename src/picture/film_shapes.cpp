@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -56,32 +57,12 @@ std::vector<shape_point> hull(std::vector<shape_point> p) {
   return h;
 }
 
-film_shape moved_shape(const film_shape& s, shape_point d) {
-  film_shape out = s;
-  if (out.stroke) {
-    for (shape_point* p : {&out.stroke->from, &out.stroke->to, &out.stroke->centre}) {
-      p->x += d.x;
-      p->y += d.y;
-    }
-  }
-  for (shape_contour& c : out.contours) {
-    c.start.x += d.x;
-    c.start.y += d.y;
-    for (shape_edge& e : c.edges) {
-      e.to.x += d.x;
-      e.to.y += d.y;
-      e.centre.x += d.x;
-      e.centre.y += d.y;
-    }
-  }
-  return out;
-}
-
 // One aperture of the film: its flash about the origin and what a draw needs of it.
 struct film_aperture {
   aperture standard;
   bool macro = false;
   film_shape flash;
+  std::size_t flash_edges = 0;  // the edges of the flash's contours
   std::vector<shape_point> outline;  // the flash's outer points, for the hull of a draw
   // An obround: the ends of its middle line and the radius of its round ends, so that its
   // draw is the hull of four circles, drawn exactly.
@@ -114,6 +95,110 @@ shape_contour rounded_hull(std::vector<shape_point> centres, double r) {
   return c;
 }
 
+// The convex polygon `p` (counter-clockwise, three corners or more) swept along the straight
+// draw from `a` to `b`: the polygon at the start for the edges that face away from the draw, at
+// the end for those that face along it, and the two edges along the draw between them.
+void swept_polygon(const std::vector<shape_point>& p, shape_point a, shape_point b,
+                   shape_contour* out) {
+  const shape_point d = sub(b, a);
+  const std::size_t n = p.size();
+  out->edges.clear();
+  bool first = true;
+  auto put = [&](shape_point q) {
+    if (first) {
+      out->start = q;
+      first = false;
+    } else {
+      out->edges.push_back(shape_edge{q});
+    }
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    shape_point here = p[i], before = p[(i + n - 1) % n], after = p[(i + 1) % n];
+    bool front_in = cross(d, sub(here, before)) > 0, front_out = cross(d, sub(after, here)) > 0;
+    shape_point at_start{here.x + a.x, here.y + a.y}, at_end{here.x + b.x, here.y + b.y};
+    if (front_in && front_out) {
+      put(at_end);
+    } else if (!front_in && !front_out) {
+      put(at_start);
+    } else if (!front_in) {
+      put(at_start);
+      put(at_end);
+    } else {
+      put(at_end);
+      put(at_start);
+    }
+  }
+  out->edges.push_back(shape_edge{out->start});
+}
+
+}  // namespace
+
+film_shape moved_shape(const film_shape& s, shape_point d) {
+  film_shape out = s;
+  if (out.stroke) {
+    for (shape_point* p : {&out.stroke->from, &out.stroke->to, &out.stroke->centre}) {
+      p->x += d.x;
+      p->y += d.y;
+    }
+  }
+  for (shape_contour& c : out.contours) {
+    c.start.x += d.x;
+    c.start.y += d.y;
+    for (shape_edge& e : c.edges) {
+      e.to.x += d.x;
+      e.to.y += d.y;
+      e.centre.x += d.x;
+      e.centre.y += d.y;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// The area a round aperture of radius `r` sweeps along an arc of `radius` larger than `r`.
+film_shape round_arc(const film_shape::round_path& p) {
+  shape_point from = p.from;
+  shape_edge e{p.to, true, p.counter_clockwise, p.centre};
+  const double r = p.radius, radius = std::hypot(from.x - p.centre.x, from.y - p.centre.y);
+  film_shape s;
+  s.stroke = p;
+  shape_point c = e.centre;
+  if (same(from, e.to)) {
+    s.contours.push_back(circle_contour(c, radius + r));
+    s.contours.push_back(circle_contour(c, radius - r, true));
+    return s;
+  }
+  if (!e.counter_clockwise) std::swap(from, e.to);  // the same area, drawn the other way
+  auto at = [&](shape_point q, double rad) {
+    double a = angle_of(q, c);
+    return shape_point{c.x + rad * std::cos(a), c.y + rad * std::sin(a)};
+  };
+  shape_contour k;
+  k.start = at(from, radius + r);
+  shape_point outer_end = at(e.to, radius + r), inner_end = at(e.to, radius - r),
+              inner_start = at(from, radius - r);
+  double sweep = arc_sweep(from, shape_edge{e.to, true, true, c});
+  // The outer arc, the cap about the end, the inner arc back and the cap about the start;
+  // an arc of more than half a turn's outer side is split so each piece stays an SVG arc.
+  auto outer = [&](shape_point to) { k.edges.push_back({to, true, true, c}); };
+  if (sweep > pi) {
+    double mid = angle_of(from, c) + sweep / 2;
+    outer({c.x + (radius + r) * std::cos(mid), c.y + (radius + r) * std::sin(mid)});
+  }
+  outer(outer_end);
+  k.edges.push_back({inner_end, true, true, e.to});
+  if (sweep > pi) {
+    double mid = angle_of(from, c) + sweep / 2;
+    k.edges.push_back({{c.x + (radius - r) * std::cos(mid), c.y + (radius - r) * std::sin(mid)},
+                       true, false, c});
+  }
+  k.edges.push_back({inner_start, true, false, c});
+  k.edges.push_back({k.start, true, true, from});
+  s.contours.push_back(k);
+  return s;
+}
+
 }  // namespace
 
 film_shape round_draw(shape_point a, shape_point b, double r) {
@@ -133,6 +218,22 @@ film_shape round_draw(shape_point a, shape_point b, double r) {
              {{a.x - nx, a.y - ny}, true, true, a}};
   s.contours.push_back(c);
   return s;
+}
+
+film_shape round_path_shape(const film_shape::round_path& r) {
+  return r.arc ? round_arc(r) : round_draw(r.from, r.to, r.radius);
+}
+
+void shape_sink::flash(const film_shape& aperture, shape_point at) {
+  shape(moved_shape(aperture, at));
+}
+
+void shape_sink::stroke(const film_shape::round_path& r) { shape(round_path_shape(r)); }
+
+void shape_sink::rounded(const std::vector<shape_point>& corners, double radius) {
+  film_shape s;
+  s.contours.push_back(rounded_hull(corners, radius));
+  shape(s);
 }
 
 namespace {
@@ -252,6 +353,7 @@ class film_reader {
         a.round_centres = w > h ? std::vector<shape_point>{{-e, 0}, {e, 0}}
                                 : std::vector<shape_point>{{0, -e}, {0, e}};
       }
+      for (const shape_contour& c : a.flash.contours) a.flash_edges += c.edges.size();
       apertures_[def.dcode] = std::move(a);
     } else if (std::strncmp(t, "LP", 2) == 0) {
       bool dark = t[2] != 'C';
@@ -276,9 +378,20 @@ class film_reader {
       ++p;
     }
     if (p == digits) return std::nullopt;
-    std::string word(start, p);
-    if (point) return std::strtod(word.c_str(), nullptr);
-    std::int64_t v = std::strtoll(word.c_str(), nullptr, 10);
+    if (point) return std::strtod(std::string(start, p).c_str(), nullptr);
+    // Digits beyond what a 64-bit number holds are read as strtoll reads them: the largest.
+    std::int64_t v = 0;
+    bool beyond = false;
+    for (const char* q = digits; q < p; ++q) {
+      int digit = *q - '0';
+      if (v > (INT64_MAX - digit) / 10) {
+        beyond = true;
+        break;
+      }
+      v = v * 10 + digit;
+    }
+    if (beyond) v = INT64_MAX;
+    if (*start == '-') v = beyond ? INT64_MIN : -v;
     if (format_.trailing_zeros) {
       int written = static_cast<int>(p - digits);
       auto full = trailing_zeros_value(v, written, is_x ? format_.x_digits() : format_.y_digits());
@@ -365,8 +478,7 @@ class film_reader {
       case 3:
         cur_ = to;
         if (!aperture_in_use()) return false;
-        if (!current_->second.flash.contours.empty())
-          emit(moved_shape(current_->second.flash, to));
+        if (!current_->second.flash.contours.empty()) emit_flash(current_->second, to);
         break;
       case 1:
         draw(to, offset);
@@ -431,12 +543,12 @@ class film_reader {
       double r = a.standard.x_size / 2;
       if (r <= 0) return;
       if (!arc) {
-        emit(round_draw(cur_, to, r));
+        emit_stroke({cur_, to, r, false, true, {}});
         return;
       }
       double radius = std::hypot(cur_.x - arc->centre.x, cur_.y - arc->centre.y);
       if (radius > r) {
-        emit(round_arc(*arc, radius, r));
+        emit_stroke({cur_, arc->to, r, true, arc->counter_clockwise, arc->centre});
         return;
       }
     }
@@ -444,68 +556,35 @@ class film_reader {
     // ends of every chord. A macro aperture, which the Gerber format lets flash only, is swept
     // so too, as CAD tools that draw with one mean it: exact for a convex macro, its hull for
     // any other.
-    std::vector<shape_point> path{cur_, to};
-    if (arc) path = arc_points(cur_, *arc, tolerance());
-    for (std::size_t k = 0; k + 1 < path.size(); ++k) {
-      std::vector<shape_point> pts;
-      film_shape s;
+    path_.assign({cur_, to});
+    if (arc) path_ = arc_points(cur_, *arc, tolerance());
+    for (std::size_t k = 0; k + 1 < path_.size() && r_.refusal.empty(); ++k) {
+      shape_point p0 = path_[k], p1 = path_[k + 1];
       if (!a.round_centres.empty()) {
-        for (shape_point q : a.round_centres) {
-          pts.push_back({q.x + path[k].x, q.y + path[k].y});
-          pts.push_back({q.x + path[k + 1].x, q.y + path[k + 1].y});
-        }
-        s.contours.push_back(rounded_hull(pts, a.round_radius));
-        emit(s);
+        // An obround: the parallelogram its middle line sweeps, grown by its round ends.
+        shape_point q0 = a.round_centres[0], q1 = a.round_centres[1];
+        double turn = cross(sub(q1, q0), sub(p1, p0));
+        corners_.assign({{p0.x + q0.x, p0.y + q0.y}, {p0.x + q1.x, p0.y + q1.y},
+                         {p1.x + q1.x, p1.y + q1.y}, {p1.x + q0.x, p1.y + q0.y}});
+        if (turn < 0) std::reverse(corners_.begin(), corners_.end());
+        if (turn == 0) corners_ = hull(corners_);
+        count_points(corners_.size());
+        sink_.rounded(corners_, a.round_radius);
         continue;
       }
-      for (shape_point q : a.outline) {
-        pts.push_back({q.x + path[k].x, q.y + path[k].y});
-        pts.push_back({q.x + path[k + 1].x, q.y + path[k + 1].y});
+      sweep_.contours.resize(1);
+      if (a.outline.size() >= 3) {
+        swept_polygon(a.outline, p0, p1, &sweep_.contours[0]);
+      } else {
+        std::vector<shape_point> pts;
+        for (shape_point q : a.outline) {
+          pts.push_back({q.x + p0.x, q.y + p0.y});
+          pts.push_back({q.x + p1.x, q.y + p1.y});
+        }
+        sweep_.contours[0] = polygon_contour(hull(pts));
       }
-      s.contours.push_back(polygon_contour(hull(pts)));
-      emit(s);
+      emit(sweep_);
     }
-  }
-
-  // The area a round aperture of radius `r` sweeps along an arc of `radius` larger than `r`.
-  film_shape round_arc(shape_edge e, double radius, double r) {
-    shape_point from = cur_;
-    film_shape s;
-    s.stroke = film_shape::round_path{from, e.to, r, true, e.counter_clockwise, e.centre};
-    shape_point c = e.centre;
-    if (same(from, e.to)) {
-      s.contours.push_back(circle_contour(c, radius + r));
-      s.contours.push_back(circle_contour(c, radius - r, true));
-      return s;
-    }
-    if (!e.counter_clockwise) std::swap(from, e.to);  // the same area, drawn the other way
-    auto at = [&](shape_point p, double rad) {
-      double a = angle_of(p, c);
-      return shape_point{c.x + rad * std::cos(a), c.y + rad * std::sin(a)};
-    };
-    shape_contour k;
-    k.start = at(from, radius + r);
-    shape_point outer_end = at(e.to, radius + r), inner_end = at(e.to, radius - r),
-                inner_start = at(from, radius - r);
-    double sweep = arc_sweep(from, shape_edge{e.to, true, true, c});
-    // The outer arc, the cap about the end, the inner arc back and the cap about the start;
-    // an arc of more than half a turn's outer side is split so each piece stays an SVG arc.
-    auto outer = [&](shape_point to) { k.edges.push_back({to, true, true, c}); };
-    if (sweep > pi) {
-      double mid = angle_of(from, c) + sweep / 2;
-      outer({c.x + (radius + r) * std::cos(mid), c.y + (radius + r) * std::sin(mid)});
-    }
-    outer(outer_end);
-    k.edges.push_back({inner_end, true, true, e.to});
-    if (sweep > pi) {
-      double mid = angle_of(from, c) + sweep / 2;
-      k.edges.push_back({{c.x + (radius - r) * std::cos(mid), c.y + (radius - r) * std::sin(mid)},
-                         true, false, c});
-    }
-    k.edges.push_back({inner_start, true, false, c});
-    k.edges.push_back({k.start, true, true, from});
-    s.contours.push_back(k);
-    return s;
   }
 
   void end_contour() {
@@ -523,9 +602,32 @@ class film_reader {
     region_shape_ = {};
   }
 
-  void emit(const film_shape& s) {
+  // Counts the corners of what is drawn; false, with the refusal, past the most a film may have.
+  bool count_points(std::size_t n) {
     ++r_.objects;
-    sink_.shape(s);
+    points_ += n;
+    if (points_ <= most_film_points) return true;
+    if (r_.refusal.empty())
+      r_.refusal = "more than " + std::to_string(most_film_points) + " points to draw";
+    return false;
+  }
+
+  static std::size_t edges_of(const film_shape& s) {
+    std::size_t n = 0;
+    for (const shape_contour& c : s.contours) n += c.edges.size();
+    return n;
+  }
+
+  void emit(const film_shape& s) {
+    if (count_points(edges_of(s))) sink_.shape(s);
+  }
+
+  void emit_stroke(const film_shape::round_path& r) {
+    if (count_points(2)) sink_.stroke(r);
+  }
+
+  void emit_flash(const film_aperture& a, shape_point at) {
+    if (count_points(a.flash_edges)) sink_.flash(a.flash, at);
   }
 
   std::istream& in_;
@@ -543,6 +645,10 @@ class film_reader {
   bool region_ = false;
   bool dark_ = true;
   int last_operation_ = 0;
+  std::size_t points_ = 0;
+  // Kept from one draw to the next, so that a draw takes no memory of its own.
+  std::vector<shape_point> path_, corners_;
+  film_shape sweep_;
   shape_contour contour_;
   film_shape region_shape_;
 };

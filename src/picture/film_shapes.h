@@ -56,7 +56,9 @@ struct film_shape {
   std::optional<round_path> stroke;
 };
 
-/// Receives a film's objects in film order.
+/// Receives a film's objects in film order. Every object comes to `shape` as its contours,
+/// unless the sink takes some kinds in a shorter form by overriding `flash`, `stroke` or
+/// `rounded`, whose defaults make the contours and hand them to `shape`.
 class shape_sink {
  public:
   virtual ~shape_sink() = default;
@@ -65,7 +67,19 @@ class shape_sink {
   virtual void polarity(bool dark) = 0;
   /// One object of the current run.
   virtual void shape(const film_shape& s) = 0;
+  /// A flash: `aperture` is the aperture's shape about its own origin, put at `at`.
+  virtual void flash(const film_shape& aperture, shape_point at);
+  /// The path of a round aperture (a draw or an arc wider than the aperture).
+  virtual void stroke(const film_shape::round_path& r);
+  /// The convex polygon `corners` (counter-clockwise; two corners make a line) grown by
+  /// `radius`: an obround aperture's draw.
+  virtual void rounded(const std::vector<shape_point>& corners, double radius);
 };
+
+/// How many corners the objects of one film may have, arcs counted as the chords drawn of
+/// them: a film beyond it is refused rather than drawn for minutes into a picture no browser
+/// opens.
+constexpr std::size_t most_film_points = 100000000;
 
 /// What the reading of a film found.
 struct film_shape_reading {
@@ -85,6 +99,10 @@ film_shape_reading read_film_shapes(std::istream& in, shape_sink& sink);
 
 /// The area a round aperture of `radius` sweeps along a straight draw from `a` to `b`.
 film_shape round_draw(shape_point a, shape_point b, double radius);
+/// The area of a round aperture's path: a straight draw, or an arc about its centre.
+film_shape round_path_shape(const film_shape::round_path& r);
+/// `s` moved by `d`.
+film_shape moved_shape(const film_shape& s, shape_point d);
 
 /// The signed area of a contour, positive when it runs counter-clockwise.
 double contour_signed_area(const shape_contour& c);

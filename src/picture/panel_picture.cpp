@@ -1,18 +1,22 @@
 #include "picture/panel_picture.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <future>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "base/log.h"
+#include "base/ordered_work.h"
 #include "base/text_input.h"
 #include "geometry/board_region.h"
 #include "gerber/film_file.h"
@@ -73,16 +77,118 @@ struct number_writer {
   }
 };
 
-// Writes one film's objects as SVG elements, Y downward as SVG draws, scaled to the picture's
-// unit: the objects that are a round aperture's path as strokes with round ends, one path for
-// each width, the others as filled outlines in one path; each path is handed on whole once it
-// has grown to `chunk` bytes, so that a film of any size is written as it is read.
+// A coordinate of the picture: a whole number of the panel format's last digit (a
+// thousandth of an inch in the default 5.3 format), Y downward as SVG draws.
+using picture_unit = long long;
+
+// The data of one SVG path in whole units and relative commands, each number as short as it
+// can be written: no separator before a minus sign, a command letter not repeated.
+class path_data {
+ public:
+  const std::string& text() const { return d_; }
+  bool empty() const { return d_.empty(); }
+  std::size_t size() const { return d_.size(); }
+  void clear() {
+    d_.clear();
+    started_ = false;
+    last_ = 0;
+  }
+  /// True when the pen is at (x, y).
+  bool at(picture_unit x, picture_unit y) const { return started_ && x == cx_ && y == cy_; }
+  void move(picture_unit x, picture_unit y) {
+    if (!started_) {
+      command('M');
+      number(x);
+      number(y);
+      last_ = 'L';  // pairs after M draw lines from there
+      started_ = true;
+    } else {
+      command('m');
+      number(x - cx_);
+      number(y - cy_);
+      last_ = 'l';
+    }
+    cx_ = sx_ = x;
+    cy_ = sy_ = y;
+  }
+  void line(picture_unit x, picture_unit y) {
+    picture_unit dx = x - cx_, dy = y - cy_;
+    if (dx == 0 && dy == 0) return;
+    if (dy == 0) {
+      command('h');
+      number(dx);
+    } else if (dx == 0) {
+      command('v');
+      number(dy);
+    } else {
+      command('l');
+      number(dx);
+      number(dy);
+    }
+    cx_ = x;
+    cy_ = y;
+  }
+  /// A line of no length, which a round cap draws as a dot.
+  void dot() {
+    command('h');
+    number(0);
+  }
+  void arc(picture_unit r, bool large, bool clockwise, picture_unit x, picture_unit y) {
+    command('a');
+    number(r);
+    number(r);
+    number(0);
+    number(large ? 1 : 0);
+    number(clockwise ? 1 : 0);
+    number(x - cx_);
+    number(y - cy_);
+    cx_ = x;
+    cy_ = y;
+  }
+  void close() {
+    command('z');
+    cx_ = sx_;
+    cy_ = sy_;
+  }
+
+ private:
+  void command(char c) {
+    if (c != last_ || c == 'z') d_ += c;
+    last_ = c;
+  }
+  void number(picture_unit v) {
+    char digits[24];
+    int k = 0;
+    unsigned long long n = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : v;
+    do {
+      digits[k++] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n);
+    if (v < 0) {
+      d_ += '-';
+    } else if (!d_.empty() && d_.back() >= '0' && d_.back() <= '9') {
+      d_ += ' ';
+    }
+    while (k) d_ += digits[--k];
+  }
+
+  std::string d_;
+  picture_unit cx_ = 0, cy_ = 0, sx_ = 0, sy_ = 0;
+  bool started_ = false;
+  char last_ = 0;
+};
+
+// Writes one film's objects as SVG elements in whole units of the picture: round apertures'
+// paths as strokes with round ends, one path for each width; obround draws as their
+// parallelograms filled and stroked as wide as the obround's ends; the others as filled
+// outlines in one path. Each path is handed on whole once it has grown to `chunk` bytes, so
+// that a film of any size is written as it is read.
 class svg_elements : public shape_sink {
  public:
   /// Receives each element and the polarity run it belongs to.
   using sink_fn = std::function<void(std::size_t run, bool dark, const std::string& element)>;
-  svg_elements(number_writer n, double scale, sink_fn emit)
-      : n_(n), scale_(scale), emit_(std::move(emit)) {}
+  /// `units` is how many units of the picture make one unit of the film.
+  svg_elements(double units, sink_fn emit) : k_(units), emit_(std::move(emit)) {}
   void polarity(bool dark) override {
     finish();
     ++run_;
@@ -93,51 +199,31 @@ class svg_elements : public shape_sink {
       stroke(*s.stroke);
       return;
     }
-    for (const shape_contour& c : s.contours) {
-      if (c.edges.empty()) continue;
-      fill_ += 'M';
-      point(fill_, c.start);
-      shape_point from = c.start;
-      for (const shape_edge& e : c.edges) {
-        if (!e.arc) {
-          fill_ += 'L';
-          point(fill_, e.to);
-        } else {
-          arc(fill_, from, e.to, e.centre, e.counter_clockwise);
-        }
-        from = e.to;
+    outlines(s, {0, 0});
+  }
+  void flash(const film_shape& aperture, shape_point at) override {
+    if (aperture.stroke && aperture.stroke->radius > 0) {
+      film_shape::round_path r = *aperture.stroke;
+      for (shape_point* p : {&r.from, &r.to, &r.centre}) {
+        p->x += at.x;
+        p->y += at.y;
       }
-      fill_ += 'Z';
+      stroke(r);
+      return;
     }
-    if (fill_.size() >= chunk) flush_fill();
+    outlines(aperture, at);
   }
-  /// Hands on every path still held.
-  void finish() {
-    flush_fill();
-    for (auto& [radius, path] : strokes_) flush_stroke(radius, path);
-    strokes_.clear();
-  }
-
- private:
-  static constexpr std::size_t chunk = 1 << 20;
-
-  struct stroke_path {
-    std::string d;
-    shape_point last;
-    bool open = false;
-  };
-
-  void stroke(const film_shape::round_path& r) {
-    stroke_path& p = strokes_[r.radius];
+  void stroke(const film_shape::round_path& r) override {
+    stroke_path& p = strokes_[width(r.radius)];
+    picture_unit x0 = x(r.from.x), y0 = y(r.from.y), x1 = x(r.to.x), y1 = y(r.to.y);
     // A draw that starts where the last one of its width ended goes on from there; the round
     // joins make the same area as the two round ends.
-    if (!p.open || p.last.x != r.from.x || p.last.y != r.from.y) {
-      p.d += 'M';
-      point(p.d, r.from);
-    }
+    if (!p.open || !p.d.at(x0, y0)) p.d.move(x0, y0);
     if (!r.arc) {
-      p.d += 'L';
-      point(p.d, r.to);
+      if (x0 == x1 && y0 == y1)
+        p.d.dot();
+      else
+        p.d.line(x1, y1);
     } else if (r.from.x == r.to.x && r.from.y == r.to.y) {
       shape_point half{2 * r.centre.x - r.from.x, 2 * r.centre.y - r.from.y};
       arc(p.d, r.from, half, r.centre, r.counter_clockwise);
@@ -145,67 +231,105 @@ class svg_elements : public shape_sink {
     } else {
       arc(p.d, r.from, r.to, r.centre, r.counter_clockwise);
     }
-    p.last = r.to;
     p.open = true;
     if (p.d.size() >= chunk) {
-      flush_stroke(r.radius, p);
+      flush_stroke(width(r.radius), p, "fill=\"none\" ");
       p.open = false;
     }
   }
+  void rounded(const std::vector<shape_point>& corners, double radius) override {
+    if (corners.empty()) return;
+    stroke_path& p = rounded_[width(radius)];
+    p.d.move(x(corners[0].x), y(corners[0].y));
+    for (std::size_t k = 1; k < corners.size(); ++k) p.d.line(x(corners[k].x), y(corners[k].y));
+    if (corners.size() == 1) p.d.dot();
+    p.d.close();
+    if (p.d.size() >= chunk) flush_stroke(width(radius), p, "");
+  }
+  /// Hands on every path still held.
+  void finish() {
+    flush_fill();
+    for (auto& [w, path] : strokes_) flush_stroke(w, path, "fill=\"none\" ");
+    for (auto& [w, path] : rounded_) flush_stroke(w, path, "");
+    strokes_.clear();
+    rounded_.clear();
+  }
 
-  void arc(std::string& d, shape_point from, shape_point to, shape_point c, bool ccw) const {
-    double r = std::hypot(from.x - c.x, from.y - c.y) * scale_;
+ private:
+  static constexpr std::size_t chunk = 1 << 17;
+
+  struct stroke_path {
+    path_data d;
+    bool open = false;
+  };
+
+  picture_unit x(double v) const { return std::llround(v * k_); }
+  picture_unit y(double v) const { return -std::llround(v * k_); }
+  picture_unit width(double radius) const { return std::llround(2 * radius * k_); }
+
+  void outlines(const film_shape& s, shape_point at) {
+    for (const shape_contour& c : s.contours) {
+      if (c.edges.empty()) continue;
+      picture_unit sx = x(c.start.x + at.x), sy = y(c.start.y + at.y);
+      fill_.move(sx, sy);
+      shape_point from{c.start.x + at.x, c.start.y + at.y};
+      for (std::size_t k = 0; k < c.edges.size(); ++k) {
+        const shape_edge& e = c.edges[k];
+        shape_point to{e.to.x + at.x, e.to.y + at.y};
+        if (!e.arc) {
+          picture_unit ex = x(to.x), ey = y(to.y);
+          // The last edge back to the start is the close.
+          if (k + 1 < c.edges.size() || ex != sx || ey != sy) fill_.line(ex, ey);
+        } else {
+          arc(fill_, from, to, {e.centre.x + at.x, e.centre.y + at.y}, e.counter_clockwise);
+        }
+        from = to;
+      }
+      fill_.close();
+    }
+    if (fill_.size() >= chunk) flush_fill();
+  }
+
+  void arc(path_data& d, shape_point from, shape_point to, shape_point c, bool ccw) const {
     double a0 = std::atan2(from.y - c.y, from.x - c.x);
     double a1 = std::atan2(to.y - c.y, to.x - c.x);
     double sweep = ccw ? a1 - a0 : a0 - a1;
     while (sweep <= 1e-12) sweep += 2 * M_PI;
-    d += 'A';
-    n_.put(d, r);
-    d += ' ';
-    n_.put(d, r);
     // Y runs downward in the picture: a counter-clockwise arc of the film turns clockwise.
-    d += sweep > M_PI ? " 0 1 " : " 0 0 ";
-    d += ccw ? '0' : '1';
-    d += ' ';
-    point(d, to);
-  }
-
-  void point(std::string& d, shape_point p) const {
-    n_.put(d, p.x * scale_);
-    d += ' ';
-    n_.put(d, -p.y * scale_);
+    d.arc(std::llround(std::hypot(from.x - c.x, from.y - c.y) * k_), sweep > M_PI, !ccw, x(to.x),
+          y(to.y));
   }
 
   void flush_fill() {
     if (fill_.empty()) return;
-    emit_(run_, dark_, "<path stroke=\"none\" d=\"" + fill_ + "\"/>\n");
+    emit_(run_, dark_, "<path stroke=\"none\" d=\"" + fill_.text() + "\"/>\n");
     fill_.clear();
   }
 
-  void flush_stroke(double radius, stroke_path& p) {
+  void flush_stroke(picture_unit w, stroke_path& p, const char* fill) {
     if (p.d.empty()) return;
-    std::string w;
-    n_.put(w, 2 * radius * scale_);
-    emit_(run_, dark_, "<path fill=\"none\" stroke-width=\"" + w + "\" d=\"" + p.d + "\"/>\n");
+    emit_(run_, dark_,
+          "<path " + std::string(fill) + "stroke-width=\"" + std::to_string(w) + "\" d=\"" +
+              p.d.text() + "\"/>\n");
     p.d.clear();
+    p.open = false;
   }
 
-  number_writer n_;
-  double scale_;
+  double k_;
   sink_fn emit_;
   std::size_t run_ = 0;
   bool dark_ = true;
-  std::string fill_;
-  std::map<double, stroke_path> strokes_;
+  path_data fill_;
+  std::map<picture_unit, stroke_path> strokes_, rounded_;
 };
 
 // The round ends and joins of the strokes, on each layer's group: what a <use> draws inherits
 // from the group it copies, not from the definitions around it.
 constexpr const char* round_ends = " stroke-linecap=\"round\" stroke-linejoin=\"round\"";
 
-// A panel box, in the picture's unit.
+// A panel box, in the picture's units.
 struct picture_box {
-  double xmin, ymin, xmax, ymax;
+  picture_unit xmin, ymin, xmax, ymax;
 };
 
 // A length of the job model (thousandths of an inch) in the picture's unit.
@@ -248,33 +372,64 @@ film_survey survey_film(const std::string& path) {
 }
 
 // The bounds of the picture, for the masks of clear objects and cuts.
-std::string rect_attributes(const picture_box& b, number_writer n) {
-  std::string r = "x=\"";
-  n.put(r, b.xmin);
-  r += "\" y=\"";
-  n.put(r, -b.ymax);
-  r += "\" width=\"";
-  n.put(r, b.xmax - b.xmin);
-  r += "\" height=\"";
-  n.put(r, b.ymax - b.ymin);
-  return r + "\"";
+std::string rect_attributes(const picture_box& b) {
+  return "x=\"" + std::to_string(b.xmin) + "\" y=\"" + std::to_string(-b.ymax) + "\" width=\"" +
+         std::to_string(b.xmax - b.xmin) + "\" height=\"" + std::to_string(b.ymax - b.ymin) +
+         "\"";
 }
 
-// Writes the group of one film's layer into `out`: straight as it is read when the film has no
-// clear object; else its runs held, each clear one masking what came before it, the masks
-// added to `masks`. Returns why the film cannot be drawn, or nothing.
-std::string write_film_layer(std::ostream& out, const std::string& name, const std::string& path,
-                             length_unit unit, number_writer n, const picture_box& view,
-                             std::string& masks) {
+// A layer's part of the pictures, drawn into a file of its own that no name shows, until the
+// pictures that show it copy it.
+struct layer_picture {
+  std::string name;
+  std::string refusal;
+  int error = 0;  // errno of a file that cannot be made or written
+  std::FILE* file = nullptr;
+  ~layer_picture() {
+    if (file) std::fclose(file);
+  }
+  layer_picture() = default;
+  layer_picture(layer_picture&& o) noexcept
+      : name(std::move(o.name)), refusal(std::move(o.refusal)), error(o.error), file(o.file) {
+    o.file = nullptr;
+  }
+  layer_picture& operator=(layer_picture&&) = delete;
+  layer_picture(const layer_picture&) = delete;
+  /// Writes `text`; a failure is kept in `error`.
+  void put(const std::string& text) {
+    if (error == 0 && text.size() && std::fwrite(text.data(), 1, text.size(), file) != text.size())
+      error = errno ? errno : EIO;
+  }
+};
+
+// An unnamed file in `dir` (on the output's disk), else in the system's temporary directory.
+std::FILE* unnamed_file(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    if (std::FILE* f = ::fdopen(fd, "w+b")) return f;
+    ::close(fd);
+  }
+  return std::tmpfile();
+}
+
+// Writes the group of one film's layer: straight as it is read when the film has no clear
+// object; else its runs held, each clear one masking what came before it, the masks written
+// before the group. Sets why the film cannot be drawn.
+void draw_film_layer(layer_picture& out, const std::string& path, length_unit unit, int decimals,
+                     const picture_box& view) {
   film_survey survey = survey_film(path);
-  if (!survey.opened) return "cannot be opened";
-  double scale = survey.unit == unit ? 1 : survey.unit == length_unit::inch ? 25.4 : 1 / 25.4;
   film_file in;
-  if (!in.open(path)) return "cannot be opened";
-  out << "<g id=\"layer-" << name << "\"" << round_ends << ">\n";
+  if (!survey.opened || !in.open(path)) {
+    out.refusal = "cannot be opened";
+    return;
+  }
+  double scale = survey.unit == unit ? 1 : survey.unit == length_unit::inch ? 25.4 : 1 / 25.4;
+  const double units = scale * std::pow(10.0, decimals);
+  const std::string group = "<g id=\"layer-" + out.name + "\"" + round_ends + ">\n";
   film_shape_reading r;
   if (!survey.clear) {
-    svg_elements elements(n, scale, [&](std::size_t, bool, const std::string& e) { out << e; });
+    out.put(group);
+    svg_elements elements(units, [&](std::size_t, bool, const std::string& e) { out.put(e); });
     r = read_film_shapes(in, elements);
     elements.finish();
   } else {
@@ -283,7 +438,7 @@ std::string write_film_layer(std::ostream& out, const std::string& name, const s
       std::string elements;
     };
     std::vector<run> runs;
-    svg_elements elements(n, scale, [&](std::size_t k, bool dark, const std::string& e) {
+    svg_elements elements(units, [&](std::size_t k, bool dark, const std::string& e) {
       if (runs.size() <= k) runs.resize(k + 1);
       runs[k].dark = dark;
       runs[k].elements += e;
@@ -291,7 +446,7 @@ std::string write_film_layer(std::ostream& out, const std::string& name, const s
     r = read_film_shapes(in, elements);
     elements.finish();
     std::string content;
-    const std::string rect = rect_attributes(view, n);
+    const std::string rect = rect_attributes(view);
     int clear = 0;
     for (const run& k : runs) {
       if (k.elements.empty()) continue;
@@ -299,28 +454,31 @@ std::string write_film_layer(std::ostream& out, const std::string& name, const s
         content += k.elements;
         continue;
       }
-      std::string id = "clear-" + name + "-" + std::to_string(++clear);
-      masks += "<mask id=\"" + id + "\" maskUnits=\"userSpaceOnUse\" " + rect + "><rect " + rect +
-               " fill=\"#fff\"/><g fill=\"#000\" stroke=\"#000\"" + round_ends + ">" + k.elements +
-               "</g></mask>\n";
+      std::string id = "clear-" + out.name + "-" + std::to_string(++clear);
+      out.put("<mask id=\"" + id + "\" maskUnits=\"userSpaceOnUse\" " + rect + "><rect " + rect +
+              " fill=\"#fff\"/><g fill=\"#000\" stroke=\"#000\"" + round_ends + ">" + k.elements +
+              "</g></mask>\n");
       content = "<g mask=\"url(#" + id + ")\">\n" + content + "</g>\n";
     }
-    out << content;
+    out.put(group);
+    out.put(content);
   }
-  out << "</g>\n";
-  if (r.refusal.empty() && r.unit != survey.unit) return "its units change midway";
-  return r.refusal;
+  out.put("</g>\n");
+  out.refusal = r.refusal.empty() && r.unit != survey.unit ? "its units change midway" : r.refusal;
 }
 
 // Writes the group of a panel drill file as written: tool lines "TnnC<diameter>", hits
-// "X<x>Y<y>" and slots "X<x>Y<y>G85X<x>Y<y>", coordinates in the panel's unit and decimals.
-std::string write_drill_layer(std::ostream& out, const std::string& name, const std::string& path,
-                              const job& j, number_writer n) {
+// "X<x>Y<y>" and slots "X<x>Y<y>G85X<x>Y<y>", coordinates in the panel's unit and decimals,
+// which are the picture's units.
+void draw_drill_layer(layer_picture& out, const std::string& path, int decimals) {
   std::FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) return "cannot be opened";
-  out << "<g id=\"layer-" << name << "\"" << round_ends << ">\n";
-  svg_elements elements(n, 1.0, [&](std::size_t, bool, const std::string& e) { out << e; });
-  double unit = std::pow(10.0, -j.format.decimals);
+  if (!f) {
+    out.refusal = "cannot be opened";
+    return;
+  }
+  out.put("<g id=\"layer-" + out.name + "\"" + round_ends + ">\n");
+  svg_elements elements(1.0, [&](std::size_t, bool, const std::string& e) { out.put(e); });
+  const double units = std::pow(10.0, decimals);
   double radius = 0;
   char line[256];
   auto coordinate = [&](const char*& p, char letter, double* v) {
@@ -328,7 +486,7 @@ std::string write_drill_layer(std::ostream& out, const std::string& name, const 
     char* end = nullptr;
     long long value = std::strtoll(p + 1, &end, 10);
     if (end == p + 1) return false;
-    *v = static_cast<double>(value) * unit;
+    *v = static_cast<double>(value);
     p = end;
     return true;
   };
@@ -336,7 +494,7 @@ std::string write_drill_layer(std::ostream& out, const std::string& name, const 
   while (refusal.empty() && std::fgets(line, sizeof line, f)) {
     const char* p = line;
     if (p[0] == 'T' && std::strchr(p, 'C')) {
-      radius = std::strtod(std::strchr(p, 'C') + 1, nullptr) / 2;
+      radius = std::strtod(std::strchr(p, 'C') + 1, nullptr) * units / 2;
       continue;
     }
     double x0, y0, x1, y1;
@@ -346,20 +504,20 @@ std::string write_drill_layer(std::ostream& out, const std::string& name, const 
       if (!coordinate(p, 'X', &x1) || !coordinate(p, 'Y', &y1))
         refusal = std::string("slot not understood: ") + line;
       else
-        elements.shape(round_draw({x0, y0}, {x1, y1}, radius));
+        elements.stroke({{x0, y0}, {x1, y1}, radius, false, true, {}});
     } else {
-      elements.shape(round_draw({x0, y0}, {x0, y0}, radius));
+      elements.stroke({{x0, y0}, {x0, y0}, radius, false, true, {}});
     }
   }
   std::fclose(f);
   elements.finish();
-  out << "</g>\n";
-  return refusal;
+  out.put("</g>\n");
+  out.refusal = refusal;
 }
 
 // The substrate: the frame's rectangle, less the milled gaps of a frame with a gap; without a
 // frame each placed board's area inside its edge (its box where it has no closed edge).
-std::string substrate_path(const job& j, length_unit unit, number_writer n, picture_box* box) {
+std::string substrate_path(const job& j, picture_box* box) {
   panel_region area;
   auto rect = [&](const film_box& b) {
     panel_rect r{static_cast<double>(b.xmin), static_cast<double>(b.ymin),
@@ -395,29 +553,30 @@ std::string substrate_path(const job& j, length_unit unit, number_writer n, pict
         if (!b.box.empty()) area = region_union(area, rect(b.box));
     }
   }
-  const double mil = model_length(1, unit);
-  double xmin = INFINITY, ymin = INFINITY, xmax = -INFINITY, ymax = -INFINITY;
-  std::string d;
+  const double units = model_length(1, j.format.unit) * std::pow(10.0, j.format.decimals);
+  picture_unit xmin = LLONG_MAX, ymin = LLONG_MAX, xmax = LLONG_MIN, ymax = LLONG_MIN;
+  path_data d;
   for (const region_polygon& piece : area) {
     auto ring = [&](const auto& points) {
       for (std::size_t k = 0; k < points.size(); ++k) {
-        shape_point p{bg::get<0>(points[k]) * mil, bg::get<1>(points[k]) * mil};
-        xmin = std::min(xmin, p.x);
-        ymin = std::min(ymin, p.y);
-        xmax = std::max(xmax, p.x);
-        ymax = std::max(ymax, p.y);
-        d += k == 0 ? 'M' : 'L';
-        n.put(d, p.x);
-        d += ' ';
-        n.put(d, -p.y);
+        picture_unit x = std::llround(bg::get<0>(points[k]) * units),
+                     y = std::llround(bg::get<1>(points[k]) * units);
+        xmin = std::min(xmin, x);
+        ymin = std::min(ymin, y);
+        xmax = std::max(xmax, x);
+        ymax = std::max(ymax, y);
+        if (k == 0)
+          d.move(x, -y);
+        else
+          d.line(x, -y);
       }
-      d += 'Z';
+      d.close();
     };
     ring(piece.outer());
     for (const auto& inner : piece.inners()) ring(inner);
   }
   if (xmin <= xmax) *box = {xmin, ymin, xmax, ymax};
-  return d;
+  return d.text();
 }
 
 // The films of a side, by panel layer name.
@@ -429,6 +588,16 @@ struct side_layers {
 constexpr side_layers top_side{"top", "top_mask", "top_silk"};
 constexpr side_layers bottom_side{"bottom", "bottom_mask", "bottom_silk"};
 
+// The layers both sides show.
+bool shown_on_both(const layer& l) {
+  return l.kind() == layer_kind::drill || l.name == "outline" || l.name == "vscore";
+}
+
+bool shown_on(const side_layers& side, const layer& l) {
+  return shown_on_both(l) || l.name == side.copper || l.name == side.mask ||
+         l.name == side.legend;
+}
+
 // One picture written, or the first reason it could not be.
 struct side_result {
   std::string layer;
@@ -437,9 +606,26 @@ struct side_result {
   std::string path;
 };
 
+// Copies what a layer's file holds into `out`; false when it cannot be read.
+bool copy_layer(const layer_picture& l, std::ostream& out) {
+  std::vector<char> buf(1 << 20);
+  off_t at = 0;
+  for (;;) {
+    ssize_t got = ::pread(::fileno(l.file), buf.data(), buf.size(), at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    out.write(buf.data(), got);
+    at += got;
+  }
+}
+
 side_result write_side(const job& j, const side_layers& side, bool bottom,
-                       const std::string& substrate, const picture_box& view, number_writer n) {
+                       const std::string& substrate, const picture_box& view,
+                       const std::vector<layer_picture>& layers) {
   const length_unit unit = j.format.unit;
+  number_writer n{j.format.decimals};
+  const double unit_length = std::pow(10.0, -j.format.decimals);
   side_result result;
   result.path = j.panel_path(bottom ? bottom_picture_file : top_picture_file);
   output_file file;
@@ -447,15 +633,14 @@ side_result write_side(const job& j, const side_layers& side, bool bottom,
     result.error = errno ? errno : EIO;
     return result;
   }
-  std::string w, h, vb;
-  n.put(w, view.xmax - view.xmin);
-  n.put(h, view.ymax - view.ymin);
+  std::string w, h;
+  n.put(w, static_cast<double>(view.xmax - view.xmin) * unit_length);
+  n.put(h, static_cast<double>(view.ymax - view.ymin) * unit_length);
   const char* u = unit == length_unit::mm ? "mm" : "in";
   // Seen from below, the panel is turned over left to right.
-  n.put(vb, bottom ? -view.xmax : view.xmin);
-  vb += ' ';
-  n.put(vb, -view.ymax);
-  vb += ' ' + w + ' ' + h;
+  std::string vb = std::to_string(bottom ? -view.xmax : view.xmin) + ' ' +
+                   std::to_string(-view.ymax) + ' ' + std::to_string(view.xmax - view.xmin) +
+                   ' ' + std::to_string(view.ymax - view.ymin);
   std::ostream& out = file.stream();
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << u << "\" height=\"" << h
       << u << "\" viewBox=\"" << vb << "\">\n<title>" << j.output_name << ": "
@@ -464,25 +649,15 @@ side_result write_side(const job& j, const side_layers& side, bool bottom,
   out << "<path id=\"substrate\" d=\"" << substrate << "\"/>\n";
 
   // The layers this side shows, in the panel's layer order.
-  std::string masks;
   std::vector<std::string> shown, drills;
-  const char* films[] = {side.copper, side.mask, side.legend, "outline", "vscore"};
-  for (const layer& l : j.panel_board.layers) {
-    std::string path = j.panel_path(l.file) + temporary_suffix;
-    std::string refusal;
-    if (l.kind() == layer_kind::drill) {
-      refusal = write_drill_layer(out, l.name, path, j, n);
-      drills.push_back(l.name);
-    } else if (std::find(std::begin(films), std::end(films), l.name) != std::end(films)) {
-      refusal = write_film_layer(out, l.name, path, unit, n, view, masks);
-    } else {
-      continue;
-    }
-    if (!refusal.empty()) {
-      result.layer = l.name;
-      result.refusal = refusal;
+  for (std::size_t k = 0; k < j.panel_board.layers.size(); ++k) {
+    const layer& l = j.panel_board.layers[k];
+    if (!shown_on(side, l)) continue;
+    if (!copy_layer(layers[k], out)) {
+      result.error = errno ? errno : EIO;
       return result;
     }
+    if (l.kind() == layer_kind::drill) drills.push_back(l.name);
     shown.push_back(l.name);
   }
   auto has = [&](const char* name) {
@@ -492,10 +667,10 @@ side_result write_side(const job& j, const side_layers& side, bool bottom,
     return "<use href=\"#layer-" + name + "\" fill=\"" + colour + "\" stroke=\"" + colour + "\"" +
            extra + "/>\n";
   };
-  const std::string rect = rect_attributes(view, n);
+  const std::string rect = rect_attributes(view);
   // Holes, slots and the outline film's cuts go through every layer.
-  masks += "<mask id=\"cuts\" maskUnits=\"userSpaceOnUse\" " + rect + "><rect " + rect +
-           " fill=\"#fff\"/>\n";
+  std::string masks = "<mask id=\"cuts\" maskUnits=\"userSpaceOnUse\" " + rect + "><rect " +
+                      rect + " fill=\"#fff\"/>\n";
   for (const std::string& d : drills) masks += use(d, "#000");
   if (has("outline")) masks += use("outline", "#000");
   masks += "</mask>\n";
@@ -524,30 +699,87 @@ side_result write_side(const job& j, const side_layers& side, bool bottom,
 }  // namespace
 
 bool write_panel_pictures(const job& j) {
-  number_writer n{j.format.decimals};
   picture_box box{0, 0, 1, 1};
-  const std::string substrate = substrate_path(j, j.format.unit, n, &box);
+  const std::string substrate = substrate_path(j, &box);
   // A margin around the panel, for the rails' cuts and the V-score lines beyond its edge.
-  double margin = std::max(box.xmax - box.xmin, box.ymax - box.ymin) * 0.03;
+  picture_unit margin = std::llround(static_cast<double>(std::max(box.xmax - box.xmin,
+                                                                  box.ymax - box.ymin)) * 0.03);
   const picture_box view{box.xmin - margin, box.ymin - margin, box.xmax + margin,
                          box.ymax + margin};
-  // The two sides are written side by side; each reads its own films and the shared ones.
-  std::future<side_result> below = std::async(std::launch::async, [&] {
-    return write_side(j, bottom_side, true, substrate, view, n);
-  });
-  side_result above = write_side(j, top_side, false, substrate, view, n);
-  side_result results[] = {above, below.get()};
+
+  // Every layer either side shows is drawn once, each on a thread of its own.
+  const auto& panel_layers = j.panel_board.layers;
+  std::string dir = job_directory(j.panel_path(top_picture_file));
+  std::vector<layer_picture> layers(panel_layers.size());
+  std::vector<std::size_t> drawn;
+  for (std::size_t k = 0; k < panel_layers.size(); ++k) {
+    layers[k].name = panel_layers[k].name;
+    if (shown_on(top_side, panel_layers[k]) || shown_on(bottom_side, panel_layers[k]))
+      drawn.push_back(k);
+  }
+  {
+    ordered_pipeline<std::size_t, int> pipeline(
+        worker_threads(drawn.size()), drawn.size(),
+        [&](std::size_t& k) {
+          layer_picture& l = layers[k];
+          const layer& pl = panel_layers[k];
+          l.file = unnamed_file(dir);
+          if (!l.file) {
+            l.error = errno ? errno : EIO;
+            return 0;
+          }
+          std::string path = j.panel_path(pl.file) + temporary_suffix;
+          if (pl.kind() == layer_kind::drill)
+            draw_drill_layer(l, path, j.format.decimals);
+          else
+            draw_film_layer(l, path, j.format.unit, j.format.decimals, view);
+          if (l.error == 0 && std::fflush(l.file) != 0) l.error = errno ? errno : EIO;
+          return 0;
+        },
+        [](int&) {});
+    for (std::size_t k : drawn) pipeline.submit(k);
+    pipeline.finish();
+  }
+  // The first layer that cannot be drawn, in the order the top picture shows them, then the
+  // bottom's.
+  for (const side_layers* side : {&top_side, &bottom_side}) {
+    for (std::size_t k = 0; k < panel_layers.size(); ++k) {
+      if (!shown_on(*side, panel_layers[k])) continue;
+      const layer_picture& l = layers[k];
+      if (!l.refusal.empty()) {
+        log_error("picture: the panel's %s layer cannot be drawn: %s", l.name.c_str(),
+                  l.refusal.c_str());
+        return false;
+      }
+      if (l.error) {
+        std::string path = j.panel_path(side == &top_side ? top_picture_file : bottom_picture_file);
+        log_system_error(l.error, "picture: can't create %s", path.c_str());
+        return false;
+      }
+    }
+  }
+
+  // The two sides are written side by side, each copying the layers it shows.
+  std::vector<side_result> results(2);
+  {
+    ordered_pipeline<int, int> pipeline(
+        worker_threads(2), 2,
+        [&](int& bottom) {
+          results[bottom] = write_side(j, bottom ? bottom_side : top_side, bottom, substrate,
+                                       view, layers);
+          return 0;
+        },
+        [](int&) {});
+    pipeline.submit(0);
+    pipeline.submit(1);
+    pipeline.finish();
+  }
   for (const side_result& r : results) {
     if (r.error > 0) {
       log_system_error(r.error, "picture: can't create %s", r.path.c_str());
       return false;
     }
     if (r.error < 0) return false;  // output_file has said why
-    if (!r.refusal.empty()) {
-      log_error("picture: the panel's %s layer cannot be drawn: %s", r.layer.c_str(),
-                r.refusal.c_str());
-      return false;
-    }
   }
   return true;
 }

@@ -229,9 +229,23 @@ def run(cmd):
     return done.stdout
 
 
+def per_inch(svg):
+    """How many units of the picture's viewBox make an inch: its width in units over its width
+    attribute (in or mm)."""
+    w = float(re.search(r'viewBox="([^"]*)"', svg).group(1).split()[2])
+    size, unit = re.search(r'<svg [^>]*width="([0-9.]+)(in|mm)"', svg).groups()
+    return w / (float(size) / (25.4 if unit == 'mm' else 1))
+
+
+def view_box(svg):
+    """The picture's viewBox in inches."""
+    k = per_inch(svg)
+    return [float(v) / k for v in re.search(r'viewBox="([^"]*)"', svg).group(1).split()]
+
+
 def window(svg):
     """The picture's viewBox in inches, Y upward, widened to whole steps."""
-    x, y, w, h = map(float, re.search(r'viewBox="([^"]*)"', svg).group(1).split())
+    x, y, w, h = view_box(svg)
     if 'scale(-1 1)' in svg:
         x = -(x + w)
     x0, y0 = math.floor(x / STEP) * STEP, math.floor(-(y + h) / STEP) * STEP
@@ -242,12 +256,14 @@ def window(svg):
 def page(svg, win, body, mirrored=False):
     """The picture with its own root, the window `win` and `body` after its definitions."""
     x0, y0, w, h = win
+    k = per_inch(svg)
     vx = -(x0 + w) if mirrored else x0
     head = ('<svg xmlns="http://www.w3.org/2000/svg" width="%.0fpx" height="%.0fpx" '
-            'viewBox="%.4f %.4f %.4f %.4f">\n' % (w * CSS, h * CSS, vx, -(y0 + h), w, h))
+            'viewBox="%.4f %.4f %.4f %.4f">\n' % (w * CSS, h * CSS, vx * k, -(y0 + h) * k, w * k,
+                                                  h * k))
     defs = svg[svg.index('<defs>'):svg.index('</defs>') + len('</defs>')]
-    return head + defs + '\n<rect x="-100" y="-100" width="200" height="200" fill="#000"/>\n' + \
-        body + '</svg>\n'
+    return head + defs + '\n<rect x="%g" y="%g" width="%g" height="%g" fill="#000"/>\n' % (
+        -100 * k, -100 * k, 200 * k, 200 * k) + body + '</svg>\n'
 
 
 def chromium(svg_text, png, win):
@@ -382,14 +398,19 @@ def mutations():
     top = open('shapes_panel/top.svg').read()
     win = window(top)
     good = True
-    # A flash moved: the first object of the top copper (the rectangle at 0.100, 0.150).
+    # A flash moved: the first object of the top copper (the rectangle at 0.100, 0.150), the
+    # start of its outline moved and the relative move to the next outline taken back.
     start = top.index('<g id="layer-top"')
+    step = round(0.01 * per_inch(top))
     m = top.index('d="M', start) + 3
-    z = top.index('Z', m)
-    nums = re.findall(r'-?[0-9.]+', top[m + 1:z])
-    moved = 'M' + 'L'.join('%s %s' % (float(nums[k]) + 0.01, nums[k + 1])
-                           for k in range(0, len(nums), 2))
-    cases = [('a flash moved by 0.01 in', 'top', top[:m] + moved + top[z:]),
+    x = re.match(r'M(-?[0-9]+)', top[m:])
+    after = m + x.end()
+    moved = top[:m] + 'M%d' % (int(x.group(1)) + step) + top[after:]
+    z = moved.index('z', m)
+    nxt = re.match(r'm(-?[0-9]+)', moved[z + 1:])
+    if nxt:
+        moved = moved[:z + 1] + 'm%d' % (int(nxt.group(1)) - step) + moved[z + 1 + nxt.end():]
+    cases = [('a flash moved by 0.01 in', 'top', moved),
              ('the clear object dropped', 'top',
               re.sub(r'<g mask="url\(#clear-top-\d+\)">', '<g>', top))]
     for what, name, svg in cases:
@@ -424,7 +445,7 @@ for src, dst in (('examples/whole_panel/top.svg', 'whole_top.png'),
                  ('examples/whole_panel/bottom.svg', 'whole_bottom.png'),
                  ('examples/frame_panel/top.svg', 'frame_top.png')):
     svg = open(src).read()
-    x, y, w, h = map(float, re.search(r'viewBox="([^"]*)"', svg).group(1).split())
+    x, y, w, h = view_box(svg)
     dpi = 150
     text = re.sub(r'width="[^"]*" height="[^"]*"',
                   'width="%.0fpx" height="%.0fpx"' % (w * CSS, h * CSS), svg, count=1)
