@@ -261,7 +261,8 @@ std::vector<shape_point> arc_points(shape_point from, const shape_edge& e, doubl
 
 class film_reader {
  public:
-  film_reader(std::istream& in, shape_sink& sink) : in_(in), sink_(sink) {}
+  film_reader(std::istream& in, shape_sink& sink, std::size_t most_points)
+      : in_(in), sink_(sink), most_points_(most_points) {}
 
   film_shape_reading read() {
     reset_param_mode();
@@ -606,9 +607,8 @@ class film_reader {
   bool count_points(std::size_t n) {
     ++r_.objects;
     points_ += n;
-    if (points_ <= most_film_points) return true;
-    if (r_.refusal.empty())
-      r_.refusal = "more than " + std::to_string(most_film_points) + " points to draw";
+    if (points_ <= most_points_) return true;
+    if (r_.refusal.empty()) r_.refusal = "more than " + std::to_string(most_points_) + " points to draw";
     return false;
   }
 
@@ -632,6 +632,7 @@ class film_reader {
 
   std::istream& in_;
   shape_sink& sink_;
+  const std::size_t most_points_;
   film_shape_reading r_;
   format_statement format_{53, 53, false};
   double x_scale_ = 1000, y_scale_ = 1000;  // 10 to the power of the decimals
@@ -655,8 +656,8 @@ class film_reader {
 
 }  // namespace
 
-film_shape_reading read_film_shapes(std::istream& in, shape_sink& sink) {
-  film_reader reader(in, sink);
+film_shape_reading read_film_shapes(std::istream& in, shape_sink& sink, std::size_t most_points) {
+  film_reader reader(in, sink, most_points);
   return reader.read();
 }
 

@@ -232,3 +232,21 @@ TEST(FilmShapes, WhatCannotBeDrawnIsRefusedByName) {
 }
 
 }  // namespace
+
+TEST(FilmShapes, AFilmOfMorePointsThanItMayHaveIsRefusedWhereItGoesBeyond) {
+  // Three rectangles of four corners each, then a round draw of two: 14 points.
+  const std::string film =
+      "%FSLAX24Y24*%\n%MOIN*%\n%ADD10R,0.1X0.1*%%ADD11C,0.01*%D10*\nX0Y0D03*\nX1000Y0D03*\n"
+      "X2000Y0D03*\nD11*\nX0Y0D02*\nX1000Y1000D01*\nM02*\n";
+  const struct {
+    std::size_t most;
+    const char* refusal;
+    int objects;
+  } rows[] = {{14, "", 4}, {13, "more than 13 points to draw", 3}, {11, "more than 11 points to draw", 2}};
+  for (const auto& r : rows) {
+    std::istringstream in(film);
+    collected out;
+    EXPECT_EQ(read_film_shapes(in, out, r.most).refusal, r.refusal) << r.most;
+    EXPECT_EQ(out.runs.back().objects, r.objects) << r.most;
+  }
+}
