@@ -81,6 +81,11 @@ struct number_writer {
 // thousandth of an inch in the default 5.3 format), Y downward as SVG draws.
 using picture_unit = long long;
 
+// The whole number nearest to `v`, halves away from zero.
+inline picture_unit nearest(double v) {
+  return v >= 0 ? static_cast<picture_unit>(v + 0.5) : -static_cast<picture_unit>(0.5 - v);
+}
+
 // The data of one SVG path in whole units and relative commands, each number as short as it
 // can be written: no separator before a minus sign, a command letter not repeated.
 class path_data {
@@ -158,18 +163,19 @@ class path_data {
   }
   void number(picture_unit v) {
     char digits[24];
-    int k = 0;
+    char* end = digits + sizeof digits;
+    char* p = end;
     unsigned long long n = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : v;
     do {
-      digits[k++] = static_cast<char>('0' + n % 10);
+      *--p = static_cast<char>('0' + n % 10);
       n /= 10;
     } while (n);
     if (v < 0) {
-      d_ += '-';
+      *--p = '-';
     } else if (!d_.empty() && d_.back() >= '0' && d_.back() <= '9') {
-      d_ += ' ';
+      *--p = ' ';
     }
-    while (k) d_ += digits[--k];
+    d_.append(p, static_cast<std::size_t>(end - p));
   }
 
   std::string d_;
@@ -263,9 +269,9 @@ class svg_elements : public shape_sink {
     bool open = false;
   };
 
-  picture_unit x(double v) const { return std::llround(v * k_); }
-  picture_unit y(double v) const { return -std::llround(v * k_); }
-  picture_unit width(double radius) const { return std::llround(2 * radius * k_); }
+  picture_unit x(double v) const { return nearest(v * k_); }
+  picture_unit y(double v) const { return -nearest(v * k_); }
+  picture_unit width(double radius) const { return nearest(2 * radius * k_); }
 
   void outlines(const film_shape& s, shape_point at) {
     for (const shape_contour& c : s.contours) {
@@ -471,7 +477,7 @@ void draw_film_layer(layer_picture& out, const std::string& path, length_unit un
 // "X<x>Y<y>" and slots "X<x>Y<y>G85X<x>Y<y>", coordinates in the panel's unit and decimals,
 // which are the picture's units.
 void draw_drill_layer(layer_picture& out, const std::string& path, int decimals) {
-  std::FILE* f = std::fopen(path.c_str(), "r");
+  std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     out.refusal = "cannot be opened";
     return;
@@ -480,35 +486,66 @@ void draw_drill_layer(layer_picture& out, const std::string& path, int decimals)
   svg_elements elements(1.0, [&](std::size_t, bool, const std::string& e) { out.put(e); });
   const double units = std::pow(10.0, decimals);
   double radius = 0;
-  char line[256];
-  auto coordinate = [&](const char*& p, char letter, double* v) {
-    if (*p != letter) return false;
-    char* end = nullptr;
-    long long value = std::strtoll(p + 1, &end, 10);
-    if (end == p + 1) return false;
-    *v = static_cast<double>(value);
-    p = end;
+  // A coordinate word "X<digits>" or "Y-<digits>" at `p`, before `end`.
+  auto coordinate = [](const char*& p, const char* end, char letter, double* v) {
+    if (p == end || *p != letter) return false;
+    const char* q = p + 1;
+    bool minus = q < end && (*q == '-' || *q == '+');
+    if (minus && *q == '+') minus = false;
+    if (q < end && (*q == '-' || *q == '+')) ++q;
+    const char* digits = q;
+    long long value = 0;
+    while (q < end && *q >= '0' && *q <= '9' && q - digits < 18) value = value * 10 + (*q++ - '0');
+    if (q == digits) return false;
+    *v = static_cast<double>(minus ? -value : value);
+    p = q;
     return true;
   };
   std::string refusal;
-  while (refusal.empty() && std::fgets(line, sizeof line, f)) {
-    const char* p = line;
-    if (p[0] == 'T' && std::strchr(p, 'C')) {
-      radius = std::strtod(std::strchr(p, 'C') + 1, nullptr) * units / 2;
-      continue;
+  auto line = [&](const char* p, const char* end) {
+    if (p < end && p[0] == 'T') {
+      const char* c = static_cast<const char*>(std::memchr(p, 'C', static_cast<std::size_t>(end - p)));
+      if (c) radius = std::strtod(std::string(c + 1, end).c_str(), nullptr) * units / 2;
+      return;
     }
     double x0, y0, x1, y1;
-    if (!coordinate(p, 'X', &x0) || !coordinate(p, 'Y', &y0)) continue;
-    if (std::strncmp(p, "G85", 3) == 0) {
+    if (!coordinate(p, end, 'X', &x0) || !coordinate(p, end, 'Y', &y0)) return;
+    if (end - p >= 3 && std::memcmp(p, "G85", 3) == 0) {
       p += 3;
-      if (!coordinate(p, 'X', &x1) || !coordinate(p, 'Y', &y1))
-        refusal = std::string("slot not understood: ") + line;
+      if (!coordinate(p, end, 'X', &x1) || !coordinate(p, end, 'Y', &y1))
+        refusal = "slot not understood: " + std::string(p, end);
       else
         elements.stroke({{x0, y0}, {x1, y1}, radius, false, true, {}});
     } else {
       elements.stroke({{x0, y0}, {x0, y0}, radius, false, true, {}});
     }
+  };
+  std::vector<char> buf(1 << 20);
+  std::string partial;  // a line that runs on into the next read
+  std::size_t got;
+  while (refusal.empty() && (got = std::fread(buf.data(), 1, buf.size(), f)) > 0) {
+    const char* p = buf.data();
+    const char* end = p + got;
+    while (p < end && refusal.empty()) {
+      const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      if (!nl) {
+        partial.append(p, end);
+        break;
+      }
+      if (!partial.empty()) {
+        partial.append(p, nl);
+        if (partial.back() == '\r') partial.pop_back();
+        line(partial.data(), partial.data() + partial.size());
+        partial.clear();
+      } else {
+        const char* e = nl;
+        if (e > p && e[-1] == '\r') --e;
+        line(p, e);
+      }
+      p = nl + 1;
+    }
   }
+  if (refusal.empty() && !partial.empty()) line(partial.data(), partial.data() + partial.size());
   std::fclose(f);
   elements.finish();
   out.put("</g>\n");
