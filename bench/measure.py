@@ -294,6 +294,53 @@ def whole_board_case(pool, directory, repeats):
     return result
 
 
+def median(values):
+    v = sorted(values)
+    n = len(v)
+    return v[n // 2] if n % 2 else (v[n // 2 - 1] + v[n // 2]) / 2
+
+
+def pictures_case(directory, repeats):
+    """The whole-board panel (whole_board_case must have written its boards and job) with and
+    without `picture`, timed alternately: median wall time of each, the pictures' own time
+    (the difference) against the panel's, peak memory, and the sizes of top.svg and
+    bottom.svg."""
+    with open(os.path.join(directory, "whole.txt")) as src:
+        text = src.read().replace("output whole\n", "output pictures\n")
+    with open(os.path.join(directory, "pictures.txt"), "w") as out:
+        out.write(text + "picture\n")
+    jobs = {"panel": "whole.txt", "pictures": "pictures.txt"}
+    for job in jobs.values():
+        best_of(1, [PANELIZE, job], directory, "panelize")   # warms the page cache
+    walls = {name: [] for name in jobs}
+    rss = {name: 0.0 for name in jobs}
+    for _ in range(repeats):
+        for name, job in jobs.items():
+            wall, peak, err, status = run([PANELIZE, job], directory)
+            if status != 0 or err:
+                sys.exit("panelize %s failed (status %d): %s" % (job, status, err[:2000]))
+            walls[name].append(wall)
+            rss[name] = max(rss[name], peak)
+    result = {name: {"wall": median(walls[name]), "rss": rss[name]} for name in jobs}
+    # Each run's pictures against the panel run beside it, then their median.
+    result["ratio"] = median([(p - w) / w for p, w in zip(walls["pictures"], walls["panel"])])
+    result["svg_mb"] = [os.path.getsize(os.path.join(directory, "pictures", name)) / 1e6
+                        for name in ("top.svg", "bottom.svg")]
+    return result
+
+
+def print_pictures(c):
+    print()
+    print("Pictures of the whole-board panel (medians of runs timed alternately):")
+    print("| run | wall s | peak RSS MB |")
+    print("|---|---:|---:|")
+    print("| panel | %.2f | %.1f |" % (c["panel"]["wall"], c["panel"]["rss"]))
+    print("| panel and pictures | %.2f | %.1f |" % (c["pictures"]["wall"], c["pictures"]["rss"]))
+    print("pictures' own time / panel's (median of each run's): %.2f; top.svg %.1f MB, "
+          "bottom.svg %.1f MB" % (c["ratio"], c["svg_mb"][0], c["svg_mb"][1]))
+    sys.stdout.flush()
+
+
 def main():
     global PANELIZE, LAUNCHER
     PANELIZE, LAUNCHER = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
@@ -305,6 +352,12 @@ def main():
     big_dir = os.path.join(scratch, "films-%g" % size_mb)
     small_dir = os.path.join(scratch, "films-%g" % small_mb)
 
+    if os.environ.get("PICTURES_ONLY"):
+        make_pool(small_dir, small_mb, holes)
+        whole = os.path.join(scratch, "whole-%g" % small_mb)
+        whole_board_case(small_dir, whole, 1)
+        print_pictures(pictures_case(whole, repeats))
+        return
     print("panelize: %s" % PANELIZE)
     print("scratch:  %s (%d cores; shared machine, figures are the fastest of %d runs)"
           % (scratch, os.cpu_count(), repeats))
@@ -382,6 +435,7 @@ def main():
                                                     w[name]["per_mb"], w[name]["rss"]))
     print("per input MB, whole / two films: %.2f" % (w["whole"]["per_mb"] / w["two"]["per_mb"]))
     sys.stdout.flush()
+    print_pictures(pictures_case(os.path.join(scratch, "whole-%g" % small_mb), repeats))
 
     print()
     print("Drill merge alone (drill layers only):")

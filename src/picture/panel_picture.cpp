@@ -273,9 +273,36 @@ class svg_elements : public shape_sink {
   picture_unit y(double v) const { return -nearest(v * k_); }
   picture_unit width(double radius) const { return nearest(2 * radius * k_); }
 
+  // A contour of straight edges only, started after its first slanted edge, so that the
+  // close stands for that edge: a rectangle's draw has two slanted edges among four level ones.
+  bool straight_outline(const shape_contour& c, shape_point at) {
+    corners_.clear();
+    corners_.push_back({x(c.start.x + at.x), y(c.start.y + at.y)});
+    for (const shape_edge& e : c.edges) {
+      if (e.arc) return false;
+      corners_.push_back({x(e.to.x + at.x), y(e.to.y + at.y)});
+    }
+    if (corners_.back() != corners_.front()) corners_.push_back(corners_.front());
+    std::size_t n = corners_.size() - 1, first = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (corners_[k].first != corners_[k + 1].first && corners_[k].second != corners_[k + 1].second) {
+        first = k + 1;
+        break;
+      }
+    }
+    fill_.move(corners_[first % n].first, corners_[first % n].second);
+    for (std::size_t k = 1; k < n; ++k) {
+      const auto& p = corners_[(first + k) % n];
+      fill_.line(p.first, p.second);
+    }
+    fill_.close();
+    return true;
+  }
+
   void outlines(const film_shape& s, shape_point at) {
     for (const shape_contour& c : s.contours) {
       if (c.edges.empty()) continue;
+      if (straight_outline(c, at)) continue;
       picture_unit sx = x(c.start.x + at.x), sy = y(c.start.y + at.y);
       fill_.move(sx, sy);
       shape_point from{c.start.x + at.x, c.start.y + at.y};
@@ -326,6 +353,7 @@ class svg_elements : public shape_sink {
   std::size_t run_ = 0;
   bool dark_ = true;
   path_data fill_;
+  std::vector<std::pair<picture_unit, picture_unit>> corners_;
   std::map<picture_unit, stroke_path> strokes_, rounded_;
 };
 
@@ -476,7 +504,8 @@ void draw_film_layer(layer_picture& out, const std::string& path, length_unit un
 // Writes the group of a panel drill file as written: tool lines "TnnC<diameter>", hits
 // "X<x>Y<y>" and slots "X<x>Y<y>G85X<x>Y<y>", coordinates in the panel's unit and decimals,
 // which are the picture's units.
-void draw_drill_layer(layer_picture& out, const std::string& path, int decimals) {
+void draw_drill_layer(layer_picture& out, const std::string& path, length_unit unit,
+                      int decimals) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     out.refusal = "cannot be opened";
@@ -501,9 +530,33 @@ void draw_drill_layer(layer_picture& out, const std::string& path, int decimals)
     p = q;
     return true;
   };
+  // The hits of the tool in hand, drawn when the tool changes in rows a tenth of an inch high,
+  // along each row and back along the next, so that each hit is a short move from the last.
+  struct hit {
+    picture_unit row, along, y;  // along: x in the rows drawn rightward, -x in the others
+  };
+  std::vector<hit> hits;
+  const picture_unit row = std::max<picture_unit>(
+      1, nearest(units * (unit == length_unit::mm ? 2.54 : 0.1)));
+  auto add_hit = [&](picture_unit x, picture_unit y) {
+    picture_unit r = y >= 0 ? y / row : -((-y + row - 1) / row);
+    hits.push_back({r, r % 2 == 0 ? x : -x, y});
+  };
+  auto draw_hits = [&] {
+    std::sort(hits.begin(), hits.end(), [](const hit& a, const hit& b) {
+      return a.row != b.row ? a.row < b.row : a.along < b.along;
+    });
+    for (const hit& h : hits) {
+      double x = static_cast<double>(h.row % 2 == 0 ? h.along : -h.along);
+      double y = static_cast<double>(h.y);
+      elements.stroke({{x, y}, {x, y}, radius, false, true, {}});
+    }
+    hits.clear();
+  };
   std::string refusal;
   auto line = [&](const char* p, const char* end) {
     if (p < end && p[0] == 'T') {
+      draw_hits();
       const char* c = static_cast<const char*>(std::memchr(p, 'C', static_cast<std::size_t>(end - p)));
       if (c) radius = std::strtod(std::string(c + 1, end).c_str(), nullptr) * units / 2;
       return;
@@ -517,7 +570,7 @@ void draw_drill_layer(layer_picture& out, const std::string& path, int decimals)
       else
         elements.stroke({{x0, y0}, {x1, y1}, radius, false, true, {}});
     } else {
-      elements.stroke({{x0, y0}, {x0, y0}, radius, false, true, {}});
+      add_hit(static_cast<picture_unit>(x0), static_cast<picture_unit>(y0));
     }
   };
   std::vector<char> buf(1 << 20);
@@ -546,6 +599,7 @@ void draw_drill_layer(layer_picture& out, const std::string& path, int decimals)
     }
   }
   if (refusal.empty() && !partial.empty()) line(partial.data(), partial.data() + partial.size());
+  draw_hits();
   std::fclose(f);
   elements.finish();
   out.put("</g>\n");
@@ -767,7 +821,7 @@ bool write_panel_pictures(const job& j) {
           }
           std::string path = j.panel_path(pl.file) + temporary_suffix;
           if (pl.kind() == layer_kind::drill)
-            draw_drill_layer(l, path, j.format.decimals);
+            draw_drill_layer(l, path, j.format.unit, j.format.decimals);
           else
             draw_film_layer(l, path, j.format.unit, j.format.decimals, view);
           if (l.error == 0 && std::fflush(l.file) != 0) l.error = errno ? errno : EIO;
