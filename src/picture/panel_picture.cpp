@@ -790,7 +790,9 @@ side_result write_side(const job& j, const side_layers& side, bool bottom,
 }  // namespace
 
 bool write_panel_pictures(const job& j) {
-  picture_box box{0, 0, 1, 1};
+  // A panel with nothing in it is pictured as one unit square (an inch, or a millimetre).
+  const picture_unit one = nearest(std::pow(10.0, j.format.decimals));
+  picture_box box{0, 0, one, one};
   const std::string substrate = substrate_path(j, &box);
   // A margin around the panel, for the rails' cuts and the V-score lines beyond its edge.
   picture_unit margin = std::llround(static_cast<double>(std::max(box.xmax - box.xmin,
