@@ -16,7 +16,6 @@
 #include "drill/tool_line.h"
 #include "base/message_place.h"
 #include "base/text_input.h"
-#include "job/model.h"
 
 namespace {
 
@@ -34,14 +33,14 @@ bool classify_g81(const char* text) {
 // One reading of one drill file, for one placement: the steps it takes, recorded.
 class drill_reader {
  public:
-  drill_reader(const board& b, const place& p, drill_reading* out)
+  drill_reader(const drill_source& b, drill_reading* out)
       : films_(b.box),
-        panel_(p.owner ? p.owner->format : panel_format{}),
-        move_(hole_move_of(p)),
+        panel_(b.panel),
+        move_(b.move),
         out_(out),
         capture_(&pending_) {
-    if (b.drill_declared) {
-      format_ = *b.drill_declared;
+    if (b.declared) {
+      format_ = *b.declared;
       declared_by_job_ = true;
     }
   }
@@ -414,13 +413,12 @@ bool drill_reader::finish() {
 
 }  // namespace
 
-drill_reading read_drill_file(std::istream& in, const board& b, const place& p,
-                              const std::string& path) {
+drill_reading read_drill_file(std::istream& in, const drill_source& b, const std::string& path) {
   drill_reading reading;
   reading.path = path;
-  reading.board = b.name;
-  drill_reader reader(b, p, &reading);
-  message_place where(path, b.name, [&reader] { return reader.current_line(); });
+  reading.board = b.board;
+  drill_reader reader(b, &reading);
+  message_place where(path, b.board, [&reader] { return reader.current_line(); });
   std::string line;
   bool whole = true;
   while (whole && read_text_line(in, line)) {
@@ -430,7 +428,7 @@ drill_reading read_drill_file(std::istream& in, const board& b, const place& p,
   // One literal each, so that the messages can be found whole in the sources.
   if (whole && reader.finish()) {
     long outside = reader.default_outside() ? reader.default_outside() : reader.declared_outside();
-    message_place first_outside(path, b.name, [outside] { return outside; });
+    message_place first_outside(path, b.board, [outside] { return outside; });
     if (reader.default_outside() != 0) {
       log_error("drill_pass: holes of %s lie outside the board's films; declare the file's format with drill_format",
                 path.c_str());

@@ -7,11 +7,28 @@
 #include <string>
 #include <vector>
 
-#include "panel_drill/tool_table.h"
-#include "base/log.h"
+#include <optional>
 
-struct board;
-struct place;
+#include "base/log.h"
+#include "drill/drill_format.h"
+#include "lengths/film_box.h"
+#include "lengths/panel_format.h"
+#include "panel_drill/hole_placement.h"
+#include "panel_drill/tool_table.h"
+
+/// What the reading of one placed board's drill file goes by.
+struct drill_source {
+  /// The board's name, for the messages.
+  std::string board;
+  /// The board's box, which the holes must fit.
+  film_box box;
+  /// The board's drill format as the job gives it, over what the file says.
+  std::optional<drill_format> declared;
+  /// The panel's unit and digits, in which the holes are kept.
+  panel_format panel;
+  /// What the placement does to the holes.
+  hole_move move;
+};
 
 /// One step of a drill file that changes the panel tool table, with what its reading
 /// reported before it.
@@ -47,8 +64,8 @@ struct drill_reading {
   bool unplated_tools = false;
 };
 
-/// Reads the drill file at `path`, open in `in`, for placement `p` of board `b`: in the
+/// Reads the drill file at `path`, open in `in`, of the placed board `source`: in the
 /// format the job or the file declares, every hole moved to the panel, and the fit to the
 /// board's films checked. Messages are kept in the steps, not printed. Safe on any thread.
-drill_reading read_drill_file(std::istream& in, const board& b, const place& p,
+drill_reading read_drill_file(std::istream& in, const drill_source& source,
                               const std::string& path);

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "where_lines.h"
+#include "panel_drill/drill_passes.h"
+#include "run/pass_context_of.h"
 #include "base/log.h"
 #include "job/model.h"
 #include "scratch_test.h"
@@ -43,7 +45,7 @@ drill_run DrillFuzzRegression::pass(const std::string& text) {
   p.owner = &j;
   p.board = &b;
   testing::internal::CaptureStderr();
-  j.drill_pass(j.panel_board, b, p);
+  drill_pass(pass_context_of(j), placed_board_of(j, p));
   drill_run r;
   r.err = without_where_lines(testing::internal::GetCapturedStderr());
   for (const drill& d : j.panel_board.find_layer("drill")->drills) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "base/log.h"
-#include "job/model.h"
+#include "film/film_passes.h"
 
 std::map<std::string, std::string> macro_defs;
 std::mutex macro_defs_mutex;
@@ -88,15 +88,14 @@ int choose_slot(const layer& panel, int dcode, Matches matches, bool* found) {
 
 }  // namespace
 
-bool job::add_aperture(layer& panel_layer, layer& board_layer, int dcode, int shape,
-                       float x_size, float y_size) {
+bool add_aperture(layer& panel_layer, layer& board_layer, int dcode, int shape, float x_size,
+                  float y_size) {
   aperture standard;
   standard.set(shape, x_size, y_size);
   return add_aperture(panel_layer, board_layer, dcode, standard);
 }
 
-bool job::add_aperture(layer& panel_layer, layer& board_layer, int dcode,
-                       const aperture& standard) {
+bool add_aperture(layer& panel_layer, layer& board_layer, int dcode, const aperture& standard) {
   bool found = false;
   int n = choose_slot(panel_layer, dcode,
                       [&](const aperture& a) { return a.matches(standard); }, &found);
@@ -106,8 +105,8 @@ bool job::add_aperture(layer& panel_layer, layer& board_layer, int dcode,
   return true;
 }
 
-bool job::add_macro_aperture(layer& panel_layer, layer& board_layer, int dcode, int shape,
-                             const std::string& key, const std::string& params) {
+bool add_macro_aperture(layer& panel_layer, layer& board_layer, int dcode, int shape,
+                        const std::string& key, const std::string& params) {
   bool found = false;
   int n = choose_slot(panel_layer, dcode,
                       [&](const aperture& a) { return a.matches_macro(shape, key, params); },

@@ -1,5 +1,6 @@
 // Numbering of the panel aperture table: shared apertures, own D-codes, lowest free slot.
 #include "film/aperture.h"
+#include "film/film_passes.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,8 @@ struct scenario {
   bool merge(const definition& d) {
     layer& b = *boards[d.board];
     if (d.shape == shape_macro)
-      return j.add_macro_aperture(*panel, b, d.dcode, d.shape, d.macro_key, d.params);
-    return j.add_aperture(*panel, b, d.dcode, d.shape, d.x_size, d.y_size);
+      return add_macro_aperture(*panel, b, d.dcode, d.shape, d.macro_key, d.params);
+    return add_aperture(*panel, b, d.dcode, d.shape, d.x_size, d.y_size);
   }
 };
 
@@ -126,19 +127,19 @@ TEST(ApertureTable, FullTableRefusesOnlyNewApertures) {
   scenario s(2);
   for (int n = first_panel_dcode; n < aperture_slots; ++n) {
     float size = static_cast<float>(n) / 1000.0f;
-    ASSERT_TRUE(s.j.add_aperture(*s.panel, *s.boards[0], n, shape_circle, size, 0)) << n;
+    ASSERT_TRUE(add_aperture(*s.panel, *s.boards[0], n, shape_circle, size, 0)) << n;
     ASSERT_EQ(s.boards[0]->dcode_map[n], n);
   }
   for (int n = 0; n < first_panel_dcode; ++n) EXPECT_EQ(s.panel->apertures[n].shape, shape_free);
 
   layer& second = *s.boards[1];
-  EXPECT_FALSE(s.j.add_aperture(*s.panel, second, 10, shape_circle, 5.0f, 0));
-  EXPECT_FALSE(s.j.add_macro_aperture(*s.panel, second, 11, shape_macro, "./b/top.art.BOX"));
+  EXPECT_FALSE(add_aperture(*s.panel, second, 10, shape_circle, 5.0f, 0));
+  EXPECT_FALSE(add_macro_aperture(*s.panel, second, 11, shape_macro, "./b/top.art.BOX"));
   EXPECT_EQ(second.dcode_map[10], 0);
   EXPECT_EQ(second.dcode_map[11], 0);
   EXPECT_EQ(s.panel->apertures[10].x_size, 0.010f);
 
-  EXPECT_TRUE(s.j.add_aperture(*s.panel, second, 10, shape_circle, 0.500f, 0));
+  EXPECT_TRUE(add_aperture(*s.panel, second, 10, shape_circle, 0.500f, 0));
   EXPECT_EQ(second.dcode_map[10], 500);
 }
 
@@ -160,9 +161,9 @@ TEST(ApertureTable, ChoosesOwnNumberBeforeLowestFree) {
     scenario s(2);
     for (int n = first_panel_dcode; n < aperture_slots; ++n) {
       if (n == r.free_slot_a || n == r.free_slot_b) continue;
-      ASSERT_TRUE(s.j.add_aperture(*s.panel, *s.boards[0], n, shape_circle, n / 1000.0f, 0));
+      ASSERT_TRUE(add_aperture(*s.panel, *s.boards[0], n, shape_circle, n / 1000.0f, 0));
     }
-    ASSERT_TRUE(s.j.add_aperture(*s.panel, *s.boards[1], r.dcode, shape_obround, 1.0f, 2.0f));
+    ASSERT_TRUE(add_aperture(*s.panel, *s.boards[1], r.dcode, shape_obround, 1.0f, 2.0f));
     EXPECT_EQ(s.boards[1]->dcode_map[r.dcode], r.expected) << "D" << r.dcode;
     EXPECT_EQ(s.panel->apertures[r.expected].shape, shape_obround);
   }

@@ -11,7 +11,7 @@
 #include "gerber/film_definitions.h"
 #include "definitions/turned_definitions.h"
 #include "gerber/film_message_place.h"
-#include "job/model.h"
+#include "film/film_passes.h"
 
 namespace {
 
@@ -22,6 +22,7 @@ struct pass1_reading {
   bool opened = false;
   film_definitions defs;
   int quarter_turns = 0;  // of the placement, whose D-code map the definitions fill
+  std::string board_name;
 };
 
 // The D-code map of a turned placement in the board layer's own map's place while its
@@ -42,17 +43,18 @@ class turned_map_in_place {
   int turns_;
 };
 
-pass1_reading read_pass1(const job& j, board& b, const std::string& layer_name,
-                         int quarter_turns = 0) {
+pass1_reading read_pass1(const run_context& run, const placed_board& b,
+                         const std::string& layer_name, int quarter_turns = 0) {
   pass1_reading r;
   r.quarter_turns = quarter_turns;
+  r.board_name = b.name;
   log_debug("film_pass1 in_board=%s", b.name.c_str());
   r.board_layer = b.find_layer(layer_name);
   if (!r.board_layer) {
     log_debug("no layer %s for board %s", layer_name.c_str(), b.name.c_str());
     return r;
   }
-  r.path = j.layer_path(b, *r.board_layer);
+  r.path = b.layer_path(*r.board_layer);
   log_debug("filename=%s", r.path.c_str());
   film_file in;
   if (!in.open(r.path)) {
@@ -61,14 +63,14 @@ pass1_reading read_pass1(const job& j, board& b, const std::string& layer_name,
   }
   r.opened = true;
   film_message_place where(r.path, b.name);
-  r.defs = turned_definitions(read_film_definitions(in, j.format), quarter_turns);
+  r.defs = turned_definitions(read_film_definitions(in, run.format), quarter_turns);
   return r;
 }
 
 }  // namespace
 
-void job::take_film_definitions(layer& panel_layer, layer& board_layer, const std::string& path,
-                                const film_definitions& defs) {
+void take_film_definitions(layer& panel_layer, layer& board_layer, const std::string& board_name,
+                           const std::string& path, const film_definitions& defs) {
   // Inches until a units statement says otherwise.
   board_layer.unit = length_unit::inch;
   board_layer.head_g71_blocks = defs.head_g71_blocks;
@@ -77,7 +79,7 @@ void job::take_film_definitions(layer& panel_layer, layer& board_layer, const st
     replay_log(d.logs);
     const char* text = d.text.c_str();
     // What the merge refuses points at the statement's line.
-    message_place where(path, board_layer.owner ? board_layer.owner->name : std::string(),
+    message_place where(path, board_name,
                         [&] { return line_at_offset(path, d.offset); });
     switch (d.what) {
       case film_definition::nothing:
@@ -127,35 +129,35 @@ void job::take_film_definitions(layer& panel_layer, layer& board_layer, const st
   }
 }
 
-void job::film_pass1(board& b, const std::string& layer_name) {
+void film_pass1(const run_context& run, const placed_board& b, const std::string& layer_name) {
   std::vector<log_record> logs;
   pass1_reading r;
   {
     log_capture capture(&logs);
-    r = read_pass1(*this, b, layer_name);
+    r = read_pass1(run, b, layer_name);
   }
   replay_log(logs);
   if (r.opened)
-    take_film_definitions(*panel_board.find_layer(layer_name), *r.board_layer, r.path, r.defs);
+    take_film_definitions(*run.panel_layer(layer_name), *r.board_layer, b.name, r.path, r.defs);
 }
 
-void job::film_pass1_placements(const std::string& layer_name) {
+void film_pass1_placements(const run_context& run, const std::string& layer_name) {
   // The films are read side by side; their definitions join the panel in placement order.
-  layer* panel_layer = panel_board.find_layer(layer_name);
-  int threads = worker_threads(places.size());
-  ordered_pipeline<place*, pass1_reading> pass(
+  layer* panel_layer = run.panel_layer(layer_name);
+  int threads = worker_threads(run.placements.size());
+  ordered_pipeline<const placed_board*, pass1_reading> pass(
       threads, 2 * static_cast<std::size_t>(threads),
-      [&](place*& p) {
-        log_debug("placing board %s at %d,%d (%d) on layer %s", p->board->name.c_str(),
+      [&](const placed_board*& p) {
+        log_debug("placing board %s at %d,%d (%d) on layer %s", p->name.c_str(),
                   static_cast<int>(nm_to_mils(p->xofs)), static_cast<int>(nm_to_mils(p->yofs)), static_cast<int>(nm_to_mils(p->extra)),
                   layer_name.c_str());
-        return read_pass1(*this, *p->board, layer_name, p->quarter_turns);
+        return read_pass1(run, *p, layer_name, p->move.quarter_turns);
       },
       [&](pass1_reading& r) {
         if (!r.opened) return;
         turned_map_in_place map(*r.board_layer, r.quarter_turns);
-        take_film_definitions(*panel_layer, *r.board_layer, r.path, r.defs);
+        take_film_definitions(*panel_layer, *r.board_layer, r.board_name, r.path, r.defs);
       });
-  for (place& p : places) pass.submit(&p);
+  for (const placed_board& p : run.placements) pass.submit(&p);
   pass.finish();
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "where_lines.h"
+#include "film/film_passes.h"
+#include "run/pass_context_of.h"
 #include "base/log.h"
 #include "film/aperture.h"
 #include "gerber/block_reader.h"
@@ -50,7 +52,7 @@ class FilmPass1 : public scratch_test {
   // Runs the pass and returns what it printed on standard error.
   std::string pass1(board& b, const std::string& layer_name = "top") {
     testing::internal::CaptureStderr();
-    j_.film_pass1(b, layer_name);
+    film_pass1(pass_context_of(j_), placed_board_of(j_, b), layer_name);
     return without_where_lines(testing::internal::GetCapturedStderr());
   }
 

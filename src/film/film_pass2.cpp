@@ -11,8 +11,7 @@
 #include "film/draw_modes.h"
 #include "film/film_pieces.h"
 #include "film/piece_translation.h"
-#include "frame/frame_films.h"
-#include "job/model.h"
+#include "film/film_passes.h"
 #include "paths/output_file.h"
 
 namespace {
@@ -115,7 +114,7 @@ namespace {
 // a film that cannot be opened.
 struct pass2_step {
   enum kind { missing_layer, start, piece, unopened } what = start;
-  place* p = nullptr;
+  const placed_board* p = nullptr;
   layer* board_layer = nullptr;
   std::string path;
   std::string bytes;  // a piece, with the `*` behind it
@@ -127,10 +126,11 @@ struct pass2_step {
 
 }  // namespace
 
-void job::film_pass2(const std::string& layer_name) {
-  layer* panel = panel_board.find_layer(layer_name);
+void film_pass2(const run_context& run, const std::string& layer_name) {
+  const panel_format& format = run.format;
+  layer* panel = run.panel_layer(layer_name);
   log_debug("film_pass2 layer=%s", layer_name.c_str());
-  std::string path = panel_path(panel->file);
+  std::string path = run.panel_path(panel->file);
   log_debug("output filename=%s", path.c_str());
   output_file film;
   if (!film.open(path)) {
@@ -145,7 +145,7 @@ void job::film_pass2(const std::string& layer_name) {
   piece_start start;  // the panel's polarity and draw modes run on from board to board
   bool stopped = false;
   auto work = [&](pass2_step& s) {
-    board& b = *s.p->board;
+    const placed_board& b = *s.p;
     switch (s.what) {
       case pass2_step::missing_layer:
         log_debug("no layer %s for board %s", layer_name.c_str(), b.name.c_str());
@@ -160,7 +160,7 @@ void job::film_pass2(const std::string& layer_name) {
           log_system_error(s.error, "film_pass2: can't open %s", s.path.c_str());
         break;
       case pass2_step::piece:
-        s.translated = translate_piece(*this, *s.board_layer, *s.p, std::move(s.bytes), s.first,
+        s.translated = translate_piece(format, *s.board_layer, *s.p, std::move(s.bytes), s.first,
                                         s.offset);
         break;
     }
@@ -181,26 +181,26 @@ void job::film_pass2(const std::string& layer_name) {
       start.film = draw_modes();
     }
     if (s.what == pass2_step::piece)
-      hand_on_piece(*this, *s.board_layer, *s.p, *s.translated, out, start);
+      hand_on_piece(format, *s.board_layer, *s.p, *s.translated, out, start);
   };
-  int threads = worker_threads(places.size());
+  int threads = worker_threads(run.placements.size());
   ordered_pipeline<pass2_step, pass2_step> pass(threads, static_cast<std::size_t>(threads) + 1,
                                                 work, hand_on);
-  for (place& p : places) {
+  for (const placed_board& p : run.placements) {
     pass2_step step;
     step.p = &p;
-    step.board_layer = p.board->find_layer(layer_name);
+    step.board_layer = p.find_layer(layer_name);
     if (!step.board_layer) {
       step.what = pass2_step::missing_layer;
       pass.submit(std::move(step));
       continue;
     }
-    step.path = layer_path(*p.board, *step.board_layer);
+    step.path = p.layer_path(*step.board_layer);
     film_pieces pieces;
     if (step.board_layer->head_g71_blocks > 0) pieces.long_first_piece(step.board_layer->head_g71_end);
-    if (layer_name == "outline" && p.board->outline_in_frame) {
+    if (layer_name == "outline" && p.outline_in_frame && *p.outline_in_frame) {
       // Inside a frame the board's outer contour is left out.
-      pieces.open_text(*p.board->outline_in_frame);
+      pieces.open_text(**p.outline_in_frame);
     } else if (!pieces.open(step.path)) {
       step.what = pass2_step::unopened;
       step.error = errno;
@@ -224,7 +224,7 @@ void job::film_pass2(const std::string& layer_name) {
   }
   pass.finish();
   if (stopped) return;
-  write_frame_blocks(out, *this, *panel, start.polarity);
+  if (run.frame_blocks) run.frame_blocks(out, *panel, start.polarity);
   out << "M02*\n";
   film.close();
 }

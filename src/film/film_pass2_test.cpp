@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/log.h"
+#include "film/film_passes.h"
+#include "run/pass_context_of.h"
 #include "lengths/panel_format.h"
 #include "film/aperture.h"
 #include "gerber/block_reader.h"
@@ -67,8 +69,8 @@ class FilmPass2 : public scratch_test {
   // Both passes for one film layer, as the assembly runs them; the panel film's text.
   std::string merge(const std::string& layer_name) {
     testing::internal::CaptureStderr();
-    for (place& p : j_.places) j_.film_pass1(*p.board, layer_name);
-    j_.film_pass2(layer_name);
+    for (place& p : j_.places) film_pass1(pass_context_of(j_), placed_board_of(j_, *p.board), layer_name);
+    film_pass2(pass_context_of(j_), layer_name);
     bool committed = commit_outputs();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "");
@@ -280,9 +282,9 @@ TEST_F(FilmPass2, MissingFilmEndsThePass) {
   add_place(b, 0, 0);
   add_place(a, 0, 0);
   testing::internal::CaptureStderr();
-  for (place& p : j_.places) j_.film_pass1(*p.board, "top");
+  for (place& p : j_.places) film_pass1(pass_context_of(j_), placed_board_of(j_, *p.board), "top");
   fs::remove(dir_ / "b" / "top.art");
-  j_.film_pass2("top");
+  film_pass2(pass_context_of(j_), "top");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "film_pass2: can't open " + path("b", "top") + "\nreason: No such file or directory\n");
   ASSERT_TRUE(commit_outputs());
@@ -306,9 +308,9 @@ TEST_F(FilmPass2, WritesHeaderAndSizesInThePanelFormat) {
   add_place(in, 0, 0);
   add_place(mm, 1000, 0);
   testing::internal::CaptureStderr();
-  for (place& p : j_.places) j_.film_pass1(*p.board, "top");
+  for (place& p : j_.places) film_pass1(pass_context_of(j_), placed_board_of(j_, *p.board), "top");
   j_.panel_board.find_layer("top")->apertures[900].set(shape_circle, 0.04f, 0);
-  j_.film_pass2("top");
+  film_pass2(pass_context_of(j_), "top");
   EXPECT_TRUE(commit_outputs());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(file_text(dir_ / "panel" / "top.gbr"),

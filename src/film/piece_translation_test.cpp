@@ -1,4 +1,6 @@
 #include "film/piece_translation.h"
+#include "film/film_passes.h"
+#include "run/pass_context_of.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +77,7 @@ class PieceTranslation : public scratch_test {
     for (const std::string& film : films) {
       std::istringstream in(film);
       reset_param_mode();
-      j_.do_translate(out, in, board_layer_, place_, *polarity, &panel);
+      do_translate(j_.format, out, in, board_layer_, placed_board_of(j_, place_), *polarity, &panel);
     }
     return out.str();
   }
@@ -98,8 +100,8 @@ class PieceTranslation : public scratch_test {
       std::string bytes;
       for (bool first = true; pieces.next(&bytes); first = false) {
         EXPECT_EQ(bytes.back(), '*');
-        translated_piece piece = translate_piece(j_, board_layer_, place_, bytes, first);
-        hand_on_piece(j_, board_layer_, place_, piece, out, start);
+        translated_piece piece = translate_piece(j_.format, board_layer_, placed_board_of(j_, place_), bytes, first);
+        hand_on_piece(j_.format, board_layer_, placed_board_of(j_, place_), piece, out, start);
         ++*pieces_read;
       }
     }
@@ -244,8 +246,8 @@ TEST_F(PieceTranslation, RedoesAPieceThatFlashesByTheD03BeforeIt) {
   for (const std::string* bytes : {&first, &second}) {
     // A piece's bytes have a `*` behind them.
     translated_piece piece =
-        translate_piece(j_, board_layer_, place_, *bytes + "*", bytes == &first);
-    hand_on_piece(j_, board_layer_, place_, piece, out, start);
+        translate_piece(j_.format, board_layer_, placed_board_of(j_, place_), *bytes + "*", bytes == &first);
+    hand_on_piece(j_.format, board_layer_, placed_board_of(j_, place_), piece, out, start);
   }
   EXPECT_EQ(out.str(), want);
 }
@@ -281,8 +283,8 @@ TEST_F(PieceTranslation, RedoesAPieceThatReliesOnTheBoardsOrigin) {
       start.film = draw_modes();
     }
     translated_piece piece =
-        translate_piece(j_, board_layer_, place_, *bytes + "*", bytes != &ends_rest);
-    hand_on_piece(j_, board_layer_, place_, piece, out, start);
+        translate_piece(j_.format, board_layer_, placed_board_of(j_, place_), *bytes + "*", bytes != &ends_rest);
+    hand_on_piece(j_.format, board_layer_, placed_board_of(j_, place_), piece, out, start);
   }
   EXPECT_EQ(out.str(), want);
 }

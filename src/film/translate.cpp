@@ -13,7 +13,7 @@
 #include "film/draw_modes.h"
 #include "gerber/film_format.h"
 #include "definitions/turned_words.h"
-#include "job/model.h"
+#include "film/film_passes.h"
 
 const char* skip_number(const char* text) {
   while ((*text >= '0' && *text <= '9') || *text == '+' || *text == '-' || *text == '.') ++text;
@@ -79,30 +79,32 @@ char* write_g_codes(char* out, const char* text, bool drop_g70) {
 
 }  // namespace
 
-void job::do_translate(std::ostream& out, std::istream& in, const layer& board_layer,
-                       const place& p, polarity_state& polarity, draw_modes* modes) {
+void do_translate(const panel_format& format, std::ostream& out, std::istream& in,
+                  const layer& board_layer, const placed_board& p, polarity_state& polarity,
+                  draw_modes* modes) {
   arc_collapse arcs(board_layer.x_decimals, board_layer.y_decimals);
   draw_modes panel_start;  // a film translated alone starts the panel
   mode_restore film_modes(modes ? *modes : panel_start);
-  translate_blocks(out, in, board_layer, p, polarity, arcs, film_modes,
+  translate_blocks(format, out, in, board_layer, p, polarity, arcs, film_modes,
                    board_layer.head_g71_blocks);
 }
 
-void job::translate_blocks(std::ostream& out, std::istream& in, const layer& board_layer,
-                           const place& p, polarity_state& polarity, arc_collapse& arcs,
-                           mode_restore& film_modes, int head_g71) const {
+void translate_blocks(const panel_format& format, std::ostream& out, std::istream& in,
+                      const layer& board_layer, const placed_board& p, polarity_state& polarity,
+                      arc_collapse& arcs, mode_restore& film_modes, int head_g71) {
   std::string block;
   batched_writer writer(out);
   // The placement's offset and the board's shift in the panel's unit.
-  const std::int64_t x_shift = p.panel_x_shift();
-  const std::int64_t y_shift = p.panel_y_shift();
-  film_modes.place_at(x_shift, y_shift, p.quarter_turns, &format);
+  const std::int64_t x_shift = p.move.dx;
+  const std::int64_t y_shift = p.move.dy;
+  const int quarter_turns = p.move.quarter_turns;
+  film_modes.place_at(x_shift, y_shift, quarter_turns, &format);
   const bool in_mils = format.in_mils();
   // A board's G70 states the inches that its coordinates were brought from: a millimetre
   // panel drops it, or a reader would take the panel's coordinates for inches.
   const bool drop_g70 = format.unit == length_unit::mm;
-  const std::array<int, aperture_slots>& dcode_map = board_layer.dcode_map_for(p.quarter_turns);
-  turned_words turned(p.quarter_turns);  // a turned placement's X, Y, I and J words
+  const std::array<int, aperture_slots>& dcode_map = board_layer.dcode_map_for(quarter_turns);
+  turned_words turned(quarter_turns);  // a turned placement's X, Y, I and J words
   int result;
   while ((result = read_block(in, block)) != BLOCK_EOF) {
     const char* text = block_words(block.c_str());
@@ -193,7 +195,7 @@ void job::translate_blocks(std::ostream& out, std::istream& in, const layer& boa
           std::int64_t v = in_mils ? to_mils(value, decimals, board_layer.unit)
                                    : format.from(value, decimals, board_layer.unit);
           motion.note_word(code, value, v);
-          if (p.quarter_turns != 0) {
+          if (quarter_turns != 0) {
             turned.add(code, v);
             break;
           }

@@ -1,4 +1,6 @@
 #include "film/translate.h"
+#include "film/film_passes.h"
+#include "run/pass_context_of.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +49,7 @@ class Translate : public testing::Test {
     at_origin.x = place_.panel_x_shift();
     at_origin.y = place_.panel_y_shift();
     testing::internal::CaptureStderr();
-    j_.do_translate(out, in, board_layer_, place_, polarity_, modes ? modes : &at_origin);
+    do_translate(j_.format, out, in, board_layer_, placed_board_of(j_, place_), polarity_, modes ? modes : &at_origin);
     std::string err = testing::internal::GetCapturedStderr();
     return {out.str(), err};
   }

@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "base/text_input.h"
 #include "job/model.h"
+#include "panel_drill/drill_passes.h"
 #include "frame/rail_marks.h"
 
 namespace {
@@ -14,8 +15,8 @@ namespace {
 template <typename marks_type>
 bool add_frame_holes(job& j, layer& npth, std::int64_t diameter, const marks_type& marks) {
   const panel_format& f = j.format;
-  int slot = j.add_drill(npth, nullptr, 0, nm_to_inches(diameter),
-                         f.given ? nm_to_length(diameter, f.unit, size_decimals) : 0);
+  int slot = add_drill(f, npth, nullptr, 0, nm_to_inches(diameter),
+                       f.given ? nm_to_length(diameter, f.unit, size_decimals) : 0);
   if (slot < 0) {
     log_error("frame: too many tools in %s", npth.file.c_str());
     return false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "job/model.h"
+#include "passes/pass_context.h"
 
 /// The panel film that holds the V-score lines when they have a film of their own.
 constexpr const char* vscore_layer = "vscore";

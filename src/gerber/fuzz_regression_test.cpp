@@ -6,6 +6,8 @@
 #include <string>
 
 #include "where_lines.h"
+#include "film/film_passes.h"
+#include "run/pass_context_of.h"
 #include "base/log.h"
 #include "film/aperture.h"
 #include "gerber/block_reader.h"
@@ -39,7 +41,7 @@ class FilmFuzzRegression : public scratch_test {
     b.owner = &j_;
     b.add_layer("top", "top.art");
     testing::internal::CaptureStderr();
-    j_.film_pass1(b, "top");
+    film_pass1(pass_context_of(j_), placed_board_of(j_, b), "top");
     return without_where_lines(testing::internal::GetCapturedStderr());
   }
 

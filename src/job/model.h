@@ -14,16 +14,14 @@
 
 #include "assembly/placement_reading.h"
 #include "drill/drill_format.h"
-#include "drill/drill_reading.h"
-#include "panel_drill/tool_table.h"
 #include "lengths/length_word.h"
 #include "lengths/panel_format.h"
 #include "lengths/units.h"
-#include "film/aperture.h"
 #include "board_scan/extents.h"
 #include "board_scan/outline_path.h"
 #include "job/grid_line.h"
 #include "layers/layer_names.h"
+#include "passes/layer_record.h"
 #include "milling/milled_panel.h"
 #include "job/panel_frame.h"
 #include "job/tab_keywords.h"
@@ -33,15 +31,7 @@
 
 struct job;
 struct board;
-struct film_definitions;
 struct panel_part;
-class arc_collapse;
-struct draw_modes;
-class mode_restore;
-
-/// Which tools of a drill file the drill pass takes: all of them, or of a file that holds
-/// both plated and unplated tools, those of one plating.
-enum class drill_plating { every, plated, unplated };
 
 /// The error object of the job operations.
 struct pkg_exception {
@@ -49,59 +39,6 @@ struct pkg_exception {
   const char* message;
   /// Refers to `text`.
   explicit pkg_exception(const char* text) : message(text) {}
-};
-
-/// One layer of a board, or of the panel with the tables merged into it.
-struct layer {
-  board* owner = nullptr;
-  std::string name;
-  /// The layer's file inside its board directory, or inside the output directory.
-  std::string file;
-
-  /// Panel layer: aperture table indexed by panel D-code.
-  std::array<aperture, aperture_slots> apertures;
-  /// Board layer: panel D-code of each of the film's D-codes; 0 when not defined.
-  std::array<int, aperture_slots> dcode_map{};
-  /// Board layer: the D-code maps of the board's placements turned by 1, 2 and 3 quarter
-  /// turns, whose apertures may differ from the film's own.
-  std::array<std::array<int, aperture_slots>, 3> turned_dcode_maps{};
-  /// Board layer: decimal digits of X and Y in the film's format statement; 0 when none.
-  int x_decimals = 0;
-  int y_decimals = 0;
-  /// Board layer: true when the film omits trailing zeros; then every digit of X and Y.
-  bool trailing_zeros = false;
-  int x_digits = 0;
-  int y_digits = 0;
-  /// Board layer: how many of the film's first `G71` blocks are its units statement.
-  int head_g71_blocks = 0;
-  /// Board layer: the bytes of the film up to the end of its last such block.
-  std::size_t head_g71_end = 0;
-  /// Board layer: the units of the film's coordinates and sizes.
-  length_unit unit = length_unit::inch;
-
-  /// Board layer: panel slot of each of the drill file's tool numbers, of any width; none or
-  /// 0 when not defined.
-  std::map<int, int> drill_map;
-  /// Board layer: the same for the unplated tools of a drill file that holds both kinds,
-  /// whose holes go to the panel's npth layer.
-  std::map<int, int> unplated_drill_map;
-  /// Panel layer: drill table indexed by slot.
-  std::array<drill, drill_slots> drills;
-  /// Panel film: the file attribute lines written after the format statement.
-  std::vector<std::string> file_attributes;
-  /// Panel film: the header holds the line of image statements (every value the default).
-  bool image_statements = true;
-  /// Board layer: named by find_layers, not by a layer line.
-  bool found = false;
-
-  /// A layer called `name` with empty tables.
-  explicit layer(std::string layer_name) : name(std::move(layer_name)) {}
-  /// Board layer: the D-code map of a placement turned by `quarter_turns`.
-  const std::array<int, aperture_slots>& dcode_map_for(int quarter_turns) const {
-    return quarter_turns == 0 ? dcode_map : turned_dcode_maps[quarter_turns - 1];
-  }
-  /// Whether the layer is a film or a drill layer, by its name.
-  layer_kind kind() const { return kind_of_layer(name); }
 };
 
 /// Where a board's placements put it: its film coordinates as they stand, or its corner.
@@ -220,9 +157,6 @@ struct offset_pair {
   std::int64_t y = 0;
 };
 
-/// The last layer-polarity statement written into a panel film, if any.
-using polarity_state = std::optional<std::string>;
-
 /// What the job reader tells whoever loads a job while it reads the job file.
 struct load_listener {
   /// Called when a load starts reading lines.
@@ -334,55 +268,6 @@ struct job {
   /// Creates the output directory and writes the marker file, the films and the drills.
   void assemble();
 
-  /// Merges a standard aperture of a board film; false when the panel table is full.
-  bool add_aperture(layer& panel_layer, layer& board_layer, int dcode, int shape, float x_size,
-                    float y_size);
-  /// Merges a standard aperture of a board film with all its values (hole, polygon);
-  /// false when the panel table is full.
-  bool add_aperture(layer& panel_layer, layer& board_layer, int dcode, const aperture& standard);
-  /// Merges a macro aperture of a board film; false when the panel table is full.
-  bool add_macro_aperture(layer& panel_layer, layer& board_layer, int dcode, int shape,
-                          const std::string& key, const std::string& params = "");
-  /// Collects the apertures, macros and format of one placed board's film.
-  void film_pass1(board& b, const std::string& layer_name);
-  /// Runs film pass 1 for every placement on layer `layer_name`, the films read side by side.
-  void film_pass1_placements(const std::string& layer_name);
-  /// Merges the definitions read from the film at `path` into the panel layer and records
-  /// the board layer's D-code map, format and units.
-  void take_film_definitions(layer& panel_layer, layer& board_layer, const std::string& path,
-                             const film_definitions& defs);
-  /// Writes the panel film of one film layer.
-  void film_pass2(const std::string& layer_name);
-  /// Copies a board film into the panel film, translated for the placement; `modes` holds
-  /// the draw modes that the panel's blocks before it left, and follows the film's.
-  void do_translate(std::ostream& out, std::istream& in, const layer& board_layer,
-                    const place& p, polarity_state& polarity, draw_modes* modes = nullptr);
-  /// Copies the blocks read from `in` into the panel film, translated for the placement,
-  /// following the film's arcs with `arcs` and its draw modes with `modes`; the first
-  /// `head_g71` blocks "G71" are the film's units statement, dropped. Safe on any thread.
-  void translate_blocks(std::ostream& out, std::istream& in, const layer& board_layer,
-                        const place& p, polarity_state& polarity, arc_collapse& arcs,
-                        mode_restore& modes, int head_g71 = 0) const;
-
-  /// Merges one placed board's drill files of layer `layer_name` into the panel tool table.
-  void drill_pass(board& panel, board& b, const place& p,
-                  const std::string& layer_name = "drill");
-  /// Reads the drill file of board layer `board_layer` for placement `p` of board `b` in the
-  /// drill pass; none when it cannot be opened. Safe on any thread.
-  std::optional<drill_reading> read_drill_pass(const board& b, const layer& board_layer,
-                                               const place& p) const;
-  /// Merges what was read of a board's drill file into the panel layer's tool table, the
-  /// board layer's tool map recording where its tools went.
-  /// With `plating`, only the tools of that plating (of a file that holds both) are taken.
-  void take_drill_reading(layer& panel_layer, layer& board_layer, const drill_reading& reading,
-                          drill_plating plating = drill_plating::every);
-  /// Puts a diameter into the panel tool table; its slot, or -1 when the table is full. With a
-  /// "panel_format" line, `size` (the diameter in the panel's unit, `size_decimals` decimals)
-  /// decides which diameters are equal.
-  int add_drill(layer& panel_layer, layer* board_layer, int index, float dia,
-                std::int64_t size = 0);
-  /// Runs the drill passes of drill layer `layer_name` and writes its panel drill file.
-  void do_drills(const std::string& layer_name = "drill");
   /// Gives every board its shift; false (after the error) when a placed board cannot be
   /// placed by its corner.
   bool shift_boards();

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "base/log.h"
+#include "film/film_passes.h"
+#include "panel_drill/drill_passes.h"
+#include "run/pass_context_of.h"
 #include "gerber/block_reader.h"
 #include "panel_drill/hole_placement.h"
 #include "job/model.h"
@@ -129,7 +132,7 @@ TEST_F(BoardShift, FilmsAndHolesTakeTheShiftBeforeTheRangeCheck) {
     std::istringstream in(r.block);
     std::ostringstream out;
     testing::internal::CaptureStderr();
-    j_.do_translate(out, in, film, p, polarity);
+    do_translate(j_.format, out, in, film, placed_board_of(j_, p), polarity);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), r.error) << r.block;
     EXPECT_EQ(out.str(), r.line) << r.block;
   }
@@ -139,7 +142,7 @@ TEST_F(BoardShift, FilmsAndHolesTakeTheShiftBeforeTheRangeCheck) {
   holes.shift = {-3937 * nm_per_mil, 4724 * nm_per_mil};
   write_file("holes/holes.drl", "M48\nINCH\nT01C0.035\n%\nT01\nX3937Y-4724\nX5118Y-3543\nM30\n");
   testing::internal::CaptureStderr();
-  j_.drill_pass(j_.panel_board, holes, add_place(holes, 3000, 0));
+  drill_pass(pass_context_of(j_), placed_board_of(j_, add_place(holes, 3000, 0)));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   const drill& slot = j_.panel_board.find_layer("drill")->drills[1];
   ASSERT_EQ(slot.hits.size(), 2u);
@@ -152,7 +155,7 @@ TEST_F(BoardShift, FilmsAndHolesTakeTheShiftBeforeTheRangeCheck) {
   holes.shift = {2147483000 * nm_per_mil, 0};
   write_file("holes/holes.drl", "M48\nINCH\nT01C0.035\n%\nT01\nX1000Y0\nM30\n");
   testing::internal::CaptureStderr();
-  j_.drill_pass(j_.panel_board, holes, add_place(holes, 0, 0));
+  drill_pass(pass_context_of(j_), placed_board_of(j_, add_place(holes, 0, 0)));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "drill_pass: bad coordinate format X1000Y0\n\nwhere: " + j_.jobdir +
                 "/holes/holes.drl:6 (board holes)\n");
@@ -191,17 +194,17 @@ TEST_F(BoardShift, TurnedPlacementsShiftByTheTurnedBox) {
   // The holes of the turned placement take the turn, then its shift: the box's corners land
   // on the offsets' corner and the opposite one.
   hit h;
-  ASSERT_TRUE(place_hole(3937, -3543, quarter, &h));
+  ASSERT_TRUE(place_hole(3937, -3543, placed_board_of(j_, quarter).move, &h));
   EXPECT_EQ(h.x, 2000);
   EXPECT_EQ(h.y, 500);
-  ASSERT_TRUE(place_hole(5118, -4724, quarter, &h));
+  ASSERT_TRUE(place_hole(5118, -4724, placed_board_of(j_, quarter).move, &h));
   EXPECT_EQ(h.x, 2000 + 1181);
   EXPECT_EQ(h.y, 500 + 1181);
   // Out of the 32-bit range after the turn, where it was inside before.
   place& edge = add_place(file, 0, 0);
   edge.quarter_turns = 1;
   edge.xofs = nm_per_mil;
-  EXPECT_FALSE(place_hole(0, -2147483647, edge, &h));
+  EXPECT_FALSE(place_hole(0, -2147483647, placed_board_of(j_, edge).move, &h));
 }
 
 }  // namespace

@@ -12,10 +12,10 @@
 #include "base/log.h"
 #include "base/message_place.h"
 #include "base/text_input.h"
-#include "job/model.h"
+#include "panel_drill/drill_passes.h"
 
-void job::take_drill_reading(layer& panel_layer, layer& board_layer,
-                             const drill_reading& reading, drill_plating plating) {
+void take_drill_reading(const panel_format& format, layer& panel_layer, layer& board_layer,
+                        const drill_reading& reading, drill_plating plating) {
   int current = 0;  // no tool selected
   bool skipping = false;  // the selected tool is of the other plating
   std::set<int> other_plating;
@@ -43,7 +43,7 @@ void job::take_drill_reading(layer& panel_layer, layer& board_layer,
         }
         other_plating.erase(s.number);
         skipping = false;
-        current = add_drill(panel_layer, nullptr, s.number, s.dia, s.size);
+        current = add_drill(format, panel_layer, nullptr, s.number, s.dia, s.size);
         if (current >= 0) tool_map[s.number] = current;
         break;
       case drill_step::select:
@@ -55,7 +55,7 @@ void job::take_drill_reading(layer& panel_layer, layer& board_layer,
         }
         log_error("drill_pass: undefined drill %d", s.number);
         current = add_drill(
-            panel_layer, nullptr, s.number, 0.016f,
+            format, panel_layer, nullptr, s.number, 0.016f,
             format.given ? convert_length(16, 3, length_unit::inch, format.unit, size_decimals)
                          : 0);
         if (current >= 0) tool_map[s.number] = current;
@@ -76,25 +76,26 @@ void job::take_drill_reading(layer& panel_layer, layer& board_layer,
   }
 }
 
-std::optional<drill_reading> job::read_drill_pass(const board& b, const layer& board_layer,
-                                                  const place& p) const {
+std::optional<drill_reading> read_drill_pass(const run_context& run, const placed_board& b,
+                                             const layer& board_layer) {
   log_debug("drill_pass in_board=%s", b.name.c_str());
-  std::string path = layer_path(b, board_layer);
+  std::string path = b.layer_path(board_layer);
   log_debug("filename=%s", path.c_str());
   input_stream in;
   if (!open_input(in, path)) {
     log_system_error(errno, "drill_pass: can't open %s", path.c_str());
     return std::nullopt;
   }
-  return read_drill_file(in, b, p, path);
+  return read_drill_file(in, {b.name, b.box, b.drill_declared, run.format, b.move}, path);
 }
 
-void job::drill_pass(board& panel, board& b, const place& p, const std::string& layer_name) {
+void drill_pass(const run_context& run, const placed_board& b, const std::string& layer_name) {
   // Every file of the layer, in the order given, joins the one panel table.
-  for (layer& board_layer : b.layers) {
+  if (!b.layers) return;
+  for (layer& board_layer : *b.layers) {
     if (board_layer.name != layer_name) continue;
-    auto reading = read_drill_pass(b, board_layer, p);
+    auto reading = read_drill_pass(run, b, board_layer);
     if (!reading) return;
-    take_drill_reading(*panel.find_layer(layer_name), board_layer, *reading);
+    take_drill_reading(run.format, *run.panel_layer(layer_name), board_layer, *reading);
   }
 }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "panel_drill/drill_passes.h"
+#include "run/pass_context_of.h"
 #include "where_lines.h"
 #include "base/log.h"
 #include "job/model.h"
@@ -47,7 +49,7 @@ class drill_job {
     p.xofs = xofs * nm_per_mil;
     p.yofs = yofs * nm_per_mil;
     testing::internal::CaptureStderr();
-    j_->drill_pass(j_->panel_board, b, p);
+    drill_pass(pass_context_of(*j_), placed_board_of(*j_, p));
     return without_where_lines(testing::internal::GetCapturedStderr());
   }
 

@@ -11,8 +11,7 @@
 #include "base/log.h"
 #include "base/ordered_work.h"
 #include "base/text_input.h"
-#include "frame/frame_drills.h"
-#include "job/model.h"
+#include "panel_drill/drill_passes.h"
 #include "paths/output_file.h"
 
 namespace {
@@ -36,8 +35,8 @@ constexpr const char* format_header = "M48\n;FILE_FORMAT=3:3\nINCH,TZ,000.000\n%
 // How the holes are written: the hole offset in the panel's unit, and the range of a
 // coordinate: 32 bits, or the digits that a "panel_format" line gives.
 struct hole_writing {
-  hole_writing(const panel_format& f, offset_pair hole_offset)
-      : dx(f.from_nm(hole_offset.x)), dy(f.from_nm(hole_offset.y)), format(&f) {}
+  hole_writing(const panel_format& f, std::int64_t x_offset, std::int64_t y_offset)
+      : dx(f.from_nm(x_offset)), dy(f.from_nm(y_offset)), format(&f) {}
 
   std::int64_t dx;
   std::int64_t dy;
@@ -110,8 +109,9 @@ struct placement_drills {
   std::vector<drill_plating> platings;
 };
 
-placement_drills read_placement(const job& j, place& p, const std::string& layer_name) {
-  board& b = *p.board;
+placement_drills read_placement(const run_context& run, const placed_board& p,
+                                const std::string& layer_name) {
+  const placed_board& b = p;
   placement_drills r;
   log_debug("drills for board %s at %d,%d (%d)", b.name.c_str(), static_cast<int>(nm_to_mils(p.xofs)),
             static_cast<int>(nm_to_mils(p.yofs)), static_cast<int>(nm_to_mils(p.extra)));
@@ -120,20 +120,20 @@ placement_drills read_placement(const job& j, place& p, const std::string& layer
     log_error("no drill layer for board %s", b.name.c_str());
     return r;
   }
-  for (layer& l : b.layers) {
+  for (layer& l : *b.layers) {
     if (l.name != layer_name) continue;
     log_debug("drill layerfile=%s", l.file.c_str());
-    std::optional<drill_reading> reading = j.read_drill_pass(b, l, p);
+    std::optional<drill_reading> reading = read_drill_pass(run, b, l);
     if (!reading) return r;
     // With every layer on the panel, the unplated tools of a plated drill file go to npth.
-    bool split = j.all_layers && layer_name == "drill" && reading->unplated_tools;
+    bool split = run.all_layers && layer_name == "drill" && reading->unplated_tools;
     r.platings.push_back(split ? drill_plating::plated : drill_plating::every);
     r.files.emplace_back(&l, std::move(*reading));
   }
-  if (layer_name == "npth" && j.all_layers) {
-    for (layer& l : b.layers) {
+  if (layer_name == "npth" && run.all_layers) {
+    for (layer& l : *b.layers) {
       if (l.name != "drill") continue;
-      std::optional<drill_reading> reading = j.read_drill_pass(b, l, p);
+      std::optional<drill_reading> reading = read_drill_pass(run, b, l);
       if (!reading) break;
       if (!reading->unplated_tools) continue;
       r.platings.push_back(drill_plating::unplated);
@@ -145,24 +145,26 @@ placement_drills read_placement(const job& j, place& p, const std::string& layer
 
 }  // namespace
 
-void job::do_drills(const std::string& layer_name) {
-  layer* panel_layer = panel_board.find_layer(layer_name);
+void do_drills(const run_context& run, const std::string& layer_name) {
+  const panel_format& format = run.format;
+  layer* panel_layer = run.panel_layer(layer_name);
   // The drill files are read side by side; their tools and holes join the panel table in
   // placement order.
-  int threads = worker_threads(places.size());
-  ordered_pipeline<place*, placement_drills> pass(
+  int threads = worker_threads(run.placements.size());
+  ordered_pipeline<const placed_board*, placement_drills> pass(
       threads, static_cast<std::size_t>(threads),
-      [&](place*& p) { return read_placement(*this, *p, layer_name); },
+      [&](const placed_board*& p) { return read_placement(run, *p, layer_name); },
       [&](placement_drills& r) {
         for (std::size_t k = 0; k < r.files.size(); ++k)
-          take_drill_reading(*panel_layer, *r.files[k].first, r.files[k].second, r.platings[k]);
+          take_drill_reading(format, *panel_layer, *r.files[k].first, r.files[k].second,
+                             r.platings[k]);
       });
-  for (place& p : places) pass.submit(&p);
+  for (const placed_board& p : run.placements) pass.submit(&p);
   pass.finish();
-  if (!add_tooling_holes(*this, *panel_layer)) return;
+  if (run.frame_holes && !run.frame_holes(*panel_layer)) return;
   sort_by_diameter(panel_layer->drills, format.given);
 
-  std::string path = panel_path(panel_layer->file);
+  std::string path = run.panel_path(panel_layer->file);
   log_debug("do_drills: output filename=%s", path.c_str());
   output_file file;
   if (!file.open(path)) {
@@ -173,10 +175,10 @@ void job::do_drills(const std::string& layer_name) {
   // A panel format of its own is always declared.
   if (format.given)
     out << panel_drill_header(format);
-  else if (drill_header)
+  else if (run.drill_header)
     out << format_header;
   out << "G90\n";
-  hole_writing holes(format, hole_offset);
+  hole_writing holes(format, run.hole_x_offset, run.hole_y_offset);
   if (!write_tools(out, panel_layer->drills, holes)) {
     log_error("do_drills: coordinate out of range");
     return;

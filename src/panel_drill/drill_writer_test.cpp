@@ -15,7 +15,9 @@
 #include "base/log.h"
 #include "lengths/panel_format.h"
 #include "job/model.h"
+#include "panel_drill/drill_passes.h"
 #include "paths/output_file.h"
+#include "run/pass_context_of.h"
 #include "scratch_test.h"
 
 namespace fs = std::filesystem;
@@ -64,7 +66,7 @@ class panel_job {
   // Runs do_drills and puts its file in place; returns standard error.
   std::string write() {
     testing::internal::CaptureStderr();
-    j->do_drills();
+    do_drills(pass_context_of(*j));
     std::string messages = testing::internal::GetCapturedStderr();
     commit_outputs();
     return messages;
@@ -219,7 +221,7 @@ TEST_F(DoDrills, HoleOffsetBeyondTheRange) {
     pj.add_place(pj.add_board("a", r.file), 0, 0);
     pj.j->hole_offset = {r.hole_offset.x * nm_per_mil, r.hole_offset.y * nm_per_mil};  // thousandths
     testing::internal::CaptureStderr();
-    pj.j->do_drills();
+    do_drills(pass_context_of(*pj.j));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "do_drills: coordinate out of range\n")
         << r.file;
     discard_outputs();
@@ -298,7 +300,7 @@ TEST_F(DoDrills, SlotEndBeyondTheRange) {
     d.add_slot(e[0], e[1]);
     pj.j->hole_offset = {48 * nm_per_mil, 0 * nm_per_mil};
     testing::internal::CaptureStderr();
-    pj.j->do_drills();
+    do_drills(pass_context_of(*pj.j));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "do_drills: coordinate out of range\n");
     discard_outputs();
     EXPECT_FALSE(fs::exists(pj.drill_file()));
@@ -363,7 +365,7 @@ TEST_F(DoDrills, WritesThePanelFormat) {
     pj.j->hole_offset = {r.hole_offset.x * nm_per_mil, r.hole_offset.y * nm_per_mil};  // thousandths
     if (r.file.empty()) {
       testing::internal::CaptureStderr();
-      pj.j->do_drills();
+      do_drills(pass_context_of(*pj.j));
       std::string messages = testing::internal::GetCapturedStderr();
       EXPECT_EQ(messages.substr(0, messages.find('\n') + 1), r.messages) << r.format;
       discard_outputs();

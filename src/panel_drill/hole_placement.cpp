@@ -2,11 +2,6 @@
 
 #include "lengths/quarter_turn.h"
 #include "base/text_input.h"
-#include "job/model.h"
-
-hole_move hole_move_of(const place& p) {
-  return {p.quarter_turns, p.panel_x_shift(), p.panel_y_shift()};
-}
 
 bool place_hole(std::int64_t x, std::int64_t y, const hole_move& move, hit* h) {
   if (!fits_int32(x) || !fits_int32(y)) return false;
@@ -15,8 +10,4 @@ bool place_hole(std::int64_t x, std::int64_t y, const hole_move& move, hit* h) {
   if (!fits_int32(t.x + move.dx) || !fits_int32(t.y + move.dy)) return false;
   *h = {static_cast<int>(t.x + move.dx), static_cast<int>(t.y + move.dy)};
   return true;
-}
-
-bool place_hole(std::int64_t x, std::int64_t y, const place& p, hit* h) {
-  return place_hole(x, y, hole_move_of(p), h);
 }

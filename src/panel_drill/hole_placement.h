@@ -5,8 +5,6 @@
 
 #include "panel_drill/tool_table.h"
 
-struct place;
-
 /// What a placement does to its board's holes: the turn, then the offset and shift in the
 /// panel's unit; worked out once for all the holes of a drill file.
 struct hole_move {
@@ -15,14 +13,7 @@ struct hole_move {
   std::int64_t dy = 0;
 };
 
-/// The move of placement `p`'s holes.
-hole_move hole_move_of(const place& p);
-
 /// Moves a point of a board's drill file (in the panel's unit and decimals, before any offset)
-/// by `move`; false as `place_hole` below.
+/// by `move` to its place on the panel, turned first when the placement turns the board; false
+/// when the point or the moved point leaves the 32-bit range of the panel's holes.
 bool place_hole(std::int64_t x, std::int64_t y, const hole_move& move, hit* h);
-
-/// Moves a point of a board's drill file (in the panel's unit and decimals, before any offset)
-/// to its place on the panel, turned first when the placement turns the board; false when the
-/// point or the moved point leaves the 32-bit range of the panel's holes.
-bool place_hole(std::int64_t x, std::int64_t y, const place& p, hit* h);

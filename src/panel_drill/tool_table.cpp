@@ -1,10 +1,10 @@
 #include "panel_drill/tool_table.h"
 
 #include "base/log.h"
-#include "job/model.h"
+#include "panel_drill/drill_passes.h"
 
-int job::add_drill(layer& panel_layer, layer* board_layer, int index, float dia,
-                   std::int64_t size) {
+int add_drill(const panel_format& format, layer& panel_layer, layer* board_layer, int index,
+              float dia, std::int64_t size) {
   log_debug("add_drill: index=%d dia=%.3f", index, static_cast<double>(dia));
   int first_free = 0;
   for (int i = 1; i < drill_slots; ++i) {

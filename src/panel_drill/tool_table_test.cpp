@@ -1,3 +1,4 @@
+#include "panel_drill/drill_passes.h"
 #include "panel_drill/tool_table.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ struct tool_table_fixture {
   }
   layer& panel() { return *j->panel_board.find_layer("drill"); }
   int add(layer* board_layer, int index, const char* dia_text) {
-    return j->add_drill(panel(), board_layer, index, std::strtof(dia_text, nullptr));
+    return add_drill(j->format, panel(), board_layer, index, std::strtof(dia_text, nullptr));
   }
 };
 

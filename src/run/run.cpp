@@ -29,6 +29,9 @@
 #include "paths/output_file.h"
 #include "paths/output_lock.h"
 #include "run/process_end.h"
+#include "run/pass_context_of.h"
+#include "film/film_passes.h"
+#include "panel_drill/drill_passes.h"
 
 namespace {
 
@@ -265,6 +268,7 @@ void job::assemble() {
   // other, are made side by side. What each step reports comes in the panel's layer order,
   // the films before the drill files.
   {
+    const run_context passes = pass_context_of(*this);
     int threads = worker_threads(places.size());
     std::vector<std::string> films, drill_layers;
     for (const layer& l : panel_board.layers)
@@ -272,11 +276,11 @@ void job::assemble() {
     std::deque<std::vector<log_record>> definitions;
     for (std::size_t k = 0; k < films.size(); ++k) {
       if (k == 0) {
-        film_pass1_placements(films[k]);
+        film_pass1_placements(passes, films[k]);
         continue;
       }
       log_capture held(&definitions.emplace_back());
-      film_pass1_placements(films[k]);
+      film_pass1_placements(passes, films[k]);
     }
     // A full table is reported here; the panel is then not made.
     add_frame_apertures(*this);
@@ -285,9 +289,9 @@ void job::assemble() {
     // that many places before it has been joined, and the parts are joined in order.
     std::vector<std::function<void()>> tasks;
     for (std::size_t k = 1; k < films.size(); ++k)
-      tasks.push_back([this, name = films[k]] { film_pass2(name); });
+      tasks.push_back([&passes, name = films[k]] { film_pass2(passes, name); });
     for (const std::string& name : drill_layers)
-      tasks.push_back([this, name] { do_drills(name); });
+      tasks.push_back([&passes, name] { do_drills(passes, name); });
     // The assembly files need nothing of the films: they are made beside them too, and like
     // every staged output they are removed when the run ends with an error.
     if (plan) {
@@ -301,7 +305,7 @@ void job::assemble() {
       if (k < tasks.size()) parts.emplace_back(threads, std::move(tasks[k]));
     };
     for (std::size_t k = 0; k < side_parts_at_once; ++k) start(k);
-    if (!films.empty()) film_pass2(films[0]);
+    if (!films.empty()) film_pass2(passes, films[0]);
     for (std::size_t k = 0; k < tasks.size(); ++k) {
       if (k < definitions.size()) replay_log(definitions[k]);
       parts[k].join();
