@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "base/text_input.h"
 #include "job/model.h"
+#include "milling/milled_panel.h"
 #include "panel_drill/drill_passes.h"
 #include "frame/rail_marks.h"
 

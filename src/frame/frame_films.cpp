@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "milling/milled_panel.h"
 #include "milling/milled_path_film.h"
 #include "layout/panel_layout.h"
 #include "frame/rail_marks.h"

@@ -7,6 +7,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -22,7 +23,6 @@
 #include "job/grid_line.h"
 #include "layers/layer_names.h"
 #include "passes/layer_record.h"
-#include "milling/milled_panel.h"
 #include "job/panel_frame.h"
 #include "job/tab_keywords.h"
 #include "packing/pack_lines.h"
@@ -32,6 +32,7 @@
 struct job;
 struct board;
 struct panel_part;
+struct milled_panel;
 
 /// The error object of the job operations.
 struct pkg_exception {
@@ -206,9 +207,9 @@ struct job {
   std::optional<tooling_request> tooling_holes;
   /// The "tabs", "mill" and "mouse_bites" lines of a frame with a gap.
   tab_request tab_lines;
-  /// In a frame with a gap: the tabs, the milled path and the mouse bites; set by the frame
-  /// check.
-  std::optional<milled_panel> milled;
+  /// In a frame with a gap: the tabs, the milled path and the mouse bites, which the frame
+  /// check lays out (milling/milled_panel.h); none before it or without a gap.
+  std::shared_ptr<const milled_panel> milled;
   /// The "text" lines, and their strokes set on the rails by the assembly.
   std::vector<rail_text_request> texts;
   std::vector<drawn_text> drawn_texts;

@@ -7,8 +7,26 @@
 #include <vector>
 
 #include "lengths/length_word.h"
-#include "milling/mouse_bites.h"
-#include "milling/panel_tabs.h"
+#include "lengths/units.h"
+
+/// What the job's "tabs" and "mill" lines ask for, in nanometres.
+struct tab_rules {
+  /// The width of a tab across its gap.
+  std::int64_t width = 0;
+  /// Tabs on each part of a side that faces something; 0: one per 2 in of it, at least one.
+  int count = 0;
+  /// The widest gap that a tab bridges; a side that faces nothing nearer gets none.
+  std::int64_t max_gap = 400 * nm_per_mil;
+};
+
+/// What the job's "mouse_bites" line asks for, in nanometres.
+struct bite_rules {
+  /// The holes' diameter and the distance between neighbouring holes' centres.
+  std::int64_t diameter = 0;
+  std::int64_t pitch = 0;
+  /// How far inside the board's edge the holes' centres lie.
+  std::int64_t inset = 0;
+};
 
 /// What the job's tab lines ask for; each none until its line is read.
 struct tab_request {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "job/model.h"
+#include "milling/milled_panel.h"
 #include "layout/panel_layout.h"
 #include "frame/rail_marks.h"
 #include "map/map_colours.h"

@@ -16,6 +16,7 @@
 #include "map/map_colours.h"
 #include "map/outline_chains.h"
 #include "job/model.h"
+#include "milling/milled_panel.h"
 #include "layout/panel_edge.h"
 #include "map/panel_holes.h"
 #include "packing/panel_packing.h"

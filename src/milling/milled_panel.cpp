@@ -1,6 +1,7 @@
 #include "milling/milled_panel.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "base/log.h"
 #include "lengths/length_text.h"
@@ -90,7 +91,7 @@ bool mill_frame(job& j) {
       return false;
     }
   }
-  j.milled = std::move(m);
+  j.milled = std::make_shared<const milled_panel>(std::move(m));
   return true;
 }
 

@@ -9,15 +9,6 @@
 #include "lengths/length_word.h"
 #include "milling/panel_tabs.h"
 
-/// What the job's "mouse_bites" line asks for, in nanometres.
-struct bite_rules {
-  /// The holes' diameter and the distance between neighbouring holes' centres.
-  std::int64_t diameter = 0;
-  std::int64_t pitch = 0;
-  /// How far inside the board's edge the holes' centres lie.
-  std::int64_t inset = 0;
-};
-
 /// A hole's centre on the panel, in nanometres.
 struct bite_hole {
   std::int64_t x = 0;

@@ -11,6 +11,7 @@
 #include "geometry/board_edge.h"
 #include "geometry/panel_rect.h"
 #include "geometry/outline_contours.h"
+#include "job/tab_keywords.h"
 #include "milling/side_tabs.h"
 
 /// A board as the tabs see it: its name, its box on the panel (nanometres) and its
@@ -28,16 +29,6 @@ struct tab_board {
 struct tab_rail {
   std::string name;
   film_box box;
-};
-
-/// What the job's "tabs" and "mill" lines ask for, in nanometres.
-struct tab_rules {
-  /// The width of a tab across its gap.
-  std::int64_t width = 0;
-  /// Tabs on each part of a side that faces something; 0: one per 2 in of it, at least one.
-  int count = 0;
-  /// The widest gap that a tab bridges; a side that faces nothing nearer gets none.
-  std::int64_t max_gap = 400 * nm_per_mil;
 };
 
 /// The default tab count: one for each this many nanometres (2 in) of the part of a side that
