@@ -358,7 +358,7 @@ void write_bom_rows(std::ostream& out, const job& j, const part_plan& plan) {
 
 bool wants_assembly_files(const job& j) {
   for (const place& p : j.places)
-    for (const layer& l : p.board->layers)
+    for (const board_layer& l : p.board->layers)
       if (l.kind() == layer_kind::placement) return true;
   return false;
 }

@@ -91,7 +91,7 @@ bool slurp(const std::string& path, std::string* bytes) {
 
 // Reads one placement file of board `b` into `out`, its bottom parts' X as the films have
 // it; false after the error.
-bool read_one(const job& j, const board& b, const layer& l, board_parts* out) {
+bool read_one(const job& j, const board& b, const board_layer& l, board_parts* out) {
   std::string path = j.layer_path(b, l);
   std::string bytes;
   if (!slurp(path, &bytes)) {
@@ -289,7 +289,7 @@ std::optional<part_plan> plan_panel_parts(job& j, bool* ok) {
     std::vector<board_part> list;
     board_parts parts{list};
     bool any = false;
-    for (const layer& l : b.layers) {
+    for (const board_layer& l : b.layers) {
       if (l.kind() != layer_kind::placement) continue;
       any = true;
       if (!read_one(j, b, l, &parts)) {

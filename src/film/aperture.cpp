@@ -69,7 +69,7 @@ namespace {
 // Finds the panel D-code for a board aperture: an equal slot, else the board's own
 // D-code when free, else the lowest free slot; -1 when the table is full.
 template <typename Matches>
-int choose_slot(const layer& panel, int dcode, Matches matches, bool* found) {
+int choose_slot(const panel_layer& panel, int dcode, Matches matches, bool* found) {
   int first_free = -1;
   for (int n = first_panel_dcode; n < aperture_slots; ++n) {
     const aperture& slot = panel.apertures[n];
@@ -88,31 +88,31 @@ int choose_slot(const layer& panel, int dcode, Matches matches, bool* found) {
 
 }  // namespace
 
-bool add_aperture(layer& panel_layer, layer& board_layer, int dcode, int shape, float x_size,
+bool add_aperture(panel_layer& panel, board_layer& source, int dcode, int shape, float x_size,
                   float y_size) {
   aperture standard;
   standard.set(shape, x_size, y_size);
-  return add_aperture(panel_layer, board_layer, dcode, standard);
+  return add_aperture(panel, source, dcode, standard);
 }
 
-bool add_aperture(layer& panel_layer, layer& board_layer, int dcode, const aperture& standard) {
+bool add_aperture(panel_layer& panel, board_layer& source, int dcode, const aperture& standard) {
   bool found = false;
-  int n = choose_slot(panel_layer, dcode,
+  int n = choose_slot(panel, dcode,
                       [&](const aperture& a) { return a.matches(standard); }, &found);
   if (n < 0) return false;
-  if (!found) panel_layer.apertures[n].set(standard);
-  board_layer.dcode_map[dcode] = n;
+  if (!found) panel.apertures[n].set(standard);
+  source.dcode_map[dcode] = n;
   return true;
 }
 
-bool add_macro_aperture(layer& panel_layer, layer& board_layer, int dcode, int shape,
+bool add_macro_aperture(panel_layer& panel, board_layer& source, int dcode, int shape,
                         const std::string& key, const std::string& params) {
   bool found = false;
-  int n = choose_slot(panel_layer, dcode,
+  int n = choose_slot(panel, dcode,
                       [&](const aperture& a) { return a.matches_macro(shape, key, params); },
                       &found);
   if (n < 0) return false;
-  if (!found) panel_layer.apertures[n].set_macro(shape, key, params);
-  board_layer.dcode_map[dcode] = n;
+  if (!found) panel.apertures[n].set_macro(shape, key, params);
+  source.dcode_map[dcode] = n;
   return true;
 }

@@ -28,15 +28,15 @@ struct definition {
 
 struct scenario {
   job j;
-  std::unique_ptr<layer> panel = std::make_unique<layer>("top");
-  std::vector<std::unique_ptr<layer>> boards;
+  std::unique_ptr<panel_layer> panel = std::make_unique<panel_layer>("top");
+  std::vector<std::unique_ptr<board_layer>> boards;
 
   explicit scenario(int board_count) {
-    for (int i = 0; i < board_count; ++i) boards.push_back(std::make_unique<layer>("top"));
+    for (int i = 0; i < board_count; ++i) boards.push_back(std::make_unique<board_layer>("top"));
   }
 
   bool merge(const definition& d) {
-    layer& b = *boards[d.board];
+    board_layer& b = *boards[d.board];
     if (d.shape == shape_macro)
       return add_macro_aperture(*panel, b, d.dcode, d.shape, d.macro_key, d.params);
     return add_aperture(*panel, b, d.dcode, d.shape, d.x_size, d.y_size);
@@ -132,7 +132,7 @@ TEST(ApertureTable, FullTableRefusesOnlyNewApertures) {
   }
   for (int n = 0; n < first_panel_dcode; ++n) EXPECT_EQ(s.panel->apertures[n].shape, shape_free);
 
-  layer& second = *s.boards[1];
+  board_layer& second = *s.boards[1];
   EXPECT_FALSE(add_aperture(*s.panel, second, 10, shape_circle, 5.0f, 0));
   EXPECT_FALSE(add_macro_aperture(*s.panel, second, 11, shape_macro, "./b/top.art.BOX"));
   EXPECT_EQ(second.dcode_map[10], 0);

@@ -17,7 +17,7 @@ namespace {
 
 // What film pass 1 reads of one placement's film, on any thread.
 struct pass1_reading {
-  layer* board_layer = nullptr;  // null: the board has no such layer
+  board_layer* own = nullptr;  // null: the board has no such layer
   std::string path;
   bool opened = false;
   film_definitions defs;
@@ -29,7 +29,7 @@ struct pass1_reading {
 // definitions are taken, so that the merge fills it.
 class turned_map_in_place {
  public:
-  turned_map_in_place(layer& l, int quarter_turns) : layer_(l), turns_(quarter_turns) {
+  turned_map_in_place(board_layer& l, int quarter_turns) : layer_(l), turns_(quarter_turns) {
     if (turns_ != 0) std::swap(layer_.dcode_map, layer_.turned_dcode_maps[turns_ - 1]);
   }
   ~turned_map_in_place() {
@@ -39,7 +39,7 @@ class turned_map_in_place {
   turned_map_in_place& operator=(const turned_map_in_place&) = delete;
 
  private:
-  layer& layer_;
+  board_layer& layer_;
   int turns_;
 };
 
@@ -49,12 +49,12 @@ pass1_reading read_pass1(const run_context& run, const placed_board& b,
   r.quarter_turns = quarter_turns;
   r.board_name = b.name;
   log_debug("film_pass1 in_board=%s", b.name.c_str());
-  r.board_layer = b.find_layer(layer_name);
-  if (!r.board_layer) {
+  r.own = b.find_layer(layer_name);
+  if (!r.own) {
     log_debug("no layer %s for board %s", layer_name.c_str(), b.name.c_str());
     return r;
   }
-  r.path = b.layer_path(*r.board_layer);
+  r.path = b.layer_path(*r.own);
   log_debug("filename=%s", r.path.c_str());
   film_file in;
   if (!in.open(r.path)) {
@@ -69,12 +69,12 @@ pass1_reading read_pass1(const run_context& run, const placed_board& b,
 
 }  // namespace
 
-void take_film_definitions(layer& panel_layer, layer& board_layer, const std::string& board_name,
+void take_film_definitions(panel_layer& panel, board_layer& source, const std::string& board_name,
                            const std::string& path, const film_definitions& defs) {
   // Inches until a units statement says otherwise.
-  board_layer.unit = length_unit::inch;
-  board_layer.head_g71_blocks = defs.head_g71_blocks;
-  board_layer.head_g71_end = defs.head_g71_end;
+  source.unit = length_unit::inch;
+  source.head_g71_blocks = defs.head_g71_blocks;
+  source.head_g71_end = defs.head_g71_end;
   for (const film_definition& d : defs.statements) {
     replay_log(d.logs);
     const char* text = d.text.c_str();
@@ -85,7 +85,7 @@ void take_film_definitions(layer& panel_layer, layer& board_layer, const std::st
       case film_definition::nothing:
         break;
       case film_definition::standard_aperture:
-        if (!add_aperture(panel_layer, board_layer, d.dcode, d.standard))
+        if (!add_aperture(panel, source, d.dcode, d.standard))
           log_error("film_pass1: too many apertures %s", text);
         break;
       case film_definition::macro_aperture: {
@@ -104,7 +104,7 @@ void take_film_definitions(layer& panel_layer, layer& board_layer, const std::st
             log_error("film_pass1: undefined aperture macro %s", text);
           break;
         }
-        if (!add_macro_aperture(panel_layer, board_layer, d.dcode, shape_macro, key, d.value))
+        if (!add_macro_aperture(panel, source, d.dcode, shape_macro, key, d.value))
           log_error("film_pass1: too many apertures %s", text);
         break;
       }
@@ -116,14 +116,14 @@ void take_film_definitions(layer& panel_layer, layer& board_layer, const std::st
         break;
       }
       case film_definition::format:
-        board_layer.x_decimals = d.x_decimals;
-        board_layer.y_decimals = d.y_decimals;
-        board_layer.trailing_zeros = d.trailing_zeros;
-        board_layer.x_digits = d.x_digits;
-        board_layer.y_digits = d.y_digits;
+        source.x_decimals = d.x_decimals;
+        source.y_decimals = d.y_decimals;
+        source.trailing_zeros = d.trailing_zeros;
+        source.x_digits = d.x_digits;
+        source.y_digits = d.y_digits;
         break;
       case film_definition::units:
-        board_layer.unit = d.unit;
+        source.unit = d.unit;
         break;
     }
   }
@@ -138,12 +138,12 @@ void film_pass1(const run_context& run, const placed_board& b, const std::string
   }
   replay_log(logs);
   if (r.opened)
-    take_film_definitions(*run.panel_layer(layer_name), *r.board_layer, b.name, r.path, r.defs);
+    take_film_definitions(*run.find_panel_layer(layer_name), *r.own, b.name, r.path, r.defs);
 }
 
 void film_pass1_placements(const run_context& run, const std::string& layer_name) {
   // The films are read side by side; their definitions join the panel in placement order.
-  layer* panel_layer = run.panel_layer(layer_name);
+  panel_layer* panel = run.find_panel_layer(layer_name);
   int threads = worker_threads(run.placements.size());
   ordered_pipeline<const placed_board*, pass1_reading> pass(
       threads, 2 * static_cast<std::size_t>(threads),
@@ -155,8 +155,8 @@ void film_pass1_placements(const run_context& run, const std::string& layer_name
       },
       [&](pass1_reading& r) {
         if (!r.opened) return;
-        turned_map_in_place map(*r.board_layer, r.quarter_turns);
-        take_film_definitions(*panel_layer, *r.board_layer, r.board_name, r.path, r.defs);
+        turned_map_in_place map(*r.own, r.quarter_turns);
+        take_film_definitions(*panel, *r.own, r.board_name, r.path, r.defs);
       });
   for (const placed_board& p : run.placements) pass.submit(&p);
   pass.finish();

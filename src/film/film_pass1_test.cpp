@@ -59,7 +59,7 @@ class FilmPass1 : public scratch_test {
   std::string key(const board& b, const std::string& macro_name) const {
     return j_.jobdir + "/" + b.name + "/top.art." + macro_name;
   }
-  layer& panel(const std::string& name = "top") { return *j_.panel_board.find_layer(name); }
+  panel_layer& panel(const std::string& name = "top") { return *j_.panel_board.find_layer(name); }
   int used_slots() {
     int used = 0;
     for (const aperture& a : panel().apertures) used += a.shape != shape_free;
@@ -109,7 +109,7 @@ TEST_F(FilmPass1, EqualSizesShareOneSlot) {
                        "%ADD10C,0.0100*%\n%ADD11C,0.010*%\n%ADD12C,0.01X0.005*%\n"
                        "%ADD13R,0.0100X0.010*%\n%ADD14C,0.01X0*%\n%ADD15C,0.010X0.0050*%\n");
   EXPECT_EQ(pass1(b), "");
-  const layer& l = b.layers[0];
+  const board_layer& l = b.layers[0];
   EXPECT_EQ(l.dcode_map[10], 10);
   EXPECT_EQ(l.dcode_map[11], 10);
   EXPECT_EQ(l.dcode_map[12], 12);
@@ -182,7 +182,7 @@ TEST_F(FilmPass1, MacroAperturesKeyOnNameAndParameters) {
                        "%ADD12BOX,0.5X0.3*%\n%ADD13BOX,*%\n%ADD14BOX*%\n"
                        "%ADD15BOX,0.5X0.4*%\n%ADD16BOX,0.5X0.3*%\n");
   EXPECT_EQ(pass1(b), "");
-  const layer& l = b.layers[0];
+  const board_layer& l = b.layers[0];
   struct row {
     int dcode;
     int panel_dcode;
@@ -272,7 +272,7 @@ TEST_F(FilmPass1, BringsMillimetreFilmsToInches) {
                        "%ADD12P,1.524X6X30X0.3*%\n%ADD13RECT,1.5X1.0*%\n%ADD14C,0.010*%\n"
                        "%ADD16O,2.54X1.27X0.5X0.3*%\n");
   EXPECT_EQ(pass1(b), "");
-  const layer& l = b.layers[0];
+  const board_layer& l = b.layers[0];
   EXPECT_EQ(l.unit, length_unit::mm);
   EXPECT_EQ(l.x_decimals, 6);
   const aperture* slot = panel().apertures.data();

@@ -84,7 +84,7 @@ void write_format(std::ostream& out, const panel_format& format) {
   out << (format.unit == length_unit::mm ? "%MOMM*%\n" : "%MOIN*%\n");
 }
 
-void write_header(std::ostream& out, const layer& panel, const panel_format& format) {
+void write_header(std::ostream& out, const panel_layer& panel, const panel_format& format) {
   write_format(out, format);
   for (const std::string& attribute : panel.file_attributes) out << attribute << "\n";
   if (panel.image_statements) out << "%IR0*IPPOS*OFA0.00000B0.00000*MIA0B0*SFA1.00000B1.00000*%\n";
@@ -115,7 +115,7 @@ namespace {
 struct pass2_step {
   enum kind { missing_layer, start, piece, unopened } what = start;
   const placed_board* p = nullptr;
-  layer* board_layer = nullptr;
+  board_layer* own = nullptr;
   std::string path;
   std::string bytes;  // a piece, with the `*` behind it
   bool first = false;
@@ -128,7 +128,7 @@ struct pass2_step {
 
 void film_pass2(const run_context& run, const std::string& layer_name) {
   const panel_format& format = run.format;
-  layer* panel = run.panel_layer(layer_name);
+  panel_layer* panel = run.find_panel_layer(layer_name);
   log_debug("film_pass2 layer=%s", layer_name.c_str());
   std::string path = run.panel_path(panel->file);
   log_debug("output filename=%s", path.c_str());
@@ -160,7 +160,7 @@ void film_pass2(const run_context& run, const std::string& layer_name) {
           log_system_error(s.error, "film_pass2: can't open %s", s.path.c_str());
         break;
       case pass2_step::piece:
-        s.translated = translate_piece(format, *s.board_layer, *s.p, std::move(s.bytes), s.first,
+        s.translated = translate_piece(format, *s.own, *s.p, std::move(s.bytes), s.first,
                                         s.offset);
         break;
     }
@@ -181,7 +181,7 @@ void film_pass2(const run_context& run, const std::string& layer_name) {
       start.film = draw_modes();
     }
     if (s.what == pass2_step::piece)
-      hand_on_piece(format, *s.board_layer, *s.p, *s.translated, out, start);
+      hand_on_piece(format, *s.own, *s.p, *s.translated, out, start);
   };
   int threads = worker_threads(run.placements.size());
   ordered_pipeline<pass2_step, pass2_step> pass(threads, static_cast<std::size_t>(threads) + 1,
@@ -189,15 +189,15 @@ void film_pass2(const run_context& run, const std::string& layer_name) {
   for (const placed_board& p : run.placements) {
     pass2_step step;
     step.p = &p;
-    step.board_layer = p.find_layer(layer_name);
-    if (!step.board_layer) {
+    step.own = p.find_layer(layer_name);
+    if (!step.own) {
       step.what = pass2_step::missing_layer;
       pass.submit(std::move(step));
       continue;
     }
-    step.path = p.layer_path(*step.board_layer);
+    step.path = p.layer_path(*step.own);
     film_pieces pieces;
-    if (step.board_layer->head_g71_blocks > 0) pieces.long_first_piece(step.board_layer->head_g71_end);
+    if (step.own->head_g71_blocks > 0) pieces.long_first_piece(step.own->head_g71_end);
     if (layer_name == "outline" && p.outline_in_frame && *p.outline_in_frame) {
       // Inside a frame the board's outer contour is left out.
       pieces.open_text(**p.outline_in_frame);
@@ -207,14 +207,14 @@ void film_pass2(const run_context& run, const std::string& layer_name) {
       pass.submit(std::move(step));
       break;
     }
-    layer* board_layer = step.board_layer;
+    board_layer* own = step.own;
     pass.submit(std::move(step));
     std::string bytes;
     for (bool first = true; pieces.next(&bytes); first = false) {
       pass2_step piece;
       piece.what = pass2_step::piece;
       piece.p = &p;
-      piece.board_layer = board_layer;
+      piece.own = own;
       piece.bytes = std::move(bytes);
       piece.first = first;
       piece.offset = pieces.offset();

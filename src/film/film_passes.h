@@ -15,18 +15,18 @@ struct draw_modes;
 class mode_restore;
 
 /// Merges a standard aperture of a board film; false when the panel table is full.
-bool add_aperture(layer& panel_layer, layer& board_layer, int dcode, int shape, float x_size,
+bool add_aperture(panel_layer& panel, board_layer& source, int dcode, int shape, float x_size,
                   float y_size);
 /// Merges a standard aperture of a board film with all its values (hole, polygon);
 /// false when the panel table is full.
-bool add_aperture(layer& panel_layer, layer& board_layer, int dcode, const aperture& standard);
+bool add_aperture(panel_layer& panel, board_layer& source, int dcode, const aperture& standard);
 /// Merges a macro aperture of a board film; false when the panel table is full.
-bool add_macro_aperture(layer& panel_layer, layer& board_layer, int dcode, int shape,
+bool add_macro_aperture(panel_layer& panel, board_layer& source, int dcode, int shape,
                         const std::string& key, const std::string& params = "");
 
 /// Merges the definitions read from the film at `path` of the board called `board_name` into
 /// the panel layer and records the board layer's D-code map, format and units.
-void take_film_definitions(layer& panel_layer, layer& board_layer, const std::string& board_name,
+void take_film_definitions(panel_layer& panel, board_layer& source, const std::string& board_name,
                            const std::string& path, const film_definitions& defs);
 /// Collects the apertures, macros and format of one placed board's film.
 void film_pass1(const run_context& run, const placed_board& b, const std::string& layer_name);
@@ -38,11 +38,11 @@ void film_pass2(const run_context& run, const std::string& layer_name);
 /// Copies a board film into the panel film, translated for the placement `b`; `modes` holds
 /// the draw modes that the panel's blocks before it left, and follows the film's.
 void do_translate(const panel_format& format, std::ostream& out, std::istream& in,
-                  const layer& board_layer, const placed_board& b, polarity_state& polarity,
+                  const board_layer& source, const placed_board& b, polarity_state& polarity,
                   draw_modes* modes = nullptr);
 /// Copies the blocks read from `in` into the panel film, translated for the placement `b`,
 /// following the film's arcs with `arcs` and its draw modes with `modes`; the first
 /// `head_g71` blocks "G71" are the film's units statement, dropped. Safe on any thread.
 void translate_blocks(const panel_format& format, std::ostream& out, std::istream& in,
-                      const layer& board_layer, const placed_board& b, polarity_state& polarity,
+                      const board_layer& source, const placed_board& b, polarity_state& polarity,
                       arc_collapse& arcs, mode_restore& modes, int head_g71 = 0);

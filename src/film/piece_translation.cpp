@@ -33,7 +33,7 @@ class appending_buf : public std::streambuf {
 };
 
 // Translates the piece's bytes into `text` with the arcs and modes given.
-void translate_bytes(const panel_format& format, const layer& board_layer, const placed_board& p,
+void translate_bytes(const panel_format& format, const board_layer& source, const placed_board& p,
                      const std::string& bytes, arc_collapse& arcs, mode_restore& modes,
                      std::string* text, polarity_state* polarity, int head_g71) {
   film_file in;
@@ -41,30 +41,30 @@ void translate_bytes(const panel_format& format, const layer& board_layer, const
   reset_param_mode();  // every piece begins outside any parameter
   appending_buf buf(*text);
   std::ostream out(&buf);
-  translate_blocks(format, out, in, board_layer, p, *polarity, arcs, modes, head_g71);
+  translate_blocks(format, out, in, source, p, *polarity, arcs, modes, head_g71);
 }
 
 }  // namespace
 
-translated_piece translate_piece(const panel_format& format, const layer& board_layer,
+translated_piece translate_piece(const panel_format& format, const board_layer& source,
                                  const placed_board& p, std::string bytes, bool first,
                                  std::uint64_t offset) {
   // Messages point at the film's lines (a placement without its board has no film to name).
   std::optional<film_message_place> where;
-  if (p.layers) where.emplace(p.layer_path(board_layer), p.name, offset);
+  if (p.layers) where.emplace(p.layer_path(source), p.name, offset);
   translated_piece piece;
   piece.bytes = std::move(bytes);
   piece.text.reserve(piece.bytes.size() + piece.bytes.size() / 4);
-  piece.arcs.emplace(board_layer.x_decimals, board_layer.y_decimals,
+  piece.arcs.emplace(source.x_decimals, source.y_decimals,
                      first ? arc_state() : arc_state::inherited());
   piece.modes = std::make_unique<piece_modes>(first ? draw_modes() : draw_modes::inherited());
-  piece.head_g71 = first ? board_layer.head_g71_blocks : 0;
-  translate_bytes(format, board_layer, p, piece.bytes, *piece.arcs, piece.modes->restore,
+  piece.head_g71 = first ? source.head_g71_blocks : 0;
+  translate_bytes(format, source, p, piece.bytes, *piece.arcs, piece.modes->restore,
                   &piece.text, &piece.polarity, piece.head_g71);
   return piece;
 }
 
-void hand_on_piece(const panel_format& format, const layer& board_layer, const placed_board& p,
+void hand_on_piece(const panel_format& format, const board_layer& source, const placed_board& p,
                    translated_piece& piece, std::ostream& out, piece_start& start) {
   if (piece.arcs->depends_on(start.arcs) ||
       !piece.modes->restore.holds_for(start.film, start.panel)) {
@@ -75,11 +75,11 @@ void hand_on_piece(const panel_format& format, const layer& board_layer, const p
     {
       std::vector<log_record> again;
       log_capture capture(&again);
-      arc_collapse arcs(board_layer.x_decimals, board_layer.y_decimals, start.arcs);
+      arc_collapse arcs(source.x_decimals, source.y_decimals, start.arcs);
       mode_restore modes(start.panel, start.film);
       piece.text.clear();
       piece.polarity.reset();
-      translate_bytes(format, board_layer, p, piece.bytes, arcs, modes, &piece.text,
+      translate_bytes(format, source, p, piece.bytes, arcs, modes, &piece.text,
                       &piece.polarity, piece.head_g71);
       if (piece.modes->restore.origin_failure().empty()) origin_failure = modes.origin_failure();
       start.arcs = arcs.after(start.arcs);

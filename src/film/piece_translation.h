@@ -50,12 +50,12 @@ struct translated_piece {
 /// its messages point at the film's lines) for placement `p` in the panel's `format`; the first
 /// piece of a film starts from the film's start, every other from an inherited state, and the
 /// panel's draw modes are inherited for every piece.
-translated_piece translate_piece(const panel_format& format, const layer& board_layer,
+translated_piece translate_piece(const panel_format& format, const board_layer& source,
                                  const placed_board& p, std::string bytes, bool first,
                                  std::uint64_t offset = 0);
 
 /// Writes the piece into the panel film `out`, where the film before it left `start`, which
 /// moves on. A piece whose arcs or draw modes depend on that state otherwise than its
 /// translation took them is translated again from it, on this thread.
-void hand_on_piece(const panel_format& format, const layer& board_layer, const placed_board& p,
+void hand_on_piece(const panel_format& format, const board_layer& source, const placed_board& p,
                    translated_piece& piece, std::ostream& out, piece_start& start);

@@ -114,7 +114,7 @@ class PieceTranslation : public scratch_test {
   }
 
   job j_;
-  layer board_layer_{"top"};
+  board_layer board_layer_{"top"};
   place place_{1};
 };
 

@@ -80,17 +80,17 @@ char* write_g_codes(char* out, const char* text, bool drop_g70) {
 }  // namespace
 
 void do_translate(const panel_format& format, std::ostream& out, std::istream& in,
-                  const layer& board_layer, const placed_board& p, polarity_state& polarity,
+                  const board_layer& source, const placed_board& p, polarity_state& polarity,
                   draw_modes* modes) {
-  arc_collapse arcs(board_layer.x_decimals, board_layer.y_decimals);
+  arc_collapse arcs(source.x_decimals, source.y_decimals);
   draw_modes panel_start;  // a film translated alone starts the panel
   mode_restore film_modes(modes ? *modes : panel_start);
-  translate_blocks(format, out, in, board_layer, p, polarity, arcs, film_modes,
-                   board_layer.head_g71_blocks);
+  translate_blocks(format, out, in, source, p, polarity, arcs, film_modes,
+                   source.head_g71_blocks);
 }
 
 void translate_blocks(const panel_format& format, std::ostream& out, std::istream& in,
-                      const layer& board_layer, const placed_board& p, polarity_state& polarity,
+                      const board_layer& source, const placed_board& p, polarity_state& polarity,
                       arc_collapse& arcs, mode_restore& film_modes, int head_g71) {
   std::string block;
   batched_writer writer(out);
@@ -103,7 +103,7 @@ void translate_blocks(const panel_format& format, std::ostream& out, std::istrea
   // A board's G70 states the inches that its coordinates were brought from: a millimetre
   // panel drops it, or a reader would take the panel's coordinates for inches.
   const bool drop_g70 = format.unit == length_unit::mm;
-  const std::array<int, aperture_slots>& dcode_map = board_layer.dcode_map_for(quarter_turns);
+  const std::array<int, aperture_slots>& dcode_map = source.dcode_map_for(quarter_turns);
   turned_words turned(quarter_turns);  // a turned placement's X, Y, I and J words
   int result;
   while ((result = read_block(in, block)) != BLOCK_EOF) {
@@ -131,7 +131,7 @@ void translate_blocks(const panel_format& format, std::ostream& out, std::istrea
       continue;
     }
     // A later G71 in a film whose units are millimetres already says what %MOMM said.
-    const bool g71_agrees = board_layer.unit == length_unit::mm;
+    const bool g71_agrees = source.unit == length_unit::mm;
     if (g71_agrees && std::strcmp(text, "G71") == 0) continue;
 
     char* const block_start = line;
@@ -180,9 +180,9 @@ void translate_blocks(const panel_format& format, std::ostream& out, std::istrea
         case 'I':
         case 'J': {
           bool is_x = code == 'X' || code == 'I';
-          if (board_layer.trailing_zeros) {
+          if (source.trailing_zeros) {
             std::optional<std::int64_t> padded = trailing_zeros_value(
-                value, digit_count(cp + 1, next), is_x ? board_layer.x_digits : board_layer.y_digits);
+                value, digit_count(cp + 1, next), is_x ? source.x_digits : source.y_digits);
             if (!padded) {
               motion.failed = true;
               log_error("do_translate: coordinate out of range %s", text);
@@ -190,10 +190,10 @@ void translate_blocks(const panel_format& format, std::ostream& out, std::istrea
             }
             value = *padded;
           }
-          const int decimals = is_x ? board_layer.x_decimals : board_layer.y_decimals;
+          const int decimals = is_x ? source.x_decimals : source.y_decimals;
           // Without a panel_format line, the thousandths of an inch of today's fast path.
-          std::int64_t v = in_mils ? to_mils(value, decimals, board_layer.unit)
-                                   : format.from(value, decimals, board_layer.unit);
+          std::int64_t v = in_mils ? to_mils(value, decimals, source.unit)
+                                   : format.from(value, decimals, source.unit);
           motion.note_word(code, value, v);
           if (quarter_turns != 0) {
             turned.add(code, v);

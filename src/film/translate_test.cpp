@@ -55,7 +55,7 @@ class Translate : public testing::Test {
   }
 
   job j_;
-  layer board_layer_{"top"};
+  board_layer board_layer_{"top"};
   place place_{1};
   polarity_state polarity_;
 };

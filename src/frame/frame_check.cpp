@@ -23,7 +23,7 @@ namespace {
 bool cut_outlines(job& j) {
   for (place& p : j.places) {
     board& b = *p.board;
-    const layer* outline = b.find_layer("outline");
+    const board_layer* outline = b.find_layer("outline");
     if (b.outline_in_frame || !outline) continue;  // a board placed before; refused before
     if (frame_has_gap(j)) {
       // The milled path takes the place of every board's edge, its cut-outs included.

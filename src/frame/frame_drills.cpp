@@ -14,7 +14,7 @@ namespace {
 // own, the diameter that decides the tool is in the panel's unit too. False (after the error) when the tool table is full or a hole leaves the
 // panel's 32 bits (in a millimetre panel of six decimals 2147 mm at most).
 template <typename marks_type>
-bool add_frame_holes(job& j, layer& npth, std::int64_t diameter, const marks_type& marks) {
+bool add_frame_holes(job& j, panel_layer& npth, std::int64_t diameter, const marks_type& marks) {
   const panel_format& f = j.format;
   int slot = add_drill(f, npth, nullptr, 0, nm_to_inches(diameter),
                        f.given ? nm_to_length(diameter, f.unit, size_decimals) : 0);
@@ -36,12 +36,12 @@ bool add_frame_holes(job& j, layer& npth, std::int64_t diameter, const marks_typ
 
 }  // namespace
 
-bool add_mouse_bites(job& j, layer& npth) {
+bool add_mouse_bites(job& j, panel_layer& npth) {
   if (!j.milled || !j.tab_lines.bites || npth.name != "npth") return true;
   return add_frame_holes(j, npth, j.tab_lines.bites->diameter, j.milled->bites);
 }
 
-bool add_tooling_holes(job& j, layer& npth) {
+bool add_tooling_holes(job& j, panel_layer& npth) {
   if (!add_mouse_bites(j, npth)) return false;
   if (!j.frame || !j.tooling_holes || npth.name != "npth") return true;
   return add_frame_holes(j, npth, j.tooling_holes->diameter,

@@ -2,11 +2,11 @@
 #pragma once
 
 struct job;
-struct layer;
+struct panel_layer;
 
 /// Adds the mouse bites of a frame with a gap, then the frame's tooling holes, to the unplated
 /// panel drill layer `npth`; false (after the error) when its tool table is full.
-bool add_tooling_holes(job& j, layer& npth);
+bool add_tooling_holes(job& j, panel_layer& npth);
 
 /// Adds the mouse bites of a frame with a gap to `npth`, as `add_tooling_holes` does.
-bool add_mouse_bites(job& j, layer& npth);
+bool add_mouse_bites(job& j, panel_layer& npth);

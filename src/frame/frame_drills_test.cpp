@@ -39,7 +39,7 @@ tooling add_in(const char* unit, const char* digits) {
   frame_boards(f, inner);
   j.frame = f;
   j.tooling_holes = tooling_request{125 * nm_per_mil, 100 * nm_per_mil};
-  layer& npth = *j.panel_board.find_layer("npth");
+  panel_layer& npth = *j.panel_board.find_layer("npth");
   EXPECT_TRUE(add_tooling_holes(j, npth));
   tooling t;
   for (const drill& d : npth.drills) {

@@ -19,7 +19,7 @@ aperture round_aperture(const job& j, float size) {
 }
 
 // The panel slot of an aperture equal to `a`; -1 when there is none.
-int slot_of(const layer& panel, const aperture& a) {
+int slot_of(const panel_layer& panel, const aperture& a) {
   for (int n = first_panel_dcode; n < aperture_slots; ++n)
     if (panel.apertures[n].matches(a)) return n;
   return -1;
@@ -27,7 +27,7 @@ int slot_of(const layer& panel, const aperture& a) {
 
 // The panel slot of an aperture equal to `a`, or the lowest free one, which gets `a`; -1 when
 // the table is full.
-int own_slot(layer& panel, const aperture& a) {
+int own_slot(panel_layer& panel, const aperture& a) {
   if (int n = slot_of(panel, a); n >= 0) return n;
   for (int n = first_panel_dcode; n < aperture_slots; ++n) {
     if (panel.apertures[n].shape != shape_free) continue;
@@ -66,7 +66,7 @@ float frame_aperture_size(const job& j, const std::string& name) {
 }
 
 // True when the panel film has the aperture that it gets from the frame.
-bool has_frame_apertures(const job& j, const layer& panel) {
+bool has_frame_apertures(const job& j, const panel_layer& panel) {
   float size = frame_aperture_size(j, panel.name);
   return size == 0 || slot_of(panel, round_aperture(j, size)) >= 0;
 }
@@ -76,7 +76,8 @@ std::string point(const job& j, std::int64_t x, std::int64_t y) {
 }
 
 // Selects the aperture `a` for the blocks that follow; the panel's polarity turned dark first.
-void select(std::ostream& out, const layer& panel, const aperture& a, polarity_state& polarity) {
+void select(std::ostream& out, const panel_layer& panel, const aperture& a,
+            polarity_state& polarity) {
   if (polarity && *polarity != "LPD") {
     out << "%LPD*%\n";
     polarity = "LPD";
@@ -101,7 +102,7 @@ void add_frame_layer_names(const job& j, std::vector<std::string>& names) {
 
 bool add_frame_apertures(job& j) {
   if (!j.frame) return true;
-  for (layer& panel : j.panel_board.layers) {
+  for (panel_layer& panel : j.panel_board.layers) {
     if (panel.kind() != layer_kind::film) continue;
     float size = frame_aperture_size(j, panel.name);
     if (size == 0 || own_slot(panel, round_aperture(j, size)) >= 0) continue;
@@ -110,7 +111,7 @@ bool add_frame_apertures(job& j) {
   }
   // The texts' strokes, each of its own width.
   for (const drawn_text& t : j.drawn_texts) {
-    layer* panel = j.panel_board.find_layer(t.layer);
+    panel_layer* panel = j.panel_board.find_layer(t.layer);
     if (!panel || own_slot(*panel, round_aperture(j, static_cast<float>(t.stroke) / 1000)) >= 0)
       continue;
     log_error("frame: too many apertures on %s", panel->file.c_str());
@@ -119,7 +120,7 @@ bool add_frame_apertures(job& j) {
   return true;
 }
 
-void write_frame_blocks(std::ostream& out, const job& j, const layer& panel,
+void write_frame_blocks(std::ostream& out, const job& j, const panel_layer& panel,
                         polarity_state& polarity) {
   // A film whose table could not take the frame's apertures is not kept.
   if (!j.frame || !has_frame_apertures(j, panel)) return;

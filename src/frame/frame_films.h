@@ -30,5 +30,5 @@ bool add_frame_apertures(job& j);
 
 /// Writes the frame's blocks into the panel film of `panel`, after the placements; `polarity`
 /// is the panel's last layer polarity, which the blocks turn dark where it is not.
-void write_frame_blocks(std::ostream& out, const job& j, const layer& panel,
+void write_frame_blocks(std::ostream& out, const job& j, const panel_layer& panel,
                         polarity_state& polarity);

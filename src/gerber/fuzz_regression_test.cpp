@@ -72,8 +72,8 @@ TEST_F(FilmFuzzRegression, ApertureSizeThatIsNoNumberIsRefused) {
     j_ = job();
     SetUp();
     std::string err = pass1("%FSLAX24Y24*%\n%" + std::string(r.block) + "*%\nD10*\nM02*\n");
-    const layer& panel = *j_.panel_board.find_layer("top");
-    const layer& film = *j_.boards.back().find_layer("top");
+    const panel_layer& panel = *j_.panel_board.find_layer("top");
+    const board_layer& film = *j_.boards.back().find_layer("top");
     if (r.refused) {
       EXPECT_EQ(err, "unrecognized apperture definition " + std::string(r.block) + "\n");
       EXPECT_EQ(panel.apertures[r.dcode].shape, shape_free);

@@ -1,14 +1,14 @@
 #include "job/model.h"
 
-layer* board::find_layer(const std::string& layer_name) {
-  for (layer& l : layers) {
+board_layer* board::find_layer(const std::string& layer_name) {
+  for (board_layer& l : layers) {
     if (l.name == layer_name) return &l;
   }
   return nullptr;
 }
 
-const layer* board::find_layer(const std::string& layer_name) const {
-  for (const layer& l : layers) {
+const board_layer* board::find_layer(const std::string& layer_name) const {
+  for (const board_layer& l : layers) {
     if (l.name == layer_name) return &l;
   }
   return nullptr;
@@ -16,15 +16,34 @@ const layer* board::find_layer(const std::string& layer_name) const {
 
 void board::add_layer(const std::string& layer_name, const std::string& file_name) {
   layers.emplace_back(layer_name);
-  layer& added = layers.back();
+  board_layer& added = layers.back();
   added.owner = this;
   added.file = file_name;
+}
+
+panel_layer* panel_output::find_layer(const std::string& layer_name) {
+  for (panel_layer& l : layers) {
+    if (l.name == layer_name) return &l;
+  }
+  return nullptr;
+}
+
+const panel_layer* panel_output::find_layer(const std::string& layer_name) const {
+  for (const panel_layer& l : layers) {
+    if (l.name == layer_name) return &l;
+  }
+  return nullptr;
+}
+
+void panel_output::add_layer(const std::string& layer_name, const std::string& file_name) {
+  layers.emplace_back(layer_name);
+  layers.back().file = file_name;
 }
 
 void job::set_output(const std::string& name) {
   output_name = name;
   output_dir = jobdir + "/" + name;
-  panel_board = board(name);
+  panel_board = panel_output(name);
   panel_board.add_layer("top", "top.gbr");
   panel_board.add_layer("bottom", "bottom.gbr");
   panel_board.add_layer("drill", "holes.drl");
@@ -43,7 +62,7 @@ std::string job::board_directory(const board& b) const {
   return jobdir + "/" + path;
 }
 
-std::string job::layer_path(const board& b, const layer& l) const {
+std::string job::layer_path(const board& b, const board_layer& l) const {
   return board_directory(b) + "/" + l.file;
 }
 

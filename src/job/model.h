@@ -57,7 +57,7 @@ struct board {
   std::string name;
   /// Source tag from the board line; empty in the panel board.
   std::string source;
-  std::deque<layer> layers;
+  std::deque<board_layer> layers;
   /// The box of the X and Y words of the "top" and "bottom" films in panel units, before
   /// any offset; filled by the extents scan of the run.
   film_box box;
@@ -99,9 +99,26 @@ struct board {
   explicit board(std::string board_name) : name(std::move(board_name)) {}
 
   /// First layer whose name equals `layer_name`, or null.
-  layer* find_layer(const std::string& layer_name);
+  board_layer* find_layer(const std::string& layer_name);
   /// First layer whose name equals `layer_name`, or null.
-  const layer* find_layer(const std::string& layer_name) const;
+  const board_layer* find_layer(const std::string& layer_name) const;
+  /// Appends a layer with empty maps.
+  void add_layer(const std::string& layer_name, const std::string& file_name);
+};
+
+/// The panel's files: its name and its layers, each with the tables merged into it.
+struct panel_output {
+  std::string name;
+  std::deque<panel_layer> layers;
+
+  /// A panel called "default" without layers.
+  panel_output() : name("default") {}
+  /// A panel called `panel_name` without layers.
+  explicit panel_output(std::string panel_name) : name(std::move(panel_name)) {}
+  /// First layer whose name equals `layer_name`, or null.
+  panel_layer* find_layer(const std::string& layer_name);
+  /// First layer whose name equals `layer_name`, or null.
+  const panel_layer* find_layer(const std::string& layer_name) const;
   /// Appends a layer with empty tables.
   void add_layer(const std::string& layer_name, const std::string& file_name);
 };
@@ -180,7 +197,7 @@ struct job {
   /// among `places`.
   std::optional<pack_request> pack;
   std::deque<copies_line> copies;
-  board panel_board;
+  panel_output panel_board;
   offset_pair panel_offset;
   offset_pair hole_offset;
   /// A top-level "map" line asks for map.svg in the output directory.
@@ -277,7 +294,7 @@ struct job {
   void write_map(const std::vector<panel_part>* parts = nullptr);
 
   /// The film path of a board layer: jobdir, board name, layer file.
-  std::string layer_path(const board& b, const layer& l) const;
+  std::string layer_path(const board& b, const board_layer& l) const;
   /// The directory of board `b`: its "from" path, or its name; either absolute or below the
   /// job directory.
   std::string board_directory(const board& b) const;

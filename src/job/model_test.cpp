@@ -50,24 +50,18 @@ TEST(JobModel, StartsEmptyWithTheDefaultPanelBoard) {
 
 void expect_fresh_panel(const job& j, const std::string& name) {
   EXPECT_EQ(j.panel_board.name, name);
-  EXPECT_EQ(j.panel_board.source, "");
   ASSERT_EQ(j.panel_board.layers.size(), 3u);
   const char* const names[] = {"top", "bottom", "drill"};
   const char* const files[] = {"top.gbr", "bottom.gbr", "holes.drl"};
   for (size_t i = 0; i < 3; ++i) {
-    const layer& l = j.panel_board.layers[i];
+    const panel_layer& l = j.panel_board.layers[i];
     EXPECT_EQ(l.name, names[i]);
     EXPECT_EQ(l.file, files[i]);
-    EXPECT_EQ(l.owner, &j.panel_board) << l.name;
     for (const aperture& a : l.apertures) EXPECT_EQ(a.shape, shape_free) << l.name;
-    for (int m : l.dcode_map) EXPECT_EQ(m, 0) << l.name;
-    EXPECT_TRUE(l.drill_map.empty()) << l.name;
     for (const drill& d : l.drills) {
       EXPECT_EQ(d.dia, 0) << l.name;
       EXPECT_TRUE(d.hits.empty()) << l.name;
     }
-    EXPECT_EQ(l.x_decimals, 0);
-    EXPECT_EQ(l.y_decimals, 0);
   }
 }
 
@@ -84,10 +78,8 @@ TEST(JobModel, SetOutputTwiceRebuildsThePanelBoard) {
   job j;
   j.jobdir = "jobs";
   j.set_output("first");
-  layer& top = j.panel_board.layers.front();
+  panel_layer& top = j.panel_board.layers.front();
   top.apertures[10].shape = 'C';
-  top.dcode_map[10] = 11;
-  top.drill_map[1] = 2;
   j.panel_board.layers[2].drills[1].dia = 0.8f;
   j.panel_board.layers[2].drills[1].hits.push_back({1, 2});
   j.panel_board.add_layer("extra", "extra.gbr");
@@ -118,7 +110,7 @@ TEST(JobModel, AddLayerAppendsAndFindLayerTakesTheFirst) {
   b.add_layer("Top", "b.gbr");
   b.add_layer("top", "c.gbr");
   ASSERT_EQ(b.layers.size(), 3u);
-  for (const layer& l : b.layers) EXPECT_EQ(l.owner, &b);
+  for (const board_layer& l : b.layers) EXPECT_EQ(l.owner, &b);
   EXPECT_EQ(b.find_layer("top"), &b.layers[0]);
   EXPECT_EQ(b.find_layer("Top"), &b.layers[1]);
   EXPECT_EQ(b.find_layer("TOP"), nullptr);
@@ -132,7 +124,7 @@ TEST(JobModel, RecordsKeepTheirPlaceAsTheListsGrow) {
   j.boards.emplace_back("first");
   board* first = &j.boards.front();
   first->add_layer("top", "t.gbr");
-  layer* first_layer = &first->layers.front();
+  board_layer* first_layer = &first->layers.front();
   for (int i = 0; i < 2000; ++i) {
     j.boards.emplace_back("b" + std::to_string(i));
     first->add_layer("l" + std::to_string(i), "f");

@@ -21,7 +21,7 @@ std::string describe(const job& j) {
   std::string s = "output " + j.output_name + " in " + j.output_dir + "\n";
   for (const board& b : j.boards) {
     s += "board " + b.name + " " + b.source + ":";
-    for (const layer& l : b.layers) s += " " + l.name + "=" + l.file;
+    for (const board_layer& l : b.layers) s += " " + l.name + "=" + l.file;
     if (b.origin) s += b.origin == board_origin::corner ? " origin=corner" : " origin=file";
     s += "\n";
   }
@@ -95,7 +95,7 @@ TEST_F(Reader, LoadsTheExampleJobBesideItsFile) {
   ASSERT_EQ(j.panel_board.layers.size(), 3u);
   for (const board& b : j.boards) {
     EXPECT_EQ(b.owner, &j);
-    for (const layer& l : b.layers) EXPECT_EQ(l.owner, &b);
+    for (const board_layer& l : b.layers) EXPECT_EQ(l.owner, &b);
   }
   ASSERT_EQ(j.places.size(), 3u);
   for (const place& p : j.places) EXPECT_EQ(p.owner, &j);

@@ -56,7 +56,7 @@ void job::save(const std::string& filename) {
   }
   for (const board& b : boards) {
     out << "board " << b.name << " " << b.source << "\n";
-    for (const layer& l : b.layers)
+    for (const board_layer& l : b.layers)
       if (!l.found) out << "layer " << l.name << " " << l.file << "\n";
     if (b.from) {
       bool blank = b.from->find_first_of(" \t") != std::string::npos;

@@ -375,7 +375,7 @@ layer_finding examine_board_directory(const board& b, const std::string& dir) {
     std::string head = file_head(e.path);
     e.content = content_of(head);
     if (e.content != file_content::other) any_layer_file = true;
-    for (const layer& l : b.layers)
+    for (const board_layer& l : b.layers)
       if (!l.found && l.file == e.file && e.given.empty()) e.given = l.name;
     // A placement list joins the board's placement layer, unless a layer line gives it.
     if (e.content == file_content::other && e.given.empty() && is_placement_text(head, own_name))
@@ -470,7 +470,7 @@ layer_finding examine_board_directory(const board& b, const std::string& dir) {
   for (const examined_file& e : examined) {
     if (e.layer.empty()) continue;
     bool given = std::any_of(b.layers.begin(), b.layers.end(),
-                             [&](const layer& l) { return !l.found && l.name == e.layer; });
+                             [&](const board_layer& l) { return !l.found && l.name == e.layer; });
     if (given) continue;
     if (kind_of_layer(e.layer) == layer_kind::film) {
       for (const found_layer& other : result.found) {
@@ -494,7 +494,7 @@ layer_finding examine_board_directory(const board& b, const std::string& dir) {
     bottom |= name == "bottom";
   };
   for (const found_layer& f : result.found) count(f.name);
-  for (const layer& l : b.layers)
+  for (const board_layer& l : b.layers)
     if (!l.found) count(l.name);
   std::string gap;
   int expect = 1;
@@ -519,7 +519,7 @@ layer_finding examine_board_directory(const board& b, const std::string& dir) {
                    [](const found_layer& a, const found_layer& c) {
                      return standard_layer_rank(a.name) < standard_layer_rank(c.name);
                    });
-  bool placement_given = std::any_of(b.layers.begin(), b.layers.end(), [](const layer& l) {
+  bool placement_given = std::any_of(b.layers.begin(), b.layers.end(), [](const board_layer& l) {
     return !l.found && l.kind() == layer_kind::placement;
   });
   if (!placement_given)

@@ -28,7 +28,7 @@ class LayerFinding : public scratch_test {
     std::string err = testing::internal::GetCapturedStderr();
     if (errors) *errors = err;
     std::string s;
-    for (const layer& l : b.layers) s += (s.empty() ? "" : " ") + l.name + "=" + l.file;
+    for (const board_layer& l : b.layers) s += (s.empty() ? "" : " ") + l.name + "=" + l.file;
     return s;
   }
   std::string path(const std::string& file) { return (dir_ / "b" / file).string(); }

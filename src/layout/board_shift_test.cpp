@@ -110,7 +110,7 @@ TEST_F(BoardShift, FilmsAndHolesTakeTheShiftBeforeTheRangeCheck) {
   board& b = add_board("b", board_origin::corner, {});
   b.shift = {-3000000000 * nm_per_mil, 10 * nm_per_mil};
   place& p = add_place(b, 1000, 2000);
-  layer film("top");
+  board_layer film("top");
   film.x_decimals = 3;
   film.y_decimals = 3;
   polarity_state polarity;

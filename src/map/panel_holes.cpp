@@ -9,7 +9,7 @@ panel_holes collect_panel_holes(const job& j, std::size_t limit) {
   panel_holes found;
   // Plated and unplated holes alike, each drill layer's in the panel's layer order.
   std::vector<const std::array<drill, drill_slots>*> tables;
-  for (const layer& l : j.panel_board.layers) {
+  for (const panel_layer& l : j.panel_board.layers) {
     if (l.kind() == layer_kind::drill) tables.push_back(&l.drills);
   }
   for (const auto* drills : tables) {

@@ -14,13 +14,13 @@
 #include "base/text_input.h"
 #include "panel_drill/drill_passes.h"
 
-void take_drill_reading(const panel_format& format, layer& panel_layer, layer& board_layer,
+void take_drill_reading(const panel_format& format, panel_layer& panel, board_layer& source,
                         const drill_reading& reading, drill_plating plating) {
   int current = 0;  // no tool selected
   bool skipping = false;  // the selected tool is of the other plating
   std::set<int> other_plating;
   std::map<int, int>& tool_map =
-      plating == drill_plating::unplated ? board_layer.unplated_drill_map : board_layer.drill_map;
+      plating == drill_plating::unplated ? source.unplated_drill_map : source.drill_map;
   for (const drill_step& s : reading.steps) {
     // The file's messages are the plated pass's to report.
     if (plating != drill_plating::unplated) replay_log(s.logs);
@@ -32,7 +32,7 @@ void take_drill_reading(const panel_format& format, layer& panel_layer, layer& b
         break;
       case drill_step::define:
         // Merged with the plated holes, unplated ones would be plated.
-        if (s.unplated && plating == drill_plating::every && panel_layer.name == "drill") {
+        if (s.unplated && plating == drill_plating::every && panel.name == "drill") {
           log_error("drill_pass: %s holds unplated tools; use all_layers", reading.path.c_str());
           return;
         }
@@ -43,7 +43,7 @@ void take_drill_reading(const panel_format& format, layer& panel_layer, layer& b
         }
         other_plating.erase(s.number);
         skipping = false;
-        current = add_drill(format, panel_layer, nullptr, s.number, s.dia, s.size);
+        current = add_drill(format, panel, nullptr, s.number, s.dia, s.size);
         if (current >= 0) tool_map[s.number] = current;
         break;
       case drill_step::select:
@@ -55,14 +55,14 @@ void take_drill_reading(const panel_format& format, layer& panel_layer, layer& b
         }
         log_error("drill_pass: undefined drill %d", s.number);
         current = add_drill(
-            format, panel_layer, nullptr, s.number, 0.016f,
+            format, panel, nullptr, s.number, 0.016f,
             format.given ? convert_length(16, 3, length_unit::inch, format.unit, size_decimals)
                          : 0);
         if (current >= 0) tool_map[s.number] = current;
         break;
       case drill_step::holes: {
         if (skipping) break;
-        drill& d = panel_layer.drills[current];
+        drill& d = panel.drills[current];
         std::size_t base = d.hits.size();
         d.hits.insert(d.hits.end(), s.run.hits.begin(), s.run.hits.end());
         for (std::size_t start : s.run.slot_starts) d.slot_starts.push_back(base + start);
@@ -77,9 +77,9 @@ void take_drill_reading(const panel_format& format, layer& panel_layer, layer& b
 }
 
 std::optional<drill_reading> read_drill_pass(const run_context& run, const placed_board& b,
-                                             const layer& board_layer) {
+                                             const board_layer& source) {
   log_debug("drill_pass in_board=%s", b.name.c_str());
-  std::string path = b.layer_path(board_layer);
+  std::string path = b.layer_path(source);
   log_debug("filename=%s", path.c_str());
   input_stream in;
   if (!open_input(in, path)) {
@@ -92,10 +92,10 @@ std::optional<drill_reading> read_drill_pass(const run_context& run, const place
 void drill_pass(const run_context& run, const placed_board& b, const std::string& layer_name) {
   // Every file of the layer, in the order given, joins the one panel table.
   if (!b.layers) return;
-  for (layer& board_layer : *b.layers) {
-    if (board_layer.name != layer_name) continue;
-    auto reading = read_drill_pass(run, b, board_layer);
+  for (board_layer& source : *b.layers) {
+    if (source.name != layer_name) continue;
+    auto reading = read_drill_pass(run, b, source);
     if (!reading) return;
-    take_drill_reading(run.format, *run.panel_layer(layer_name), board_layer, *reading);
+    take_drill_reading(run.format, *run.find_panel_layer(layer_name), source, *reading);
   }
 }

@@ -53,7 +53,7 @@ class drill_job {
     return without_where_lines(testing::internal::GetCapturedStderr());
   }
 
-  layer& panel() { return *j_->panel_board.find_layer("drill"); }
+  panel_layer& panel() { return *j_->panel_board.find_layer("drill"); }
   const fs::path& dir() const { return dir_; }
   // The job's panel format, as its panel_format line gives it.
   void set_format(const std::string& unit, const std::string& digits) {

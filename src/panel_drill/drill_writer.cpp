@@ -104,7 +104,7 @@ bool write_tools(std::ostream& out, const std::array<drill, drill_slots>& drills
 struct placement_drills {
   // Each file of the board's layer, in the order the board block gives them, with what was
   // read of it; the reading stops at the first file that cannot be read.
-  std::vector<std::pair<layer*, drill_reading>> files;
+  std::vector<std::pair<board_layer*, drill_reading>> files;
   // The tools each file gives the panel layer.
   std::vector<drill_plating> platings;
 };
@@ -120,7 +120,7 @@ placement_drills read_placement(const run_context& run, const placed_board& p,
     log_error("no drill layer for board %s", b.name.c_str());
     return r;
   }
-  for (layer& l : *b.layers) {
+  for (board_layer& l : *b.layers) {
     if (l.name != layer_name) continue;
     log_debug("drill layerfile=%s", l.file.c_str());
     std::optional<drill_reading> reading = read_drill_pass(run, b, l);
@@ -131,7 +131,7 @@ placement_drills read_placement(const run_context& run, const placed_board& p,
     r.files.emplace_back(&l, std::move(*reading));
   }
   if (layer_name == "npth" && run.all_layers) {
-    for (layer& l : *b.layers) {
+    for (board_layer& l : *b.layers) {
       if (l.name != "drill") continue;
       std::optional<drill_reading> reading = read_drill_pass(run, b, l);
       if (!reading) break;
@@ -147,7 +147,7 @@ placement_drills read_placement(const run_context& run, const placed_board& p,
 
 void do_drills(const run_context& run, const std::string& layer_name) {
   const panel_format& format = run.format;
-  layer* panel_layer = run.panel_layer(layer_name);
+  panel_layer* panel = run.find_panel_layer(layer_name);
   // The drill files are read side by side; their tools and holes join the panel table in
   // placement order.
   int threads = worker_threads(run.placements.size());
@@ -156,15 +156,15 @@ void do_drills(const run_context& run, const std::string& layer_name) {
       [&](const placed_board*& p) { return read_placement(run, *p, layer_name); },
       [&](placement_drills& r) {
         for (std::size_t k = 0; k < r.files.size(); ++k)
-          take_drill_reading(format, *panel_layer, *r.files[k].first, r.files[k].second,
+          take_drill_reading(format, *panel, *r.files[k].first, r.files[k].second,
                              r.platings[k]);
       });
   for (const placed_board& p : run.placements) pass.submit(&p);
   pass.finish();
-  if (run.frame_holes && !run.frame_holes(*panel_layer)) return;
-  sort_by_diameter(panel_layer->drills, format.given);
+  if (run.frame_holes && !run.frame_holes(*panel)) return;
+  sort_by_diameter(panel->drills, format.given);
 
-  std::string path = run.panel_path(panel_layer->file);
+  std::string path = run.panel_path(panel->file);
   log_debug("do_drills: output filename=%s", path.c_str());
   output_file file;
   if (!file.open(path)) {
@@ -179,7 +179,7 @@ void do_drills(const run_context& run, const std::string& layer_name) {
     out << format_header;
   out << "G90\n";
   hole_writing holes(format, run.hole_x_offset, run.hole_y_offset);
-  if (!write_tools(out, panel_layer->drills, holes)) {
+  if (!write_tools(out, panel->drills, holes)) {
     log_error("do_drills: coordinate out of range");
     return;
   }

@@ -61,7 +61,7 @@ class panel_job {
     p.yofs = yofs * nm_per_mil;
   }
 
-  layer& panel() { return *j->panel_board.find_layer("drill"); }
+  panel_layer& panel() { return *j->panel_board.find_layer("drill"); }
 
   // Runs do_drills and puts its file in place; returns standard error.
   std::string write() {

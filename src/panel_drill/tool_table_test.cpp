@@ -16,16 +16,16 @@ namespace {
 // A job with its panel board, and two board drill layers whose tool maps add_drill fills.
 struct tool_table_fixture {
   std::unique_ptr<job> j = std::make_unique<job>();
-  layer board_a{"drill"};
-  layer board_b{"drill"};
+  board_layer board_a{"drill"};
+  board_layer board_b{"drill"};
 
   tool_table_fixture() {
     set_tracing(0);
     set_verbose(0);
     j->set_output("panel");
   }
-  layer& panel() { return *j->panel_board.find_layer("drill"); }
-  int add(layer* board_layer, int index, const char* dia_text) {
+  panel_layer& panel() { return *j->panel_board.find_layer("drill"); }
+  int add(board_layer* board_layer, int index, const char* dia_text) {
     return add_drill(j->format, panel(), board_layer, index, std::strtof(dia_text, nullptr));
   }
 };
@@ -37,7 +37,7 @@ struct tool_table_fixture {
 TEST(AddDrill, NumbersTheSlotsOfTwoBoards) {
   tool_table_fixture f;
   struct row {
-    layer* board_layer;
+    board_layer* own;
     int tool;
     const char* dia;
     int slot;
@@ -49,8 +49,8 @@ TEST(AddDrill, NumbersTheSlotsOfTwoBoards) {
       {&f.board_b, 2, "1.200", 4},  // new, slot 2 is taken: lowest free
   };
   for (const row& r : rows) {
-    EXPECT_EQ(f.add(r.board_layer, r.tool, r.dia), r.slot) << "T" << r.tool << "C" << r.dia;
-    EXPECT_EQ(r.board_layer->drill_map[r.tool], r.slot) << "T" << r.tool << "C" << r.dia;
+    EXPECT_EQ(f.add(r.own, r.tool, r.dia), r.slot) << "T" << r.tool << "C" << r.dia;
+    EXPECT_EQ(r.own->drill_map[r.tool], r.slot) << "T" << r.tool << "C" << r.dia;
   }
   EXPECT_EQ(f.board_a.drill_map[1], 1);
   EXPECT_EQ(f.board_a.drill_map[2], 2);

@@ -1,5 +1,5 @@
-// The layer record that the film and drill passes work on: one layer of a board, or of the
-// panel with the tables merged into it.
+// The two layer records that the film and drill passes work on: a board's layer, with its
+// film's format and its maps, and a panel layer, with the tables merged into it.
 #pragma once
 
 #include <array>
@@ -15,56 +15,70 @@
 
 struct board;
 
-/// One layer of a board, or of the panel with the tables merged into it.
-struct layer {
-  /// Board layer: the board that holds it, which the passes do not look into.
+/// One layer of a board: its file in the board's directory, the film's format and units, and
+/// where the passes put its D-codes and tools in the panel's tables.
+struct board_layer {
+  /// The board that holds it, which the passes do not look into.
   board* owner = nullptr;
   std::string name;
-  /// The layer's file inside its board directory, or inside the output directory.
+  /// The layer's file inside its board directory.
   std::string file;
 
-  /// Panel layer: aperture table indexed by panel D-code.
-  std::array<aperture, aperture_slots> apertures;
-  /// Board layer: panel D-code of each of the film's D-codes; 0 when not defined.
+  /// Panel D-code of each of the film's D-codes; 0 when not defined.
   std::array<int, aperture_slots> dcode_map{};
-  /// Board layer: the D-code maps of the board's placements turned by 1, 2 and 3 quarter
-  /// turns, whose apertures may differ from the film's own.
+  /// The D-code maps of the board's placements turned by 1, 2 and 3 quarter turns, whose
+  /// apertures may differ from the film's own.
   std::array<std::array<int, aperture_slots>, 3> turned_dcode_maps{};
-  /// Board layer: decimal digits of X and Y in the film's format statement; 0 when none.
+  /// Decimal digits of X and Y in the film's format statement; 0 when none.
   int x_decimals = 0;
   int y_decimals = 0;
-  /// Board layer: true when the film omits trailing zeros; then every digit of X and Y.
+  /// True when the film omits trailing zeros; then every digit of X and Y.
   bool trailing_zeros = false;
   int x_digits = 0;
   int y_digits = 0;
-  /// Board layer: how many of the film's first `G71` blocks are its units statement.
+  /// How many of the film's first `G71` blocks are its units statement.
   int head_g71_blocks = 0;
-  /// Board layer: the bytes of the film up to the end of its last such block.
+  /// The bytes of the film up to the end of its last such block.
   std::size_t head_g71_end = 0;
-  /// Board layer: the units of the film's coordinates and sizes.
+  /// The units of the film's coordinates and sizes.
   length_unit unit = length_unit::inch;
 
-  /// Board layer: panel slot of each of the drill file's tool numbers, of any width; none or
-  /// 0 when not defined.
+  /// Panel slot of each of the drill file's tool numbers, of any width; none or 0 when not
+  /// defined.
   std::map<int, int> drill_map;
-  /// Board layer: the same for the unplated tools of a drill file that holds both kinds,
-  /// whose holes go to the panel's npth layer.
+  /// The same for the unplated tools of a drill file that holds both kinds, whose holes go to
+  /// the panel's npth layer.
   std::map<int, int> unplated_drill_map;
-  /// Panel layer: drill table indexed by slot.
-  std::array<drill, drill_slots> drills;
-  /// Panel film: the file attribute lines written after the format statement.
-  std::vector<std::string> file_attributes;
-  /// Panel film: the header holds the line of image statements (every value the default).
-  bool image_statements = true;
-  /// Board layer: named by find_layers, not by a layer line.
+  /// Named by find_layers, not by a layer line.
   bool found = false;
 
-  /// A layer called `name` with empty tables.
-  explicit layer(std::string layer_name) : name(std::move(layer_name)) {}
-  /// Board layer: the D-code map of a placement turned by `quarter_turns`.
+  /// A layer called `name` with empty maps.
+  explicit board_layer(std::string layer_name) : name(std::move(layer_name)) {}
+  /// The D-code map of a placement turned by `quarter_turns`.
   const std::array<int, aperture_slots>& dcode_map_for(int quarter_turns) const {
     return quarter_turns == 0 ? dcode_map : turned_dcode_maps[quarter_turns - 1];
   }
+  /// Whether the layer is a film or a drill layer, by its name.
+  layer_kind kind() const { return kind_of_layer(name); }
+};
+
+/// One layer of the panel: its file in the output directory and the tables merged into it.
+struct panel_layer {
+  std::string name;
+  /// The layer's file inside the output directory.
+  std::string file;
+
+  /// A film's aperture table indexed by panel D-code.
+  std::array<aperture, aperture_slots> apertures;
+  /// A drill layer's table indexed by slot.
+  std::array<drill, drill_slots> drills;
+  /// A film's file attribute lines written after the format statement.
+  std::vector<std::string> file_attributes;
+  /// A film's header holds the line of image statements (every value the default).
+  bool image_statements = true;
+
+  /// A layer called `name` with empty tables.
+  explicit panel_layer(std::string layer_name) : name(std::move(layer_name)) {}
   /// Whether the layer is a film or a drill layer, by its name.
   layer_kind kind() const { return kind_of_layer(name); }
 };

@@ -26,7 +26,7 @@ struct placed_board {
   /// The board's directory: its layer files lie below it.
   std::string directory;
   /// The board's layers, whose D-code and tool maps the passes fill; null without a board.
-  std::deque<layer>* layers = nullptr;
+  std::deque<board_layer>* layers = nullptr;
   /// The board's box, for the fit of its holes to its films.
   film_box box;
   /// The board's drill format as the job gives it, over what its files say.
@@ -41,15 +41,15 @@ struct placed_board {
   std::int64_t extra = 0;
 
   /// First layer whose name equals `layer_name`, or null.
-  layer* find_layer(const std::string& layer_name) const {
+  board_layer* find_layer(const std::string& layer_name) const {
     if (!layers) return nullptr;
-    for (layer& l : *layers) {
+    for (board_layer& l : *layers) {
       if (l.name == layer_name) return &l;
     }
     return nullptr;
   }
   /// The path of the board's layer file `l`.
-  std::string layer_path(const layer& l) const { return directory + "/" + l.file; }
+  std::string layer_path(const board_layer& l) const { return directory + "/" + l.file; }
 };
 
 /// What one run of the passes goes by.
@@ -59,7 +59,7 @@ struct run_context {
   /// The output directory, into which the panel files go.
   std::string output_dir;
   /// The panel's layers, whose tables the passes merge.
-  std::deque<layer>* panel_layers = nullptr;
+  std::deque<panel_layer>* panel_layers = nullptr;
   /// The placements in panel order.
   std::vector<placed_board> placements;
   /// The panel gets every layer of the placed boards: a drill file's unplated tools go to npth.
@@ -71,14 +71,15 @@ struct run_context {
   std::int64_t hole_y_offset = 0;
   /// Writes the frame's blocks into panel film `panel` before its end, `polarity` the panel's
   /// last layer polarity; none without a frame.
-  std::function<void(std::ostream& out, const layer& panel, polarity_state& polarity)> frame_blocks;
+  std::function<void(std::ostream& out, const panel_layer& panel, polarity_state& polarity)>
+      frame_blocks;
   /// Adds the frame's holes to panel drill layer `panel`; false after the error.
-  std::function<bool(layer& panel)> frame_holes;
+  std::function<bool(panel_layer& panel)> frame_holes;
 
   /// The panel layer called `layer_name`, or null.
-  layer* panel_layer(const std::string& layer_name) const {
+  panel_layer* find_panel_layer(const std::string& layer_name) const {
     if (!panel_layers) return nullptr;
-    for (layer& l : *panel_layers) {
+    for (panel_layer& l : *panel_layers) {
       if (l.name == layer_name) return &l;
     }
     return nullptr;

@@ -680,11 +680,11 @@ constexpr side_layers top_side{"top", "top_mask", "top_silk"};
 constexpr side_layers bottom_side{"bottom", "bottom_mask", "bottom_silk"};
 
 // The layers both sides show.
-bool shown_on_both(const layer& l) {
+bool shown_on_both(const panel_layer& l) {
   return l.kind() == layer_kind::drill || l.name == "outline" || l.name == "vscore";
 }
 
-bool shown_on(const side_layers& side, const layer& l) {
+bool shown_on(const side_layers& side, const panel_layer& l) {
   return shown_on_both(l) || l.name == side.copper || l.name == side.mask ||
          l.name == side.legend;
 }
@@ -742,7 +742,7 @@ side_result write_side(const job& j, const side_layers& side, bool bottom,
   // The layers this side shows, in the panel's layer order.
   std::vector<std::string> shown, drills;
   for (std::size_t k = 0; k < j.panel_board.layers.size(); ++k) {
-    const layer& l = j.panel_board.layers[k];
+    const panel_layer& l = j.panel_board.layers[k];
     if (!shown_on(side, l)) continue;
     if (!copy_layer(layers[k], out)) {
       result.error = errno ? errno : EIO;
@@ -815,7 +815,7 @@ bool write_panel_pictures(const job& j) {
         worker_threads(drawn.size()), drawn.size(),
         [&](std::size_t& k) {
           layer_picture& l = layers[k];
-          const layer& pl = panel_layers[k];
+          const panel_layer& pl = panel_layers[k];
           l.file = unnamed_file(dir);
           if (!l.file) {
             l.error = errno ? errno : EIO;

@@ -30,7 +30,7 @@ bool drill_files_readable(const job& j) {
     const board& b = *p.board;
     if (!tried.insert(&b).second) continue;
     // Every plated file, and with all_layers every unplated one, in the block's order.
-    for (const layer& l : b.layers) {
+    for (const board_layer& l : b.layers) {
       if (l.name != "drill" && !(j.all_layers && l.name == "npth")) continue;
       std::string path = j.layer_path(b, l);
       if (reads_through(path)) continue;

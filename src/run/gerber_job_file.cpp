@@ -46,7 +46,7 @@ std::string creation_date_text(std::time_t when) {
 std::time_t newest_input_time(const job& j) {
   std::time_t newest = modified(j.jobfile);
   for (const place& p : j.places) {
-    for (const layer& l : p.board->layers)
+    for (const board_layer& l : p.board->layers)
       newest = std::max(newest, modified(j.layer_path(*p.board, l)));
   }
   return newest;
@@ -65,7 +65,7 @@ std::string gerber_job_text(const job& j, const std::string& creation_date) {
                                    {"Y", millimetres(panel.ymax - panel.ymin)}};
   doc["GeneralSpecs"]["LayerNumber"] = copper;
   json files = json::array();
-  for (const layer& l : j.panel_board.layers) {
+  for (const panel_layer& l : j.panel_board.layers) {
     json file;
     file["Path"] = l.file;
     std::string function = file_function_of_layer(l.name, copper);

@@ -41,7 +41,7 @@ std::vector<std::string> panel_layer_names(const job& j) {
   };
   std::set<const board*> read_boards;
   for (const place& p : j.places) {
-    for (const layer& l : p.board->layers) {
+    for (const board_layer& l : p.board->layers) {
       if (l.kind() == layer_kind::placement) continue;
       add(l.name);
       // A drill file whose header's comments define unplated tools gives holes to npth; each
@@ -71,7 +71,7 @@ std::vector<std::string> film_attributes(const std::string& name, int copper_lay
 int panel_copper_layers(const job& j) {
   bool top = false, bottom = false;
   int inner = 0;
-  for (const layer& l : j.panel_board.layers) {
+  for (const panel_layer& l : j.panel_board.layers) {
     top = top || l.name == "top";
     bottom = bottom || l.name == "bottom";
     inner = std::max(inner, inner_copper_number(l.name));
@@ -99,10 +99,10 @@ bool plan_panel_layers(job& j) {
   // The frame's own films and drill file join in their places.
   add_frame_layer_names(j, names);
   sort_layer_names(names);
-  j.panel_board = board(j.output_name);
+  j.panel_board = panel_output(j.output_name);
   for (const std::string& name : names) j.panel_board.add_layer(name, panel_file_of_layer(name));
   int copper = panel_copper_layers(j);
-  for (layer& l : j.panel_board.layers) {
+  for (panel_layer& l : j.panel_board.layers) {
     if (l.kind() != layer_kind::film) continue;
     l.file_attributes = film_attributes(l.name, copper);
     l.image_statements = false;

@@ -35,9 +35,10 @@ run_context pass_context_of(job& j) {
   run.hole_x_offset = j.hole_offset.x;
   run.hole_y_offset = j.hole_offset.y;
   const job* frame_job = &j;
-  run.frame_blocks = [frame_job](std::ostream& out, const layer& panel, polarity_state& polarity) {
+  run.frame_blocks = [frame_job](std::ostream& out, const panel_layer& panel,
+                                  polarity_state& polarity) {
     write_frame_blocks(out, *frame_job, panel, polarity);
   };
-  run.frame_holes = [&j](layer& panel) { return add_tooling_holes(j, panel); };
+  run.frame_holes = [&j](panel_layer& panel) { return add_tooling_holes(j, panel); };
   return run;
 }

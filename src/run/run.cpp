@@ -48,7 +48,7 @@ bool same_file(const std::string& a, const std::string& b) {
 // run may have left their temporaries.
 std::vector<std::string> output_paths(const job& j) {
   std::vector<std::string> paths{j.panel_path("file.txt")};
-  for (const layer& l : j.panel_board.layers) paths.push_back(j.panel_path(l.file));
+  for (const panel_layer& l : j.panel_board.layers) paths.push_back(j.panel_path(l.file));
   if (j.all_layers) paths.push_back(j.panel_path(gerber_job_file));
   paths.push_back(j.panel_path(panel_map_file));
   paths.push_back(j.panel_path(placement_file));
@@ -72,7 +72,7 @@ const char* const box_layer = "outline";
 // One film of the extents scan, or a board that has no film to scan.
 struct scan_task {
   board* b = nullptr;
-  layer* l = nullptr;  // null: the board's trace lines only
+  board_layer* l = nullptr;  // null: the board's trace lines only
   bool first_of_board = false;
   bool merged = false;     // a film that the panel takes, refused when it ends inside a parameter
   bool makes_box = false;  // the film whose X and Y words make the board's box
@@ -141,9 +141,9 @@ void job::run() {
       b.outline.clear();
       b.exact_outline.clear();
       b.outline_in_frame.reset();
-      const layer* outline = b.find_layer(box_layer);
+      const board_layer* outline = b.find_layer(box_layer);
       bool first = true;
-      for (layer& l : b.layers) {
+      for (board_layer& l : b.layers) {
         // The drill layers are read by the drill pass; without all_layers the unplated holes
         // are not, and their files are scanned as any other layer's, to check they are there.
         if (l.name == "drill" || (all_layers && l.kind() == layer_kind::drill)) continue;
@@ -201,7 +201,7 @@ void job::assemble() {
   for (const std::string& out : outputs) written.push_back(out + temporary_suffix);
   for (const std::string& out : written) {
     for (const board& b : boards) {
-      for (const layer& l : b.layers) {
+      for (const board_layer& l : b.layers) {
         if (!same_file(out, layer_path(b, l))) continue;
         log_error("assemble: output %s is a layer file of board %s", out.c_str(), b.name.c_str());
         return;
@@ -271,7 +271,7 @@ void job::assemble() {
     const run_context passes = pass_context_of(*this);
     int threads = worker_threads(places.size());
     std::vector<std::string> films, drill_layers;
-    for (const layer& l : panel_board.layers)
+    for (const panel_layer& l : panel_board.layers)
       (l.kind() == layer_kind::film ? films : drill_layers).push_back(l.name);
     std::deque<std::vector<log_record>> definitions;
     for (std::size_t k = 0; k < films.size(); ++k) {

@@ -42,7 +42,7 @@ std::string run_summary(const job& j) {
   std::int64_t height = outline.empty() ? 0 : outline.ymax - outline.ymin;
   std::string films, drills;
   std::size_t holes = 0;
-  for (const layer& l : j.panel_board.layers) {
+  for (const panel_layer& l : j.panel_board.layers) {
     if (l.kind() == layer_kind::film) {
       films += " " + l.file;
       continue;
