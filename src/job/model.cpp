@@ -1,17 +1,11 @@
 #include "job/model.h"
 
 board_layer* board::find_layer(const std::string& layer_name) {
-  for (board_layer& l : layers) {
-    if (l.name == layer_name) return &l;
-  }
-  return nullptr;
+  return first_layer_named(layers, layer_name);
 }
 
 const board_layer* board::find_layer(const std::string& layer_name) const {
-  for (const board_layer& l : layers) {
-    if (l.name == layer_name) return &l;
-  }
-  return nullptr;
+  return first_layer_named(layers, layer_name);
 }
 
 void board::add_layer(const std::string& layer_name, const std::string& file_name) {
@@ -22,17 +16,11 @@ void board::add_layer(const std::string& layer_name, const std::string& file_nam
 }
 
 panel_layer* panel_output::find_layer(const std::string& layer_name) {
-  for (panel_layer& l : layers) {
-    if (l.name == layer_name) return &l;
-  }
-  return nullptr;
+  return first_layer_named(layers, layer_name);
 }
 
 const panel_layer* panel_output::find_layer(const std::string& layer_name) const {
-  for (const panel_layer& l : layers) {
-    if (l.name == layer_name) return &l;
-  }
-  return nullptr;
+  return first_layer_named(layers, layer_name);
 }
 
 void panel_output::add_layer(const std::string& layer_name, const std::string& file_name) {

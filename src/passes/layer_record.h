@@ -82,3 +82,17 @@ struct panel_layer {
   /// Whether the layer is a film or a drill layer, by its name.
   layer_kind kind() const { return kind_of_layer(name); }
 };
+
+/// First layer of `layers` (board layers or panel layers) whose name equals `layer_name`, or
+/// null.
+template <typename Layers>
+auto* first_layer_named(Layers& layers, const std::string& layer_name) {
+  decltype(&*layers.begin()) found = nullptr;
+  for (auto& l : layers) {
+    if (l.name == layer_name) {
+      found = &l;
+      break;
+    }
+  }
+  return found;
+}

@@ -42,11 +42,7 @@ struct placed_board {
 
   /// First layer whose name equals `layer_name`, or null.
   board_layer* find_layer(const std::string& layer_name) const {
-    if (!layers) return nullptr;
-    for (board_layer& l : *layers) {
-      if (l.name == layer_name) return &l;
-    }
-    return nullptr;
+    return layers ? first_layer_named(*layers, layer_name) : nullptr;
   }
   /// The path of the board's layer file `l`.
   std::string layer_path(const board_layer& l) const { return directory + "/" + l.file; }
@@ -78,11 +74,7 @@ struct run_context {
 
   /// The panel layer called `layer_name`, or null.
   panel_layer* find_panel_layer(const std::string& layer_name) const {
-    if (!panel_layers) return nullptr;
-    for (panel_layer& l : *panel_layers) {
-      if (l.name == layer_name) return &l;
-    }
-    return nullptr;
+    return panel_layers ? first_layer_named(*panel_layers, layer_name) : nullptr;
   }
   /// The path of the panel file called `file`.
   std::string panel_path(const std::string& file) const { return output_dir + "/" + file; }
