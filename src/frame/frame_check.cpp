@@ -102,7 +102,7 @@ bool frame_boards_have_outlines(const job& j) {
   return true;
 }
 
-bool frame_panel(job& j) {
+bool frame_panel(job& j, std::optional<milled_panel>& milled) {
   if (!j.frame) return true;
   if (!cut_outlines(j)) return false;
   panel_layout layout = lay_out_panel(j.places);
@@ -118,10 +118,10 @@ bool frame_panel(job& j) {
     log_error("frame: coordinate out of range");
     return false;
   }
-  if (frame_has_gap(j) && !mill_frame(j)) return false;
+  if (frame_has_gap(j) && !mill_frame(j, milled)) return false;
   // Without a gap U is made of the boxes, so the rails touch boards along each of their inner
   // edges and only V-score lines part them; with one, the boards edge to edge need them.
-  if (!j.vscore && (!frame_has_gap(j) || j.milled->edge_to_edge)) {
+  if (!j.vscore && (!frame_has_gap(j) || milled->edge_to_edge)) {
     log_error("frame: boards placed edge to edge need vscore");
     return false;
   }

@@ -36,13 +36,13 @@ bool add_frame_holes(job& j, panel_layer& npth, std::int64_t diameter, const mar
 
 }  // namespace
 
-bool add_mouse_bites(job& j, panel_layer& npth) {
-  if (!j.milled || !j.tab_lines.bites || npth.name != "npth") return true;
-  return add_frame_holes(j, npth, j.tab_lines.bites->diameter, j.milled->bites);
+bool add_mouse_bites(job& j, panel_layer& npth, const milled_panel* milled) {
+  if (!milled || !j.tab_lines.bites || npth.name != "npth") return true;
+  return add_frame_holes(j, npth, j.tab_lines.bites->diameter, milled->bites);
 }
 
-bool add_tooling_holes(job& j, panel_layer& npth) {
-  if (!add_mouse_bites(j, npth)) return false;
+bool add_tooling_holes(job& j, panel_layer& npth, const milled_panel* milled) {
+  if (!add_mouse_bites(j, npth, milled)) return false;
   if (!j.frame || !j.tooling_holes || npth.name != "npth") return true;
   return add_frame_holes(j, npth, j.tooling_holes->diameter,
                          tooling_marks(*j.frame, j.tooling_holes->distance));

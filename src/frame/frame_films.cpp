@@ -120,15 +120,15 @@ bool add_frame_apertures(job& j) {
   return true;
 }
 
-void write_frame_blocks(std::ostream& out, const job& j, const panel_layer& panel,
-                        polarity_state& polarity) {
+void write_frame_blocks(std::ostream& out, const job& j, const milled_panel* milled,
+                        const panel_layer& panel, polarity_state& polarity) {
   // A film whose table could not take the frame's apertures is not kept.
   if (!j.frame || !has_frame_apertures(j, panel)) return;
   const film_box& f = j.frame->outer;
-  if (panel.name == "outline" && j.milled) {
+  if (panel.name == "outline" && milled) {
     out << "G04 milled path *\n";
     select(out, panel, round_aperture(j, frame_line_size), polarity);
-    out << milled_path_draws(j.milled->path, j.format);
+    out << milled_path_draws(milled->path, j.format);
   } else if (panel.name == "outline") {
     out << "G04 panel frame *\n";
     select(out, panel, round_aperture(j, frame_line_size), polarity);

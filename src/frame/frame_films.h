@@ -10,6 +10,8 @@
 #include "job/model.h"
 #include "passes/pass_context.h"
 
+struct milled_panel;
+
 /// The panel film that holds the V-score lines when they have a film of their own.
 constexpr const char* vscore_layer = "vscore";
 
@@ -28,7 +30,8 @@ void add_frame_layer_names(const job& j, std::vector<std::string>& names);
 /// an equal aperture of the boards; false (after the error) when a table is full.
 bool add_frame_apertures(job& j);
 
-/// Writes the frame's blocks into the panel film of `panel`, after the placements; `polarity`
-/// is the panel's last layer polarity, which the blocks turn dark where it is not.
-void write_frame_blocks(std::ostream& out, const job& j, const panel_layer& panel,
-                        polarity_state& polarity);
+/// Writes the frame's blocks into the panel film of `panel`, after the placements, the milled
+/// path of a frame with a gap (`milled`, null without one) among them; `polarity` is the
+/// panel's last layer polarity, which the blocks turn dark where it is not.
+void write_frame_blocks(std::ostream& out, const job& j, const milled_panel* milled,
+                        const panel_layer& panel, polarity_state& polarity);

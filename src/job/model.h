@@ -7,7 +7,6 @@
 #include <functional>
 #include <istream>
 #include <map>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -224,9 +223,6 @@ struct job {
   std::optional<tooling_request> tooling_holes;
   /// The "tabs", "mill" and "mouse_bites" lines of a frame with a gap.
   tab_request tab_lines;
-  /// In a frame with a gap: the tabs, the milled path and the mouse bites, which the frame
-  /// check lays out (milling/milled_panel.h); none before it or without a gap.
-  std::shared_ptr<const milled_panel> milled;
   /// The "text" lines, and their strokes set on the rails by the assembly.
   std::vector<rail_text_request> texts;
   std::vector<drawn_text> drawn_texts;
@@ -290,8 +286,10 @@ struct job {
   /// placed by its corner.
   bool shift_boards();
   /// Writes map.svg, the picture of the panel, into the output directory; with `parts`, the
-  /// centres of the panel's parts marked.
-  void write_map(const std::vector<panel_part>* parts = nullptr);
+  /// centres of the panel's parts marked; `milled` is the frame check's milled panel, null
+  /// without a gap.
+  void write_map(const std::vector<panel_part>* parts = nullptr,
+                 const milled_panel* milled = nullptr);
 
   /// The film path of a board layer: jobdir, board name, layer file.
   std::string layer_path(const board& b, const board_layer& l) const;

@@ -12,11 +12,11 @@
 #include "map/tab_map.h"
 #include "frame/vscore_lines.h"
 
-void put_frame_rails(std::ostream& out, const job& j, double stroke) {
+void put_frame_rails(std::ostream& out, const job& j, const milled_panel* milled, double stroke) {
   if (!j.frame || j.frame->outer.empty()) return;
-  if (j.milled) {
+  if (milled) {
     // The gaps and cut-outs stay white; the tabs cross them.
-    put_milled_area(out, j.milled->path, j.milled->tabs, rail_fill);
+    put_milled_area(out, milled->path, milled->tabs, rail_fill);
     return;
   }
   const film_box& f = j.frame->outer;
@@ -25,9 +25,10 @@ void put_frame_rails(std::ostream& out, const job& j, double stroke) {
       << rail_stroke << "\" stroke-width=\"" << svg_number(stroke) << "\"/>\n";
 }
 
-void put_frame_marks(std::ostream& out, const job& j, double stroke, double dash) {
+void put_frame_marks(std::ostream& out, const job& j, const milled_panel* milled, double stroke,
+                     double dash) {
   if (!j.frame || j.frame->outer.empty()) return;
-  if (j.milled) put_milled_path(out, j.milled->path, stroke);
+  if (milled) put_milled_path(out, milled->path, stroke);
   const film_box& f = j.frame->outer;
   if (j.vscore) {
     out << "<g stroke=\"" << vscore_stroke << "\" stroke-width=\"" << svg_number(stroke)

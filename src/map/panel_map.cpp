@@ -80,10 +80,11 @@ struct legend_entry {
 };
 
 // The legend of what the panel holds, in the order the map draws it.
-std::vector<legend_entry> legend_of(const job& j, const panel_layout& layout, bool outline_drawn,
+std::vector<legend_entry> legend_of(const job& j, const milled_panel* milled,
+                                    const panel_layout& layout, bool outline_drawn,
                                     bool holes_drawn, std::size_t marks) {
   std::vector<legend_entry> legend;
-  if (j.frame && j.milled)
+  if (j.frame && milled)
     legend.push_back({rail_fill, nullptr, false, "rails (inside the milled path)"});
   else if (j.frame)
     legend.push_back({rail_fill, rail_stroke, false, "rails"});
@@ -94,15 +95,15 @@ std::vector<legend_entry> legend_of(const job& j, const panel_layout& layout, bo
   if (boards) legend.push_back({board_fill, board_stroke, false, "board"});
   if (!layout.overlaps.empty())
     legend.push_back({overlap_fill, overlap_stroke, false, "boards that overlap"});
-  if (j.milled && !j.milled->tabs.empty()) legend.push_back({tab_fill, nullptr, false, "tab"});
-  if (j.milled) legend.push_back({nullptr, milled_stroke, false, "milled path"});
+  if (milled && !milled->tabs.empty()) legend.push_back({tab_fill, nullptr, false, "tab"});
+  if (milled) legend.push_back({nullptr, milled_stroke, false, "milled path"});
   if (j.frame && j.vscore) legend.push_back({nullptr, vscore_stroke, true, "V-score line"});
   if (j.frame && j.fiducials)
     legend.push_back({copper_fill, opening_fill, false, "fiducial (copper in its mask opening)"});
   if (holes_drawn && marks > 0) {
     std::string what = "hole or slot";
     if (j.frame && j.tooling_holes) what += ", tooling holes among them";
-    if (j.milled && !j.milled->bites.empty()) what += ", mouse bites among them";
+    if (milled && !milled->bites.empty()) what += ", mouse bites among them";
     legend.push_back({hole_fill, nullptr, false, what});
   }
   return legend;
@@ -228,7 +229,8 @@ std::string outline_path_data(const std::vector<outline_segment>& turned_segment
   return d;
 }
 
-void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_part>* parts) {
+void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_part>* parts,
+                     const milled_panel* milled) {
   panel_layout layout = lay_out_panel(j.places);
   panel_holes drilled = collect_panel_holes(j, panel_map_hole_limit);
   std::size_t hole_count = drilled.hole_count;
@@ -289,7 +291,7 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
                     std::to_string(panel_map_hole_limit));
 
   const std::vector<legend_entry> legend =
-      legend_of(j, layout, !outline.empty() && !j.frame, holes_drawn,
+      legend_of(j, milled, layout, !outline.empty() && !j.frame, holes_drawn,
                 hole_count + drilled.slot_count);
 
   // Sizes follow the panel so that the picture looks alike at every size.
@@ -332,7 +334,7 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
   out << "<rect x=\"" << svg_number(left) << "\" y=\"" << svg_number(-top) << "\" width=\""
       << svg_number(width) << "\" height=\"" << svg_number(height) << "\" fill=\"#ffffff\"/>\n";
   out << "<g transform=\"scale(1,-1)\">\n";
-  put_frame_rails(out, j, edge);
+  put_frame_rails(out, j, milled, edge);
   if (!outline.empty() && !j.frame)
     out << "<rect x=\"" << map_length(outline.xmin) << "\" y=\"" << map_length(outline.ymin)
         << "\" width=\"" << map_length(outline.xmax - outline.xmin) << "\" height=\""
@@ -380,7 +382,7 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
         << (b.overlaps ? " fill-opacity=\"0.6\"" : "") << " stroke=\"" << stroke
         << "\" stroke-width=\"" << svg_number(edge) << "\"/>\n";
   }
-  put_frame_marks(out, j, edge, 8 / px_per_mil);
+  put_frame_marks(out, j, milled, edge, 8 / px_per_mil);
   put_holes(out, drilled);
   if (parts) put_part_marks(out, *parts, font / 4, edge);
   std::int64_t bar = scale_bar_length(side / 4);
@@ -461,7 +463,7 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
   out << "</svg>\n";
 }
 
-void job::write_map(const std::vector<panel_part>* parts) {
+void job::write_map(const std::vector<panel_part>* parts, const milled_panel* milled) {
   std::string path = panel_path(panel_map_file);
   log_debug("write_map: output filename=%s", path.c_str());
   output_file file;
@@ -469,6 +471,6 @@ void job::write_map(const std::vector<panel_part>* parts) {
     log_system_error(errno, "write_map: can't create %s", path.c_str());
     return;
   }
-  write_panel_map(file.stream(), *this, parts);
+  write_panel_map(file.stream(), *this, parts, milled);
   file.close();
 }

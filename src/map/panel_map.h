@@ -10,6 +10,7 @@
 #include "board_scan/outline_path.h"
 
 struct job;
+struct milled_panel;
 struct panel_part;
 
 /// File name of the map in the output directory.
@@ -31,6 +32,7 @@ std::string outline_path_data(const std::vector<outline_segment>& segments, doub
 /// its rails, V-score lines and fiducials, and F's size in the title; with a frame gap the
 /// milled area, the tabs and the milled path (the mouse bites among the holes). Numbers are panel
 /// thousandths of an inch with Y upward. With `parts` (from the placement lists), a cross at
-/// each part's centre.
+/// each part's centre. `milled` is the frame check's milled panel, null without a gap.
 void write_panel_map(std::ostream& out, const job& j,
-                     const std::vector<panel_part>* parts = nullptr);
+                     const std::vector<panel_part>* parts = nullptr,
+                     const milled_panel* milled = nullptr);

@@ -1,7 +1,6 @@
 #include "milling/milled_panel.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "base/log.h"
 #include "lengths/length_text.h"
@@ -58,7 +57,7 @@ bool frame_outlines(job& j) {
   return true;
 }
 
-bool mill_frame(job& j) {
+bool mill_frame(job& j, std::optional<milled_panel>& milled) {
   placed_outlines placed = placed_boards(j);
   milled_panel m;
   m.rails = frame_rail_boxes(*j.frame);
@@ -91,7 +90,7 @@ bool mill_frame(job& j) {
       return false;
     }
   }
-  j.milled = std::make_shared<const milled_panel>(std::move(m));
+  milled = std::move(m);
   return true;
 }
 

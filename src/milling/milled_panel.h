@@ -1,6 +1,7 @@
 // A frame with a gap: boards milled out of the panel and held by tabs with mouse bites.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "milling/milled_path.h"
@@ -31,9 +32,9 @@ bool frame_has_gap(const job& j);
 bool frame_outlines(job& j);
 
 /// Lays out what holds the boards of a frame with a gap once its boxes are set: the rails, the
-/// tabs, the milled path and the mouse bites into `j.milled`; false after the first refusal, a
+/// tabs, the milled path and the mouse bites into `milled`; false after the first refusal, a
 /// gap narrower than the mill or a board held by fewer than two tabs.
-bool mill_frame(job& j);
+bool mill_frame(job& j, std::optional<milled_panel>& milled);
 
 /// Refuses, after the whole job file is read, a tab line without "all_layers", without
 /// "frame" or without the frame's gap, mouse bites without tabs, and mouse bites wider than

@@ -608,7 +608,7 @@ void draw_drill_layer(layer_picture& out, const std::string& path, length_unit u
 
 // The substrate: the frame's rectangle, less the milled gaps of a frame with a gap; without a
 // frame each placed board's area inside its edge (its box where it has no closed edge).
-std::string substrate_path(const job& j, picture_box* box) {
+std::string substrate_path(const job& j, const milled_panel* milled, picture_box* box) {
   panel_region area;
   auto rect = [&](const film_box& b) {
     panel_rect r{static_cast<double>(b.xmin), static_cast<double>(b.ymin),
@@ -617,17 +617,17 @@ std::string substrate_path(const job& j, picture_box* box) {
   };
   film_box edge = panel_edge(j);
   placed_outlines placed;
-  if (j.milled) placed = place_outlines(j.places);
-  if (j.milled && placed.refusal.empty()) {
+  if (milled) placed = place_outlines(j.places);
+  if (milled && placed.refusal.empty()) {
     // A frame with a gap: what the milled path leaves, the rails, the boards and the tabs
     // across the gaps (not over a board's cut-outs).
     panel_region cutouts;
-    for (const tab_rail& r : j.milled->rails) area = region_union(area, rect(r.box));
+    for (const tab_rail& r : milled->rails) area = region_union(area, rect(r.box));
     for (const tab_board& b : placed.boards) {
       area = region_union(area, board_area(b.outline));
       cutouts = region_union(cutouts, board_cutouts(b.outline));
     }
-    for (const panel_tab& t : j.milled->tabs)
+    for (const panel_tab& t : milled->tabs)
       area = region_union(area, region_difference(rect_region(t.rect()), cutouts));
   } else if (j.frame && !edge.empty()) {
     area = rect(edge);
@@ -789,11 +789,11 @@ side_result write_side(const job& j, const side_layers& side, bool bottom,
 
 }  // namespace
 
-bool write_panel_pictures(const job& j) {
+bool write_panel_pictures(const job& j, const milled_panel* milled) {
   // A panel with nothing in it is pictured as one unit square (an inch, or a millimetre).
   const picture_unit one = nearest(std::pow(10.0, j.format.decimals));
   picture_box box{0, 0, one, one};
-  const std::string substrate = substrate_path(j, &box);
+  const std::string substrate = substrate_path(j, milled, &box);
   // A margin around the panel, for the rails' cuts and the V-score lines beyond its edge.
   picture_unit margin = std::llround(static_cast<double>(std::max(box.xmax - box.xmin,
                                                                   box.ymax - box.ymin)) * 0.03);

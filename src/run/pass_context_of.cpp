@@ -23,7 +23,7 @@ placed_board placed_board_of(const job& j, const place& p) {
   return b;
 }
 
-run_context pass_context_of(job& j) {
+run_context pass_context_of(job& j, const milled_panel* milled) {
   run_context run;
   run.format = j.format;
   run.output_dir = j.output_dir;
@@ -35,10 +35,12 @@ run_context pass_context_of(job& j) {
   run.hole_x_offset = j.hole_offset.x;
   run.hole_y_offset = j.hole_offset.y;
   const job* frame_job = &j;
-  run.frame_blocks = [frame_job](std::ostream& out, const panel_layer& panel,
-                                  polarity_state& polarity) {
-    write_frame_blocks(out, *frame_job, panel, polarity);
+  run.frame_blocks = [frame_job, milled](std::ostream& out, const panel_layer& panel,
+                                          polarity_state& polarity) {
+    write_frame_blocks(out, *frame_job, milled, panel, polarity);
   };
-  run.frame_holes = [&j](panel_layer& panel) { return add_tooling_holes(j, panel); };
+  run.frame_holes = [&j, milled](panel_layer& panel) {
+    return add_tooling_holes(j, panel, milled);
+  };
   return run;
 }

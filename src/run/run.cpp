@@ -218,8 +218,13 @@ void job::assemble() {
       return;
     }
   }
-  if (!shift_boards() || !placements_apart(*this) || !frame_panel(*this) || !set_rail_texts(*this))
+  // In a frame with a gap: the tabs, the milled path and the mouse bites that the frame check
+  // lays out, which the panel files, the map and the pictures draw.
+  std::optional<milled_panel> milled_layout;
+  if (!shift_boards() || !placements_apart(*this) || !frame_panel(*this, milled_layout) ||
+      !set_rail_texts(*this))
     return;
+  const milled_panel* milled = milled_layout ? &*milled_layout : nullptr;
   // A missing drill file is found before the output directory is made, as a missing film is.
   if (!drill_files_readable(*this)) return;
   // So are the parts of the placement files, read and checked against the boards' films.
@@ -268,7 +273,7 @@ void job::assemble() {
   // other, are made side by side. What each step reports comes in the panel's layer order,
   // the films before the drill files.
   {
-    const run_context passes = pass_context_of(*this);
+    const run_context passes = pass_context_of(*this, milled);
     int threads = worker_threads(places.size());
     std::vector<std::string> films, drill_layers;
     for (const panel_layer& l : panel_board.layers)
@@ -315,9 +320,9 @@ void job::assemble() {
   // The job file describes a complete panel only.
   if (all_layers && error_count() == errors_before) write_gerber_job_file(*this);
   // The map pictures a complete panel only.
-  if (want_map && error_count() == errors_before) write_map(parts ? &*parts : nullptr);
+  if (want_map && error_count() == errors_before) write_map(parts ? &*parts : nullptr, milled);
   // The pictures are drawn from the films and drill files of a complete panel only.
-  if (want_picture && error_count() == errors_before) write_panel_pictures(*this);
+  if (want_picture && error_count() == errors_before) write_panel_pictures(*this, milled);
 
   // The previous panel is replaced only by a complete new one.
   if (error_count() == errors_before)
