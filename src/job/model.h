@@ -22,6 +22,7 @@
 #include "film/aperture.h"
 #include "board_scan/extents.h"
 #include "board_scan/outline_path.h"
+#include "clearance/clearance_limits.h"
 #include "job/grid_line.h"
 #include "layers/layer_names.h"
 #include "milling/milled_panel.h"
@@ -275,6 +276,10 @@ struct job {
   /// In a frame with a gap: the tabs, the milled path and the mouse bites; set by the frame
   /// check.
   std::optional<milled_panel> milled;
+  /// The "clearance" lines: the limits of the checks before the order; and where the run's
+  /// check found a clearance below its limit, for the map.
+  clearance_rules clearance;
+  std::vector<clearance_ring> clearance_rings;
   /// The "text" lines, and their strokes set on the rails by the assembly.
   std::vector<rail_text_request> texts;
   std::vector<drawn_text> drawn_texts;

@@ -405,8 +405,10 @@ class film_reader {
   // One data block; false at the end of the film.
   bool data(const char* t) {
     if (t[0] == 'G' && (std::strncmp(t, "G04", 3) == 0 || std::strncmp(t, "G4", 2) == 0) &&
-        !(t[1] == '4' && t[2] >= '0' && t[2] <= '9'))
+        !(t[1] == '4' && t[2] >= '0' && t[2] <= '9')) {
+      sink_.comment(t + (t[1] == '0' ? 3 : 2));
       return true;
+    }
     std::optional<double> x, y, i, j;
     int operation = 0;
     const char* p = t;

@@ -74,6 +74,8 @@ class shape_sink {
   /// The convex polygon `corners` (counter-clockwise; two corners make a line) grown by
   /// `radius`: an obround aperture's draw.
   virtual void rounded(const std::vector<shape_point>& corners, double radius);
+  /// A comment block (G04), its text after the code: where the panel's sections begin.
+  virtual void comment(const std::string& text) { (void)text; }
 };
 
 /// How many corners the objects of one film may have, arcs counted as the chords drawn of

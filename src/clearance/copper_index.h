@@ -1,0 +1,26 @@
+// An index of a film's copper pieces by their boxes (Boost.Geometry's R-tree, kept behind this
+// one file), so that each line, path and mark is measured against the copper near it only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "clearance/copper_pieces.h"
+
+/// The pieces of one film, indexed by their boxes.
+class copper_index {
+ public:
+  /// Indexes the pieces of `film`, which must outlive the index.
+  explicit copper_index(const copper_film& film);
+  ~copper_index();
+  copper_index(const copper_index&) = delete;
+  copper_index& operator=(const copper_index&) = delete;
+
+  /// Calls `visit` with the index of every piece whose box meets `box`, in no set order.
+  void near(const nm_box& box, const std::function<void(std::uint32_t)>& visit) const;
+
+ private:
+  struct tree;
+  std::unique_ptr<tree> tree_;
+};
