@@ -197,14 +197,16 @@ struct layer_result {
 };
 
 layer_result measure_layer(const job& j, const layer& l, const std::vector<target_group>& groups,
-                           const std::vector<named_target>& openings) {
+                           const std::vector<named_target>& openings, const box_zone& zone) {
   layer_result r;
   film_file in;
   if (!in.open(j.panel_path(l.file) + temporary_suffix)) {
     r.refusal = "cannot be opened";
     return r;
   }
-  copper_film film = read_copper_film(in, j.format.unit, merged_placements(j, l.name));
+  // Only the copper near something measured is kept.
+  copper_film film = read_copper_film(in, j.format.unit, merged_placements(j, l.name),
+                                      [&zone](const nm_box& b) { return zone.meets(b); });
   if (!film.refusal.empty()) {
     r.refusal = film.refusal;
     return r;
@@ -277,11 +279,17 @@ std::vector<clearance_finding> measure_clearances(const job& j) {
   std::vector<const layer*> copper;
   for (const layer& l : j.panel_board.layers)
     if (l.kind() == layer_kind::film && is_copper_layer(l.name)) copper.push_back(&l);
+  std::vector<nm_box> reach;
+  for (const target_group& g : groups)
+    for (const clear_target& t : g.parts) reach.push_back(reach_box(t, double(j.clearance.limit(g.kind))));
+  for (const named_target& f : fiducials)
+    reach.push_back(reach_box(f.target, double(j.clearance.limit(clearance_kind::marks))));
+  const box_zone zone(reach);
   std::vector<std::future<layer_result>> results;
-  if (!groups.empty() || !fiducials.empty()) {
+  if (!reach.empty()) {
     for (const layer* l : copper)
-      results.push_back(std::async(std::launch::async, [&j, l, &groups, &fiducials] {
-        return measure_layer(j, *l, groups, fiducials);
+      results.push_back(std::async(std::launch::async, [&j, l, &groups, &fiducials, &zone] {
+        return measure_layer(j, *l, groups, fiducials, zone);
       }));
   }
   std::vector<std::string> refusals;

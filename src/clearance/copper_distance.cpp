@@ -10,7 +10,8 @@ nm_point add(nm_point a, nm_point b) { return {a.x + b.x, a.y + b.y}; }
 nm_point scaled(nm_point a, double k) { return {a.x * k, a.y * k}; }
 double dot(nm_point a, nm_point b) { return a.x * b.x + a.y * b.y; }
 double cross(nm_point a, nm_point b) { return a.x * b.y - a.y * b.x; }
-double length(nm_point a) { return std::hypot(a.x, a.y); }
+// sqrt rather than hypot: the lengths of a panel are far from overflowing a double squared.
+double length(nm_point a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 
 // The closest points of segments p1-q1 and p2-q2: on the first, then on the second.
 struct closest_pair {

@@ -53,3 +53,20 @@ void copper_index::near(const nm_box& box,
   for (auto it = tree_->rtree.qbegin(bgi::intersects(query)); it != tree_->rtree.qend(); ++it)
     visit(it->second);
 }
+
+struct box_zone::tree {
+  bgi::rtree<index_box, bgi::rstar<16>> rtree;
+};
+
+box_zone::box_zone(const std::vector<nm_box>& boxes) : tree_(std::make_unique<tree>()) {
+  std::vector<index_box> values;
+  values.reserve(boxes.size());
+  for (const nm_box& b : boxes) values.push_back(box_of(b));
+  tree_->rtree = bgi::rtree<index_box, bgi::rstar<16>>(values.begin(), values.end());
+}
+
+box_zone::~box_zone() = default;
+
+bool box_zone::meets(const nm_box& box) const {
+  return tree_->rtree.qbegin(bgi::intersects(box_of(box))) != tree_->rtree.qend();
+}

@@ -8,12 +8,18 @@
 
 namespace {
 
+double radius_of(shape_point p, shape_point centre) {
+  const double dx = p.x - centre.x, dy = p.y - centre.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
 // Collects the dark objects of a film as pieces, each owned by the section of the film it
 // stands in.
 class piece_sink : public shape_sink {
  public:
-  piece_sink(copper_film& film, double scale, const std::vector<int>& merged)
-      : film_(film), scale_(scale), merged_(merged) {}
+  piece_sink(copper_film& film, double scale, const std::vector<int>& merged,
+             const std::function<bool(const nm_box&)>& wanted)
+      : film_(film), scale_(scale), merged_(merged), wanted_(wanted) {}
 
   void polarity(bool dark) override { dark_ = dark; }
 
@@ -31,8 +37,13 @@ class piece_sink : public shape_sink {
     }
   }
 
+  bool wants(shape_point low, shape_point high) override {
+    return !wanted_ || wanted_({low.x * scale_, low.y * scale_, high.x * scale_, high.y * scale_});
+  }
+
   void shape(const film_shape& s) override {
     if (!dark_) return;
+    if (wanted_ && !wanted_(outer_box(s))) return;
     if (s.stroke && s.stroke->radius > 0) {
       round_path(*s.stroke);
       return;
@@ -70,6 +81,35 @@ class piece_sink : public shape_sink {
  private:
   nm_point at(shape_point q) const { return {q.x * scale_, q.y * scale_}; }
 
+  // A box that holds the whole object, cheaply: an arc counted as its whole circle.
+  nm_box outer_box(const film_shape& s) const {
+    double xmin = INFINITY, ymin = INFINITY, xmax = -INFINITY, ymax = -INFINITY;
+    auto add = [&](shape_point p, double r) {
+      xmin = std::min(xmin, p.x - r);
+      ymin = std::min(ymin, p.y - r);
+      xmax = std::max(xmax, p.x + r);
+      ymax = std::max(ymax, p.y + r);
+    };
+    if (s.stroke && s.stroke->radius > 0) {
+      const film_shape::round_path& r = *s.stroke;
+      add(r.from, r.radius);
+      add(r.to, r.radius);
+      if (r.arc)
+        add(r.centre, radius_of(r.from, r.centre) + r.radius);
+    } else {
+      for (const shape_contour& c : s.contours) {
+        add(c.start, 0);
+        shape_point from = c.start;
+        for (const shape_edge& e : c.edges) {
+          add(e.to, 0);
+          if (e.arc) add(e.centre, radius_of(from, e.centre));
+          from = e.to;
+        }
+      }
+    }
+    return {xmin * scale_, ymin * scale_, xmax * scale_, ymax * scale_};
+  }
+
   void segment(nm_point a, nm_point b, double r) {
     copper_piece p;
     p.owner = owner_;
@@ -104,6 +144,7 @@ class piece_sink : public shape_sink {
   copper_film& film_;
   double scale_;
   const std::vector<int>& merged_;
+  const std::function<bool(const nm_box&)>& wanted_;
   // Chords within a tenth of a micrometre of their arcs, in the film's unit.
   double tolerance_ = 100 / scale_;
   std::size_t next_merged_ = 0;
@@ -113,10 +154,11 @@ class piece_sink : public shape_sink {
 
 }  // namespace
 
-copper_film read_copper_film(std::istream& in, length_unit unit, const std::vector<int>& merged) {
+copper_film read_copper_film(std::istream& in, length_unit unit, const std::vector<int>& merged,
+                             const std::function<bool(const nm_box&)>& wanted) {
   copper_film film;
   const double scale = unit == length_unit::mm ? double(nm_per_mm) : double(nm_per_inch);
-  piece_sink sink(film, scale, merged);
+  piece_sink sink(film, scale, merged, wanted);
   film_shape_reading r = read_film_shapes(in, sink);
   film.refusal = r.refusal;
   return film;

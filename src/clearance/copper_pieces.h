@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
@@ -56,8 +57,10 @@ struct copper_film {
 
 /// Reads the panel film open in `in`, written in `unit`: its dark objects as pieces. The k-th
 /// comment "G04 merging ..." begins the copper of placement `merged[k]`; "G04 fiducials" the
-/// fiducials' copper; the frame's other comments the rails'. Clear objects are passed over.
-copper_film read_copper_film(std::istream& in, length_unit unit, const std::vector<int>& merged);
+/// fiducials' copper; the frame's other comments the rails'. Clear objects are passed over, and
+/// so are objects whose box (an arc's whole circle counted) `wanted`, when given, refuses.
+copper_film read_copper_film(std::istream& in, length_unit unit, const std::vector<int>& merged,
+                             const std::function<bool(const nm_box&)>& wanted = nullptr);
 
 /// The points of a round piece's segment, or of a ring.
 inline const nm_point* piece_points(const copper_film& f, const copper_piece& p) {
