@@ -84,6 +84,18 @@ target_group milled_group(const job& j) {
 std::vector<target_group> tab_groups(const job& j) {
   std::vector<target_group> groups;
   const std::optional<bite_rules>& bites = j.tab_lines.bites;
+  // The holes indexed by their places, so that each tab looks at its own only.
+  copper_film holes;
+  for (const bite_hole& h : j.milled->bites) {
+    copper_piece p;
+    p.first = static_cast<std::uint32_t>(holes.points.size());
+    p.count = 2;
+    p.box = {double(h.x), double(h.y), double(h.x), double(h.y)};
+    holes.points.push_back({double(h.x), double(h.y)});
+    holes.points.push_back({double(h.x), double(h.y)});
+    holes.pieces.push_back(p);
+  }
+  const copper_index hole_index(holes);
   for (const panel_tab& t : j.milled->tabs) {
     for (bool low_end : {true, false}) {
       if ((low_end ? t.low_board : t.high_board) < 0) continue;
@@ -95,12 +107,15 @@ std::vector<target_group> tab_groups(const job& j) {
       std::vector<nm_point> row;
       if (bites) {
         const double reach = double(bites->inset) + double(bites->diameter) + 2 * tab_overlap;
-        for (const bite_hole& h : j.milled->bites) {
-          double along = t.axis == tab_axis::x ? double(h.x) : double(h.y);
-          double across = t.axis == tab_axis::x ? double(h.y) : double(h.x);
-          if (std::abs(across - t.centre) <= t.width / 2 && std::abs(along - edge) <= reach)
-            row.push_back(at(along, across));
-        }
+        nm_point lo = at(edge - reach, t.centre - t.width / 2);
+        nm_point hi = at(edge + reach, t.centre + t.width / 2);
+        std::vector<std::uint32_t> found;
+        hole_index.near({std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::max(lo.x, hi.x),
+                         std::max(lo.y, hi.y)},
+                        [&](std::uint32_t k) { found.push_back(k); });
+        // In the order of the holes, whatever order the index gives them in.
+        std::sort(found.begin(), found.end());
+        for (std::uint32_t k : found) row.push_back(holes.points[holes.pieces[k].first]);
       }
       if (!row.empty()) {
         auto across_of = [&](nm_point p) { return t.axis == tab_axis::x ? p.y : p.x; };
