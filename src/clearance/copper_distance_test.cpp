@@ -53,6 +53,35 @@ TEST(CopperPieces, OwnedByTheirSectionClearOnesLeftOut) {
   EXPECT_EQ(f.pieces[4].count, 1u);  // a region: one ring
 }
 
+// Objects whose box (their aperture's reach counted, an arc's whole circle) lies outside what
+// the check wants are not kept; those that reach into it are, wherever their ends lie.
+TEST(CopperPieces, ObjectsFarFromEverythingMeasuredAreNotKept) {
+  const char* const film =
+      "G04 a round flash, a rectangle, and an arc whose ends lie far from its bulge*\n"
+      "%FSLAX53Y53*MOIN*%\n%ADD10C,0.020*%\n%ADD11R,0.040X0.020*%\n"
+      "G04 merging a/top.gbr at 0,0 *\n"
+      "D10*\nX100Y100D03*\nD11*\nX500Y100D03*\n"
+      "D10*\nG75*\nX3000Y0D02*\nG03X3000Y0I-1000J0D01*\nM02*\n";
+  auto kept = [&](nm_box zone) {
+    std::istringstream in(film);
+    return read_copper_film(in, length_unit::inch, {0}, [&](const nm_box& b) {
+      return b.xmax >= zone.xmin && b.xmin <= zone.xmax && b.ymax >= zone.ymin &&
+             b.ymin <= zone.ymax;
+    });
+  };
+  // Near the rectangle's right side only (it reaches to x = 520, the round flash to 110).
+  copper_film near_rectangle = kept({515 * mil, 0, 530 * mil, 200 * mil});
+  ASSERT_EQ(near_rectangle.pieces.size(), 1u);
+  EXPECT_TRUE(near_rectangle.pieces[0].polygon);
+  // The reach of the round flash counts: 5 mil beyond its centre's box.
+  EXPECT_EQ(kept({105 * mil, 95 * mil, 108 * mil, 96 * mil}).pieces.size(), 1u);
+  EXPECT_EQ(kept({111 * mil, 95 * mil, 112 * mil, 96 * mil}).pieces.size(), 0u);
+  // The whole circle about (2000,0), radius 1000: its far side at x = 1000 is kept.
+  copper_film arc = kept({990 * mil, -10 * mil, 1000 * mil, 10 * mil});
+  EXPECT_FALSE(arc.pieces.empty());
+  for (const copper_piece& p : arc.pieces) EXPECT_FALSE(p.polygon);
+}
+
 TEST(CopperDistance, HandWorkedDistancesAndPlaces) {
   copper_film f = read_panel_film();
   ASSERT_EQ(f.pieces.size(), 5u);
