@@ -37,6 +37,23 @@ class piece_sink : public shape_sink {
     }
   }
 
+  // A round aperture's path and a flash come in their short forms: the piece is made from
+  // them without the contours the pictures need.
+  void stroke(const film_shape::round_path& r) override {
+    if (dark_ && r.radius > 0) round_path(r);
+  }
+
+  void flash(const film_shape& aperture, shape_point p) override {
+    if (!dark_) return;
+    if (aperture.stroke && aperture.stroke->radius > 0 && !aperture.stroke->arc) {
+      const film_shape::round_path& r = *aperture.stroke;
+      segment(at({r.from.x + p.x, r.from.y + p.y}), at({r.to.x + p.x, r.to.y + p.y}),
+              r.radius * scale_);
+      return;
+    }
+    shape(moved_shape(aperture, p));
+  }
+
   bool wants(shape_point low, shape_point high) override {
     return !wanted_ || wanted_({low.x * scale_, low.y * scale_, high.x * scale_, high.y * scale_});
   }
