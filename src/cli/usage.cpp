@@ -67,6 +67,8 @@ void print_usage(std::ostream& out) {
          "  tabs WIDTH [COUNT] [max MAX]         tabs across the gaps\n"
          "  mill DIAMETER        the router's diameter; narrower gaps are refused\n"
          "  mouse_bites DIAMETER PITCH [INSET]   unplated holes across the tabs' ends\n"
+         "  clearance vscore|mill|tabs|marks LENGTH  a limit of the checks before the order\n"
+         "  clearance off|strict  no check, or a clearance below its limit refuses the panel\n"
          "  % ...                a comment, with % as the very first character\n"
          "\n"
          "The manual page tells the rest: man panelize (doc/panelize.1 in the sources).\n";

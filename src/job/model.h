@@ -19,6 +19,7 @@
 #include "lengths/units.h"
 #include "board_scan/extents.h"
 #include "board_scan/outline_path.h"
+#include "clearance/clearance_limits.h"
 #include "job/grid_line.h"
 #include "layers/layer_names.h"
 #include "passes/layer_record.h"
@@ -223,6 +224,10 @@ struct job {
   std::optional<tooling_request> tooling_holes;
   /// The "tabs", "mill" and "mouse_bites" lines of a frame with a gap.
   tab_request tab_lines;
+  /// The "clearance" lines: the limits of the checks before the order; and where the run's
+  /// check found a clearance below its limit, for the map.
+  clearance_rules clearance;
+  std::vector<clearance_ring> clearance_rings;
   /// The "text" lines, and their strokes set on the rails by the assembly.
   std::vector<rail_text_request> texts;
   std::vector<drawn_text> drawn_texts;

@@ -32,7 +32,7 @@ const std::vector<std::string> top_level_keywords = {
     "board",   "place",        "grid",          "output",     "panel_offset", "hole_offset",
     "map",     "picture",      "drill_header",  "allow_overlap", "all_layers", "panel_format",
     "frame",   "vscore",       "fiducials",     "tooling_holes", "tabs",       "mill",
-    "mouse_bites", "pack",     "copies",        "text"};
+    "mouse_bites", "pack",     "copies",        "text",       "clearance"};
 const std::vector<std::string> board_keywords = {"layer",  "origin",          "drill_format",
                                                  "find_layers", "/board", "from",
                                                  "placement_units", "tab", "no_tab"};
@@ -97,7 +97,7 @@ void read_offsets(const std::vector<std::string>& words, job_unit unit, offset_p
 bool holds_lengths(const std::string& keyword) {
   static const char* const keywords[] = {"place",     "grid",          "panel_offset", "hole_offset",
                                          "frame",     "fiducials",     "tooling_holes", "tabs",
-                                         "mill",      "mouse_bites"};
+                                         "mill",      "mouse_bites",   "clearance"};
   for (const char* k : keywords)
     if (keyword == k) return true;
   return false;
@@ -178,7 +178,10 @@ void job::read(std::istream& in) {
       log_error("load job: missing argument for %s", keyword.c_str());
       return true;
     };
-    if (holds_lengths(keyword)) lengths_read = true;
+    // "clearance off" and "clearance strict" give no length.
+    const bool no_length = keyword == "clearance" && args >= 1 &&
+                           (words[1] == "off" || words[1] == "strict");
+    if (holds_lengths(keyword) && !no_length) lengths_read = true;
     if (keyword == "units") {
       if (missing(1)) continue;
       std::optional<job_unit> given = read_job_unit(words[1]);
@@ -254,7 +257,8 @@ void job::read(std::istream& in) {
         format = *given;
       else
         log_error("load job: bad panel format %s", bad->c_str());
-    } else if (!read_frame_line(*this, words) && !read_tab_line(tab_lines, words, unit)) {
+    } else if (!read_frame_line(*this, words) && !read_tab_line(tab_lines, words, unit) &&
+               !read_clearance_line(clearance, words, unit)) {
       unrecognized(false, keyword, top_level_keywords);
     }
   }

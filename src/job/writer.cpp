@@ -47,6 +47,7 @@ void job::save(const std::string& filename) {
     out << "tooling_holes " << length(tooling_holes->diameter) << " "
         << length(tooling_holes->distance) << "\n";
   for (const std::string& line : ::tab_lines(tab_lines, unit)) out << line << "\n";
+  for (const std::string& line : clearance_lines(clearance, unit)) out << line << "\n";
   if (pack) out << pack->text << "\n";
   for (const rail_text_request& t : texts) {
     static const char* const aligns[] = {"left", "centre", "right"};

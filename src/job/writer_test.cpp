@@ -125,6 +125,12 @@ TEST_F(Writer, SavesTheJobInJobFileForm) {
       {"picture after map, whichever comes first in the job",
        "picture\nall_layers\nmap\n",
        "output panel\nmap\npicture\nall_layers\n"},
+      {"clearance lines after the tab lines: the limits in the order of their kinds, then off "
+       "and strict",
+       "units mm\nclearance strict\nclearance marks 2\nclearance vscore 0.5\nclearance off\n"
+       "clearance vscore 0.45\nframe 5 gap 3\ntabs 3\n",
+       "output panel\nunits mm\nall_layers\nframe 5 gap 3\ntabs 3\nclearance vscore 0.45\n"
+       "clearance marks 2\nclearance off\nclearance strict\n"},
       {"panel_format after all_layers, in its own words",
        "panel_format  mm 4.6\nall_layers\n",
        "output panel\nall_layers\npanel_format mm 4.6\n"},

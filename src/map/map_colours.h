@@ -15,3 +15,4 @@ inline constexpr const char* opening_fill = "#fff3e0";
 inline constexpr const char* tab_fill = "#ffe082";
 inline constexpr const char* milled_stroke = "#6a1b9a";
 inline constexpr const char* pack_stroke = "#ef6c00";
+inline constexpr const char* clearance_stroke = "#ff1744";

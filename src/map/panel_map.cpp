@@ -100,6 +100,8 @@ std::vector<legend_entry> legend_of(const job& j, const milled_panel* milled,
   if (j.frame && j.vscore) legend.push_back({nullptr, vscore_stroke, true, "V-score line"});
   if (j.frame && j.fiducials)
     legend.push_back({copper_fill, opening_fill, false, "fiducial (copper in its mask opening)"});
+  if (!j.clearance_rings.empty())
+    legend.push_back({nullptr, clearance_stroke, false, "clearance below its limit (ringed)"});
   if (holes_drawn && marks > 0) {
     std::string what = "hole or slot";
     if (j.frame && j.tooling_holes) what += ", tooling holes among them";
@@ -385,6 +387,14 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
   put_frame_marks(out, j, milled, edge, 8 / px_per_mil);
   put_holes(out, drilled);
   if (parts) put_part_marks(out, *parts, font / 4, edge);
+  // Each clearance below its limit, ringed where it comes nearest: the ring as wide as the
+  // limit, and large enough to be seen on the whole panel.
+  for (const clearance_ring& r : j.clearance_rings) {
+    double radius = std::max(map_mils(double(r.wanted)), side / 80);
+    out << "<circle cx=\"" << map_length(double(r.x)) << "\" cy=\"" << map_length(double(r.y))
+        << "\" r=\"" << svg_number(radius) << "\" fill=\"none\" stroke=\"" << clearance_stroke
+        << "\" stroke-width=\"" << svg_number(2 * edge) << "\"/>\n";
+  }
   std::int64_t bar = scale_bar_length(side / 4);
   double bar_y = view.ymin - margin - line;
   out << "<rect x=\"" << svg_number(view.xmin) << "\" y=\"" << svg_number(bar_y) << "\" width=\"" << bar

@@ -68,6 +68,8 @@ struct film_aperture {
   // draw is the hull of four circles, drawn exactly.
   std::vector<shape_point> round_centres;
   double round_radius = 0;
+  // How far the flash reaches from the aperture's origin at most.
+  double reach = INFINITY;
 };
 
 // The convex hull of circles of `r` about `centres`, counter-clockwise: the hull of the
@@ -347,6 +349,10 @@ class film_reader {
       // A draw sweeps the hull of the aperture: its corners alone, once, rather than every
       // point of its outline at each chord of the draw.
       a.outline = hull(std::move(a.outline));
+      if (!a.outline.empty()) {
+        a.reach = 0;
+        for (shape_point p : a.outline) a.reach = std::max(a.reach, std::hypot(p.x, p.y));
+      }
       if (!a.macro && a.standard.shape == shape_obround) {
         double w = a.standard.x_size, h = a.standard.y_size;
         double e = std::abs(w - h) / 2;
@@ -405,8 +411,10 @@ class film_reader {
   // One data block; false at the end of the film.
   bool data(const char* t) {
     if (t[0] == 'G' && (std::strncmp(t, "G04", 3) == 0 || std::strncmp(t, "G4", 2) == 0) &&
-        !(t[1] == '4' && t[2] >= '0' && t[2] <= '9'))
+        !(t[1] == '4' && t[2] >= '0' && t[2] <= '9')) {
+      sink_.comment(t + (t[1] == '0' ? 3 : 2));
       return true;
+    }
     std::optional<double> x, y, i, j;
     int operation = 0;
     const char* p = t;
@@ -479,7 +487,8 @@ class film_reader {
       case 3:
         cur_ = to;
         if (!aperture_in_use()) return false;
-        if (!current_->second.flash.contours.empty()) emit_flash(current_->second, to);
+        if (!current_->second.flash.contours.empty() && wanted(to, to, current_->second.reach))
+          emit_flash(current_->second, to);
         break;
       case 1:
         draw(to, offset);
@@ -540,6 +549,12 @@ class film_reader {
     }
     if (!aperture_in_use()) return;
     const film_aperture& a = current_->second;
+    if (arc) {
+      const double r = std::hypot(cur_.x - arc->centre.x, cur_.y - arc->centre.y);
+      if (!wanted(arc->centre, arc->centre, r + a.reach)) return;
+    } else if (!wanted(cur_, to, a.reach)) {
+      return;
+    }
     if (!a.macro && a.standard.shape == shape_circle) {
       double r = a.standard.x_size / 2;
       if (r <= 0) return;
@@ -601,6 +616,13 @@ class film_reader {
   void flush_region() {
     if (!region_shape_.contours.empty()) emit(region_shape_);
     region_shape_ = {};
+  }
+
+  // Whether the sink wants an object within `reach` of the box of `a` and `b`.
+  bool wanted(shape_point a, shape_point b, double reach) {
+    if (!(reach < INFINITY)) return true;
+    return sink_.wants({std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach},
+                       {std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach});
   }
 
   // Counts the corners of what is drawn; false, with the refusal, past the most a film may have.

@@ -74,6 +74,15 @@ class shape_sink {
   /// The convex polygon `corners` (counter-clockwise; two corners make a line) grown by
   /// `radius`: an obround aperture's draw.
   virtual void rounded(const std::vector<shape_point>& corners, double radius);
+  /// A comment block (G04), its text after the code: where the panel's sections begin.
+  virtual void comment(const std::string& text) { (void)text; }
+  /// Whether the sink wants the flash or draw that lies inside the box from `low` to `high`
+  /// (its aperture's reach counted, an arc's whole circle); one it does not want is not made.
+  virtual bool wants(shape_point low, shape_point high) {
+    (void)low;
+    (void)high;
+    return true;
+  }
 };
 
 /// How many corners the objects of one film may have, arcs counted as the chords drawn of

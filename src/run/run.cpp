@@ -11,6 +11,7 @@
 #include "assembly/assembly_files.h"
 #include "base/log.h"
 #include "base/ordered_work.h"
+#include "clearance/clearance_check.h"
 #include "board_scan/extents.h"
 #include "run/drill_files_check.h"
 #include "frame/frame_check.h"
@@ -316,6 +317,12 @@ void job::assemble() {
       parts[k].join();
       start(k + side_parts_at_once);
     }
+  }
+  // The checks a board house makes are made on the complete panel's own films, before anything
+  // is put in place: warnings, or with "clearance strict" a refusal that discards every output.
+  if (error_count() == errors_before && !check_clearances(*this, milled)) {
+    discard_outputs();
+    return;
   }
   // The job file describes a complete panel only.
   if (all_layers && error_count() == errors_before) write_gerber_job_file(*this);

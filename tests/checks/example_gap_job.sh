@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The bundled gap example (examples/gap.job) must make, without a message, the panel of the
+# The bundled gap example (examples/gap.job) must make, with the warnings of its case, the panel of the
 # end-to-end case frame_gap_tabs_mouse_bites, whose job it is (its films and drill files byte
 # for byte; the case's job says all_layers, the example leaves it to the frame); the first-panel
 # example (examples/first.job) must run without a message and make a whole-board panel with
@@ -14,10 +14,14 @@ cd "$scratch" || exit 2
 fail=0
 # Run from inside examples/, as the case runs its job from its own directory, so that the
 # films' "merging" comments name the same paths.
+# The gap example warns as its case does: a track of the board corner crosses its window, the
+# milled path (the checks before the order, see README.md).
 for job in gap first; do
   (cd examples && "$bin" $job.job) >$job.out 2>$job.err
   status=$?
-  if [ "$status" -ne 0 ] || [ -s $job.out ] || [ -s $job.err ]; then
+  want=/dev/null
+  [ $job = gap ] && want=$repo/tests/cases/frame_gap_tabs_mouse_bites/stderr
+  if [ "$status" -ne 0 ] || [ -s $job.out ] || ! cmp -s $job.err "$want"; then
     echo "examples/$job.job: status $status, printed:"; cat $job.out $job.err; fail=1
   fi
 done

@@ -69,15 +69,19 @@ run_job() {
   local dir=$1
   cp -r "$boards/long" "$boards/square" "$boards/small" "$dir/"
   (cd "$dir" && "$bin" -v job.txt >v.out 2>v.err) || { echo "$dir failed:"; cat "$dir/v.err"; fail=1; return; }
-  [ -s "$dir/v.err" ] && { echo "$dir printed:"; cat "$dir/v.err"; fail=1; }
+  # The boards' copper runs to their edges, which the checks before the order warn of; any
+  # other message is a fault.
+  grep -v '^Warning: check: ' "$dir/v.err" >"$dir/v.other"
+  [ -s "$dir/v.other" ] && { echo "$dir printed:"; cat "$dir/v.other"; fail=1; }
   grep '^place ' "$dir/v.out" >"$dir/lines.txt"
   rm -rf "$dir.pasted" "$dir.one" && cp -r "$dir" "$dir.pasted" && cp -r "$dir" "$dir.one"
   rm -rf "$dir.pasted/panel" "$dir.one/panel"
   { grep -v '^\(pack\|copies\) ' "$dir/job.txt"; cat "$dir/lines.txt"; } >"$dir.pasted/job.txt"
   (cd "$dir.pasted" && "$bin" job.txt) || { echo "$dir.pasted failed"; fail=1; }
   same "$dir/panel" "$dir.pasted/panel" || { echo "$dir: the pasted place lines give another panel"; fail=1; }
-  (cd "$dir.one" && taskset -c 0 "$bin" -v job.txt >v.out 2>&1) || { echo "$dir.one failed"; fail=1; }
+  (cd "$dir.one" && taskset -c 0 "$bin" -v job.txt >v.out 2>v.err) || { echo "$dir.one failed"; fail=1; }
   cmp -s "$dir/v.out" "$dir.one/v.out" || { echo "$dir: one core printed other place lines"; fail=1; }
+  cmp -s "$dir/v.err" "$dir.one/v.err" || { echo "$dir: one core printed other messages"; fail=1; }
   same "$dir/panel" "$dir.one/panel" || { echo "$dir: one core wrote another panel"; fail=1; }
 }
 

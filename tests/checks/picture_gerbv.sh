@@ -196,7 +196,8 @@ cp -r "$repo/tests/cases/frame_gap_tabs_mouse_bites/input" gap || exit 2
 sed -i '1i picture' gap/job.txt
 
 for job in shapes.job examples/whole.job examples/frame.job gap/job.txt; do
-  if ! "$bin" "$job" >run.log 2>&1 || [ -s run.log ]; then
+  # The gap case's track crosses its window, which the checks before the order warn of.
+  if ! "$bin" "$job" >run.log 2>&1 || grep -qv '^Warning: check: ' run.log; then
     echo "panelize $job:"; cat run.log; exit 1
   fi
 done
