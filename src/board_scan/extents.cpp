@@ -12,6 +12,7 @@
 #include "gerber/film_file.h"
 #include "gerber/film_format.h"
 #include "film/translate.h"
+#include "lengths/decimal_length.h"
 
 extents_record extents;
 
@@ -37,6 +38,31 @@ struct raw_words {
   length_unit unit = length_unit::inch;
   std::optional<length_unit> stated;  // the units that a statement gave
   film_head head;
+  coordinate_precision precision;  // of the coordinates and the standard apertures' sizes
+
+  // The decimals a coordinate is read with: three for a film without a format statement.
+  static int read_decimals(int decimals) { return decimals < 1 || decimals > 9 ? 3 : decimals; }
+
+  // Notes the sizes of a standard aperture's definition "ADD10C,0.5X0.25".
+  void add_definition(const char* text) {
+    const char* p = text + 3;
+    while (is_digit(*p)) ++p;
+    char shape = *p;
+    if (p == text + 3 || p[1] != ',' || (shape != 'C' && shape != 'R' && shape != 'O' && shape != 'P'))
+      return;
+    p += 2;
+    for (int k = 0; *p; ++k) {
+      const char* end = p;
+      while (*end && *end != 'X') ++end;
+      // A polygon's second and third numbers are its vertices and rotation.
+      bool size = shape != 'P' || k == 0 || k == 3;
+      if (size) {
+        if (std::optional<decimal_length> l = read_decimal_length(std::string_view(p, end - p)))
+          precision.add_size(*l, unit);
+      }
+      p = *end ? end + 1 : end;
+    }
+  }
 
   // The X and Y words of a data block as the translation reads them.
   void add_block(const char* text) {
@@ -46,13 +72,18 @@ struct raw_words {
       char code = *cp;
       std::int64_t value;
       const char* next = word_number(cp + 1, &value);
-      if (format.trailing_zeros && (code == 'X' || code == 'Y')) {
+      bool coordinate = code == 'X' || code == 'Y' || code == 'I' || code == 'J';
+      bool is_x = code == 'X' || code == 'I';
+      if (format.trailing_zeros && coordinate) {
         // A coordinate of too many digits stops the translation; here it counts for nothing.
         std::optional<std::int64_t> padded = trailing_zeros_value(
-            value, digit_count(cp + 1, next), code == 'X' ? format.x_digits() : format.y_digits());
+            value, digit_count(cp + 1, next), is_x ? format.x_digits() : format.y_digits());
         value = padded ? *padded : 0;
       }
       cp = next;
+      if (coordinate)
+        precision.add_coordinate(value, read_decimals(is_x ? format.x_decimals() : format.y_decimals()),
+                                 unit);
       if (code == 'X') {
         raw.xmin = std::min(raw.xmin, value);
         raw.xmax = std::max(raw.xmax, value);
@@ -66,7 +97,9 @@ struct raw_words {
   // The statements that say how the words are read; the last of each kind holds.
   void add_param(const char* text) {
     head.parameter(text);
-    if (starts_with(text, "FS")) {
+    if (starts_with(text, "ADD")) {
+      add_definition(text);
+    } else if (starts_with(text, "FS")) {
       read_format_statement(text, &format);
     } else if (auto u = read_units_statement(text)) {
       unit = *u;
@@ -90,7 +123,7 @@ struct raw_words {
   film_box in_nanometres() const {
     if (raw.empty()) return film_box{};
     auto nm = [this](std::int64_t v, int decimals) {
-      return length_to_nm(v, decimals < 1 || decimals > 9 ? 3 : decimals, unit);
+      return length_to_nm(v, read_decimals(decimals), unit);
     };
     return {nm(raw.xmin, format.x_decimals()), nm(raw.ymin, format.y_decimals()),
             nm(raw.xmax, format.x_decimals()), nm(raw.ymax, format.y_decimals())};
@@ -150,7 +183,8 @@ namespace {
 
 // Mode 1 of `read_gerber` into the record given; false when the film cannot be opened.
 bool read_gerber_into(const std::string& path, const std::string& board,
-                      extents_record& extents, film_box* box, film_box* exact = nullptr) {
+                      extents_record& extents, film_box* box, film_box* exact = nullptr,
+                      coordinate_precision* precision = nullptr) {
   film_file in;
   if (!in.open(path)) {
     log_system_error(errno, "read_gerber: can't open %s\n", path.c_str());
@@ -164,6 +198,7 @@ bool read_gerber_into(const std::string& path, const std::string& board,
   if (box) {
     box->add(words.in_panel_units());
     if (exact) exact->add(words.in_nanometres());
+    if (precision) precision->add(words.precision);
     if (!any_block) {
       // An empty film would merge as nothing, as if the board had no such layer.
       message_place where(path, board, [] { return 1L; });
@@ -205,7 +240,7 @@ film_scan scan_film_file(const std::string& path, bool merged, const std::string
   film_scan scan;
   reset_bounds(scan.extents);
   scan.opened = read_gerber_into(path, board, scan.extents, merged ? &scan.box : nullptr,
-                                 merged ? &scan.exact : nullptr);
+                                 merged ? &scan.exact : nullptr, merged ? &scan.precision : nullptr);
   log_debug("xmin=%d ymin=%d xmax=%d ymax=%d", scan.extents.xmin, scan.extents.ymin,
             scan.extents.xmax, scan.extents.ymax);
   return scan;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "lengths/coordinate_precision.h"
 #include "lengths/film_box.h"
 
 /// Extents of the last film scanned, coordinates as written in the film.
@@ -30,6 +31,9 @@ struct film_scan {
   film_box box;
   /// The same box in nanometres, exact where the film's format holds whole nanometres.
   film_box exact;
+  /// What its coordinates and standard apertures' sizes ask of the panel's format, for a film
+  /// that the panel takes.
+  coordinate_precision precision;
   /// False when the film could not be opened.
   bool opened = false;
 

@@ -32,7 +32,7 @@ void job::save(const std::string& filename) {
   if (allow_overlap) out << "allow_overlap\n";
   if (all_layers) out << "all_layers\n";
   auto length = [this](std::int64_t nm) { return length_word_text(nm, unit); };
-  if (format.given) out << "panel_format " << panel_format_words(format) << "\n";
+  if (format.given && !format.chosen) out << "panel_format " << panel_format_words(format) << "\n";
   if (frame) {
     const char* rails = frame->rails == frame_rails::x ? " x" : frame->rails == frame_rails::y ? " y" : "";
     out << "frame " << length(frame->width) << rails;

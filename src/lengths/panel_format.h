@@ -16,6 +16,9 @@ struct panel_format {
   int decimals = 3;
   /// A "panel_format" line gave it; the drill files then declare it in a header always.
   bool given = false;
+  /// The run chose it to hold the coordinates of a whole-board panel's boards exactly, for a
+  /// job without a "panel_format" line (`given` is then true too); the job writer leaves it out.
+  bool chosen = false;
 
   /// A coordinate in `from` with `from_decimals` decimal digits in the panel's unit.
   std::int64_t from(std::int64_t value, int from_decimals, length_unit from_unit) const {

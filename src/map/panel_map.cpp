@@ -66,6 +66,19 @@ std::string millimetres(std::int64_t nm) {
   return s;
 }
 
+// A size in nanometres as millimetres with two decimals, the nearest hundredth, halves away
+// from zero: the panel's size in the title, rounded for display only.
+std::string millimetres_to_hundredths(std::int64_t nm) {
+  std::int64_t e2 = nm_to_length(nm, length_unit::mm, 2);
+  std::uint64_t magnitude =
+      e2 < 0 ? 0 - static_cast<std::uint64_t>(e2) : static_cast<std::uint64_t>(e2);
+  char text[40];
+  std::snprintf(text, sizeof text, "%s%llu.%02llu", e2 < 0 ? "-" : "",
+                static_cast<unsigned long long>(magnitude / 100),
+                static_cast<unsigned long long>(magnitude % 100));
+  return text;
+}
+
 // "N things", with the singular for one.
 std::string count_of(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -318,8 +331,10 @@ void write_panel_map(std::ostream& out, const job& j, const std::vector<panel_pa
                       (outline.empty() ? std::string("empty")
                                        : inches(outline.xmax - outline.xmin) + " x " +
                                              inches(outline.ymax - outline.ymin) + " in (" +
-                                             millimetres(outline.xmax - outline.xmin) + " x " +
-                                             millimetres(outline.ymax - outline.ymin) + " mm)");
+                                             millimetres_to_hundredths(outline.xmax - outline.xmin) +
+                                             " x " +
+                                             millimetres_to_hundredths(outline.ymax - outline.ymin) +
+                                             " mm)");
   std::string counts = count_of(layout.boxes.size(), "placement", "placements") + ", " +
                        count_of(hole_count, "hole", "holes") +
                        (drilled.slot_count > 0

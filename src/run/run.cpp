@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -22,6 +23,7 @@
 #include "run/gerber_job_file.h"
 #include "layout/overlap_check.h"
 #include "run/panel_layers.h"
+#include "run/panel_precision.h"
 #include "map/panel_map.h"
 #include "packing/panel_packing.h"
 #include "rail_text/panel_text.h"
@@ -90,6 +92,11 @@ struct scan_result {
   std::vector<outline_segment> exact_outline;
 };
 
+// True when the panel may be written in a format other than thousandths of an inch: it
+// then mills around the boards' edges as the films draw them, in nanometres. Without a
+// "panel_format" line a whole-board panel's format is chosen after the scan.
+bool exact_edges(const job& j) { return !j.format.in_mils() || (j.all_layers && !j.format.given); }
+
 // The scan of one task, on any thread.
 scan_result scan_one(const job& j, scan_task& t) {
   if (t.first_of_board) {
@@ -105,12 +112,12 @@ scan_result scan_one(const job& j, scan_task& t) {
   if (t.drawn && r.scan->opened) {
     r.outline = read_outline_path(t.path);
     // A panel not in thousandths mills around the edge as the film draws it.
-    if (!j.format.in_mils()) r.exact_outline = read_outline_path(t.path, true);
+    if (exact_edges(j)) r.exact_outline = read_outline_path(t.path, true);
   }
   // The edge's arcs count in its box with their bulge, not only by their ends.
   if (t.makes_box && t.l->name == box_layer && r.scan->opened) {
     r.scan->box.add(arcs_box(t.drawn ? r.outline : read_outline_path(t.path)));
-    if (!j.format.in_mils())
+    if (exact_edges(j))
       r.scan->exact.add(
           arcs_box(t.drawn ? r.exact_outline : read_outline_path(t.path, true)));
   }
@@ -125,14 +132,19 @@ void job::run() {
   end_process_on_fatal_errors();
   log_debug("job::run: boards.begin()=%x", boards.empty() ? 0 : trace_id(&boards.front()));
   try {
+    // A format that an earlier run chose is chosen anew.
+    if (format.chosen) format = panel_format{};
+    // What each board's films ask of the panel's format.
+    std::map<const board*, coordinate_precision> precision;
     // The films are read side by side; what they give is taken in board and layer order.
     int threads = worker_threads(places.size());
     ordered_pipeline<scan_task, scan_result> scans(
         threads, 2 * static_cast<std::size_t>(threads),
         [this](scan_task& t) { return scan_one(*this, t); },
-        [](scan_result& r) {
+        [&precision](scan_result& r) {
           if (r.scan) r.scan->hand_on(extents, r.makes_box ? &r.b->box : nullptr,
                                         r.makes_box ? &r.b->exact_box : nullptr);
+          if (r.scan) precision[r.b].add(r.scan->precision);
           if (!r.outline.empty()) r.b->outline = std::move(r.outline);
           if (!r.exact_outline.empty()) r.b->exact_outline = std::move(r.exact_outline);
         });
@@ -168,6 +180,9 @@ void job::run() {
       if (first) scans.submit(scan_task{&b, nullptr, true, false, false, false, ""});
     }
     scans.finish();
+    // A whole-board panel without a "panel_format" line is written in the format that holds
+    // every placed board's coordinates.
+    choose_panel_format(*this, precision);
     // The boxes are known now: the grids' copies take their places.
     if (!place_grid_copies()) return;
     // Then the copies of the copies lines are packed around them.

@@ -34,6 +34,13 @@ std::string parts_text(const job& j) {
   return ", " + std::to_string(*j.part_count) + (*j.part_count == 1 ? " part" : " parts");
 }
 
+// ", written in mm 4.6, which holds the boards' coordinates" for a whole-board panel whose
+// format the run chose; empty for every other panel.
+std::string format_text(const job& j) {
+  if (!j.format.chosen) return "";
+  return ", written in " + panel_format_words(j.format) + ", which holds the boards' coordinates";
+}
+
 }  // namespace
 
 std::string run_summary(const job& j) {
@@ -54,5 +61,5 @@ std::string run_summary(const job& j) {
          millimetres(width) + " x " + millimetres(height) + " mm), " +
          std::to_string(j.places.size()) + (j.places.size() == 1 ? " placement" : " placements") +
          ", films" + films + ", drill files" + drills + ", " + std::to_string(holes) +
-         (holes == 1 ? " hole" : " holes") + parts_text(j) + "\n";
+         (holes == 1 ? " hole" : " holes") + parts_text(j) + format_text(j) + "\n";
 }

@@ -46,7 +46,7 @@ cat >found.want <<'EOF'
 found/a/a - Top Copper.gbr: top (name "top copper")
 found/a/a-nonplated.drl: npth (name "nonplated")
 found/a/a.drl: drill (name "drl")
-found/panel: panel 0.394 x 0.197 in (10.01 x 5.00 mm), 1 placement, films top.gbr, drill files holes.drl npth.drl, 3 holes
+found/panel: panel 0.394 x 0.197 in (10.00 x 5.00 mm), 1 placement, films top.gbr, drill files holes.drl npth.drl, 3 holes, written in mm 6.3, which holds the boards' coordinates
 EOF
 cmp -s found.want found.out || { echo "-v with find_layers printed:"; cat found.out; fail=1; }
 exit $fail

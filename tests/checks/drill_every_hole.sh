@@ -444,24 +444,33 @@ if sorted(named) != on_disk:
     fail("panel.gbrjob names %s, the panel holds %s" % (sorted(named), on_disk))
 whole_places = [(w[1], int(w[2]), int(w[3])) for w in
                 (line.split() for line in open("whole/job.txt")) if w and w[0] == "place"]
+# The boards are millimetres of three decimals: the panel is written in mm 6.3, which holds
+# them and the offsets (whole thousandths, multiples of 0.127 mm) exactly, and its drill files
+# declare that format. Every hole stands exactly where the board's file and the offsets put it.
 for suffix, panel_file in (("PTH", "holes.drl"), ("NPTH", "npth.drl")):
+    mm_size = lambda dia, unit: F(dia) if unit == MM else F(dia) * F(254, 10)
     want = {}
     for name, xofs, yofs in whole_places:
         tools, items = read_drill_file(os.path.join("whole", name, "%s-%s.drl" % (name, suffix)))
         for (dia, unit), kind, pts in items:
-            want.setdefault("%.3f" % tool_key(dia, unit), []).append(
-                [p * 1000 + (xofs if k % 2 == 0 else yofs) for k, p in enumerate(pts)])
-    got = {dia: [pts for kind, pts in found] for number, dia, found in
-           panel_tools(os.path.join("whole", "panel", panel_file), False)}
+            want.setdefault(mm_size(dia, unit), []).append(
+                [p + F(xofs if k % 2 == 0 else yofs, 1000) for k, p in enumerate(pts)])
+    path = os.path.join("whole", "panel", panel_file)
+    head = open(path).read().split("\n")[:5]
+    if head != ["M48", ";FILE_FORMAT=6:3", "METRIC,TZ,000000.000", "%", "G90"]:
+        fail("%s begins %r, not the header of mm 6.3" % (path, head))
+    got = {}
+    for (dia, unit), kind, pts in read_drill_file(path)[1]:
+        got.setdefault(mm_size(dia, unit), []).append(list(pts))
     if sorted(got) != sorted(want):
-        fail("%s has the tools %s, the boards' %s files %s" % (panel_file, sorted(got), suffix,
-                                                                 sorted(want)))
+        fail("%s has the tools %s mm, the boards' %s files %s mm" % (
+            panel_file, [str(d) for d in sorted(got)], suffix, [str(d) for d in sorted(want)]))
     for dia in want:
-        if len(got[dia]) != len(want[dia]) or any(
-                abs(g - e) > F(1, 2) for gp, ep in zip(got[dia], want[dia]) for g, e in zip(gp, ep)):
-            fail("%s tool %s holds %s, expected %s" % (panel_file, dia, got[dia],
-                                                       [[float(e) for e in p] for p in want[dia]]))
-    print("%d holes of the %s files found in %s" % (sum(len(v) for v in want.values()), suffix,
-                                                    panel_file))
+        if got[dia] != want[dia]:
+            fail("%s tool %s mm holds %s, expected %s" % (
+                panel_file, dia, [[float(v) for v in p] for p in got[dia]],
+                [[float(e) for e in p] for p in want[dia]]))
+    print("%d holes of the %s files found exactly in %s" % (sum(len(v) for v in want.values()),
+                                                            suffix, panel_file))
 sys.exit(0)
 PYTHON

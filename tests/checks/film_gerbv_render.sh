@@ -513,17 +513,23 @@ def read_job(path):
 
 
 def window(film):
-    """Origin and size in inches around every X and Y of a panel film (three decimals)."""
-    xs, ys = [], []
+    """Origin and size in inches around every X and Y of a panel film, read in the format its
+    format and units statements give (thousandths of an inch without them)."""
+    xs, ys, per_inch, decimals, mm = [], [], 1000, 3, False
     for line in open(film):
+        m = re.match(r'%FSLAX\d(\d)', line)
+        if m:
+            decimals = int(m.group(1))
+        mm |= '%MOMM' in line
+        per_inch = 10 ** decimals * (25.4 if mm else 1)
         if line.startswith('%') or line.startswith('G04'):
             continue
         xs += [int(v) for v in re.findall(r'X(-?\d+)', line)]
         ys += [int(v) for v in re.findall(r'Y(-?\d+)', line)]
     if not xs or not ys:
         return None
-    x0, y0 = min(xs) / 1000 - MARGIN, min(ys) / 1000 - MARGIN
-    return x0, y0, max(xs) / 1000 + MARGIN - x0, max(ys) / 1000 + MARGIN - y0
+    x0, y0 = min(xs) / per_inch - MARGIN, min(ys) / per_inch - MARGIN
+    return x0, y0, max(xs) / per_inch + MARGIN - x0, max(ys) / per_inch + MARGIN - y0
 
 
 def render(out, args, origin, dpi):
