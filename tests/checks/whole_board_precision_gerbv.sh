@@ -4,7 +4,8 @@
 # coordinates of six decimals, pads of 0.6 mm) and a millimetre drill file, placed twice with
 # all_layers and no panel_format line, is written in mm 4.6 with a drill header, and gerbv,
 # a Gerber reader independent of this tool, draws each panel film at 1000 dots per inch as it
-# draws the board's own film moved to each placement: no lit pixel differs beyond a pixel, and
+# draws the board's own film (and drill file, read by its header) moved to each placement: no
+# lit pixel differs beyond a pixel, and
 # hardly any differs at all. The same job without all_layers (the copper films only, in
 # thousandths of an inch as always) must be told apart by the same measures, so that the check
 # can see a panel off the boards.
@@ -134,6 +135,10 @@ for tag, panel, board_film in (("whole top", "panel_yes/top.gbr", "legend/legend
     differ, stray = measure(panel, board_film, tag)
     if stray > 0 or differ > 0.001:
         fail("%s: the panel is not drawn as the boards are" % tag)
+# gerbv reads the panel drill file by its header: its holes are drawn where the board's are.
+differ, stray = measure("panel_yes/holes.drl", "legend/legend-PTH.drl", "whole holes")
+if stray > 0 or differ > 0.001:
+    fail("whole holes: the panel's holes are not drawn as the boards' are")
 differ, stray = measure("panel_no/top.gbr", "legend/legend-F_Cu.gbr", "thousandths top")
 if stray == 0 or differ < 0.05:
     fail("the panel in thousandths of an inch is not told apart from the boards")
