@@ -5,8 +5,7 @@
 # all_layers and no panel_format line, is written in mm 4.6 with a drill header, and gerbv,
 # a Gerber reader independent of this tool, draws each panel film at 1000 dots per inch as it
 # draws the board's own film (and drill file, read by its header) moved to each placement: no
-# lit pixel differs beyond a pixel, and
-# hardly any differs at all. The same job without all_layers (the copper films only, in
+# lit pixel differs beyond a pixel, and hardly any differs at all. The same job without all_layers (the copper films only, in
 # thousandths of an inch as always) must be told apart by the same measures, so that the check
 # can see a panel off the boards.
 #   whole_board_precision_gerbv.sh PANELIZE REPO_ROOT SCRATCH_DIR
