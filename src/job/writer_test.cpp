@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "base/log.h"
 #include "job/model.h"
+#include "lengths/coordinate_precision.h"
 #include "scratch_test.h"
 
 namespace fs = std::filesystem;
@@ -227,6 +228,21 @@ TEST_F(Writer, SavesToSavedTxtWhateverTheName) {
   EXPECT_EQ(file_text("x.job"), "keep me\n");
   j.save("jobs/none/deep.job");
   EXPECT_FALSE(fs::exists("jobs/none"));
+}
+
+// A format that the run chose for a whole-board panel is no line of the job: the saved job
+// chooses it again when it runs; a "panel_format" line is written back.
+TEST_F(Writer, LeavesOutTheFormatTheRunChose) {
+  job j;
+  load(j, "output q\nall_layers\n");
+  coordinate_precision kicad;
+  kicad.add_coordinate(19000, 6, length_unit::mm);
+  j.format = *exact_panel_format(kicad);
+  j.save("saved.txt");
+  EXPECT_EQ(file_text("saved.txt"), "output q\nall_layers\n");
+  j.format.chosen = false;
+  j.save("saved.txt");
+  EXPECT_EQ(file_text("saved.txt"), "output q\nall_layers\npanel_format mm 6.3\n");
 }
 
 // A job that was never loaded has no output; what is in its lists is still written.
