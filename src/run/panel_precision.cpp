@@ -1,9 +1,12 @@
 #include "run/panel_precision.h"
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "base/log.h"
 #include "base/memory_files.h"
+#include "base/ordered_work.h"
 #include "base/text_input.h"
 #include "drill/drill_number.h"
 #include "drill/drill_statement.h"
@@ -62,15 +65,27 @@ coordinate_precision drill_file_precision(const std::string& path,
 void choose_panel_format(job& j, const std::map<const board*, coordinate_precision>& films) {
   if (!j.all_layers || j.format.given) return;
   coordinate_precision all;
+  // The drill files, read side by side.
+  struct drill_task {
+    std::string path;
+    const board* b = nullptr;
+  };
+  std::vector<drill_task> drills;
   std::set<const board*> placed;
   for (const place& pl : j.places) {
     if (!pl.board || !placed.insert(pl.board).second) continue;
     const board& b = *pl.board;
     if (auto f = films.find(&b); f != films.end()) all.add(f->second);
     for (const layer& l : b.layers)
-      if (l.kind() == layer_kind::drill)
-        all.add(drill_file_precision(j.layer_path(b, l), b.drill_declared));
+      if (l.kind() == layer_kind::drill) drills.push_back({j.layer_path(b, l), &b});
   }
+  int threads = worker_threads(drills.size());
+  ordered_pipeline<drill_task, coordinate_precision> reading(
+      threads, 2 * static_cast<std::size_t>(threads),
+      [](drill_task& t) { return drill_file_precision(t.path, t.b->drill_declared); },
+      [&all](coordinate_precision& p) { all.add(p); });
+  for (drill_task& t : drills) reading.submit(std::move(t));
+  reading.finish();
   // The job's lengths that move the boards' coordinates, in nanometres, count as coordinates
   // too: a millimetre board placed at whole thousandths of an inch gets the decimals both need.
   auto length = [&all](std::int64_t nm) { all.add_coordinate(nm, 6, length_unit::mm); };
