@@ -183,6 +183,9 @@ void job::run() {
     // A whole-board panel without a "panel_format" line is written in the format that holds
     // every placed board's coordinates.
     choose_panel_format(*this, precision);
+    // A panel in thousandths mills along the edges' thousandths, as it always did.
+    if (format.in_mils())
+      for (board& b : boards) b.exact_outline.clear();
     // The boxes are known now: the grids' copies take their places.
     if (!place_grid_copies()) return;
     // Then the copies of the copies lines are packed around them.
