@@ -54,26 +54,31 @@ void coordinate_precision::add(const coordinate_precision& other) {
   mm_sizes_beyond_inches_ |= other.mm_sizes_beyond_inches_;
 }
 
-std::optional<panel_format> exact_panel_format(const coordinate_precision& p) {
-  if (p.inch_decimals() <= 3) return std::nullopt;
+std::optional<panel_format> exact_panel_format(const coordinate_precision& boards,
+                                               const coordinate_precision& lengths) {
+  if (boards.inch_decimals() <= 3) return std::nullopt;
   struct candidate {
     length_unit unit;
     int decimals;
   };
   // From the coarsest last digit to the finest.
   constexpr candidate order[] = {{length_unit::inch, 4}, {length_unit::mm, 3},
-                                 {length_unit::inch, 5},
-                                 {length_unit::mm, 4},   {length_unit::inch, 6},
-                                 {length_unit::mm, 5},   {length_unit::mm, 6}};
-  candidate chosen = order[std::size(order) - 1];
-  for (const candidate& c : order) {
-    bool inch = c.unit == length_unit::inch;
-    if (inch && p.mm_sizes_beyond_inches()) continue;
-    if ((inch ? p.inch_decimals() : p.mm_decimals()) <= c.decimals) {
-      chosen = c;
-      break;
+                                 {length_unit::inch, 5}, {length_unit::mm, 4},
+                                 {length_unit::inch, 6}, {length_unit::mm, 5},
+                                 {length_unit::mm, 6}};
+  coordinate_precision both = boards;
+  both.add(lengths);
+  // The first format that holds `p`, where one does.
+  auto first_holding = [&order](const coordinate_precision& p) -> std::optional<candidate> {
+    for (const candidate& c : order) {
+      bool inch = c.unit == length_unit::inch;
+      if (inch && p.mm_sizes_beyond_inches()) continue;
+      if ((inch ? p.inch_decimals() : p.mm_decimals()) <= c.decimals) return c;
     }
-  }
+    return std::nullopt;
+  };
+  candidate chosen = first_holding(both).value_or(
+      first_holding(boards).value_or(order[std::size(order) - 1]));
   panel_format f;
   f.unit = chosen.unit;
   f.decimals = chosen.decimals;

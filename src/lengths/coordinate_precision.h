@@ -39,14 +39,18 @@ class coordinate_precision {
   bool mm_sizes_beyond_inches_ = false;
 };
 
-/// The format of a whole-board panel without a "panel_format" line, for boards whose numbers
-/// are `p`: none (the default, thousandths of an inch, as always) when every coordinate is a
-/// whole thousandth of an inch. Else the coarsest format that holds every coordinate exactly,
-/// in the order of the size of their last digit: inch 4 decimals (2.54 um), mm 3 (1 um), inch
-/// 5 (0.254 um), mm 4 (0.1 um), inch 6 (25.4 nm), mm 5 (10 nm), mm 6 (1 nm); an inch format
-/// only when it holds every aperture size in millimetres too (its sizes have up to nine
-/// decimals). Where none holds them (millimetres of 6 decimals beside inches of 6), mm 6, off by
-/// half a nanometre at most. An inch format has eight digits as the default has (4.4, 3.5, 2.6),
-/// a millimetre format ten with at most six integers (6.3, 6.4, 5.5, 4.6). The format is `given`
-/// (written as a "panel_format" line would write it) and `chosen`.
-std::optional<panel_format> exact_panel_format(const coordinate_precision& p);
+/// The format of a whole-board panel without a "panel_format" line, for boards whose
+/// coordinates and sizes are `boards`, placed by the job's lengths `lengths`: none (the
+/// default, thousandths of an inch, as always) when every coordinate of the boards is a whole
+/// thousandth of an inch, whatever the lengths. Else the coarsest format that holds every
+/// coordinate of the boards and every length exactly, in the order of the size of their last
+/// digit: inch 4 decimals (2.54 um), mm 3 (1 um), inch 5 (0.254 um), mm 4 (0.1 um), inch 6
+/// (25.4 nm), mm 5 (10 nm), mm 6 (1 nm); an inch format only when it holds every aperture size
+/// in millimetres too (its sizes have up to nine decimals). Where none holds the lengths too,
+/// the first that holds the boards; where none holds the boards (millimetres of 6 decimals
+/// beside inches of 6), mm 6, off by half a nanometre at most. An inch format has eight digits
+/// as the default has (4.4, 3.5, 2.6), a millimetre format ten with at most six integers (6.3,
+/// 6.4, 5.5, 4.6). The format is `given` (written as a "panel_format" line would write it)
+/// and `chosen`.
+std::optional<panel_format> exact_panel_format(const coordinate_precision& boards,
+                                               const coordinate_precision& lengths = {});

@@ -103,6 +103,42 @@ TEST(CoordinatePrecision, ChoosesTheCoarsestExactFormat) {
   }
 }
 
+// The job's lengths never leave thousandths on their own (a 5 mm frame around inch boards of
+// whole thousandths stays rounded as always); beside boards that leave them they ask for the
+// decimals they need, where a format holds both.
+TEST(CoordinatePrecision, LengthsCountOnceTheBoardsLeaveThousandths) {
+  struct row {
+    std::vector<written> boards;
+    std::vector<std::int64_t> lengths_nm;
+    const char* format;  // null: the default
+  };
+  const row rows[] = {
+      {{{12340, 4, in}}, {5000000}, nullptr},
+      {{{12340, 4, in}}, {100}, nullptr},
+      // 0.001 mm: mm 6.3 alone; placed at 1234 thousandths (31.3436 mm), mm 6.4.
+      {{{1, 3, mm}}, {}, "mm 6.3"},
+      {{{1, 3, mm}}, {1234 * nm_per_mil}, "mm 6.4"},
+      {{{1, 3, mm}}, {1235 * nm_per_mil}, "mm 6.3"},  // 31.369 mm
+      // An inch board of 0.0001 in at 5 mm: mm 5.5 holds both (5 mm, 0.00254 mm).
+      {{{12341, 4, in}}, {5000000}, "mm 5.5"},
+      // A length of a nanometre beside inches of six decimals: no format holds both, the
+      // boards' own.
+      {{{1234567, 6, in}}, {1}, "inch 2.6"},
+  };
+  for (const row& r : rows) {
+    coordinate_precision boards, lengths;
+    for (const written& w : r.boards) boards.add_coordinate(w.value, w.decimals, w.unit);
+    for (std::int64_t nm : r.lengths_nm) lengths.add_coordinate(nm, 6, mm);
+    std::optional<panel_format> f = exact_panel_format(boards, lengths);
+    if (!r.format) {
+      EXPECT_FALSE(f) << panel_format_words(*f);
+      continue;
+    }
+    ASSERT_TRUE(f) << r.format;
+    EXPECT_EQ(panel_format_words(*f), r.format);
+  }
+}
+
 // Sizes in millimetres push the panel to millimetres unless an inch format's nine size decimals
 // hold them; sizes in inches are exact in both units.
 TEST(CoordinatePrecision, SizesInMillimetresAskForMillimetres) {

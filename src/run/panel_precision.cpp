@@ -76,7 +76,7 @@ void choose_panel_format(job& j, const std::map<const board*, coordinate_precisi
     if (!pl.board || !placed.insert(pl.board).second) continue;
     const board& b = *pl.board;
     if (auto f = films.find(&b); f != films.end()) all.add(f->second);
-    for (const layer& l : b.layers)
+    for (const board_layer& l : b.layers)
       if (l.kind() == layer_kind::drill) drills.push_back({j.layer_path(b, l), &b});
   }
   int threads = worker_threads(drills.size());
@@ -86,9 +86,11 @@ void choose_panel_format(job& j, const std::map<const board*, coordinate_precisi
       [&all](coordinate_precision& p) { all.add(p); });
   for (drill_task& t : drills) reading.submit(std::move(t));
   reading.finish();
-  // The job's lengths that move the boards' coordinates, in nanometres, count as coordinates
-  // too: a millimetre board placed at whole thousandths of an inch gets the decimals both need.
-  auto length = [&all](std::int64_t nm) { all.add_coordinate(nm, 6, length_unit::mm); };
+  // The job's lengths that move the boards' coordinates, in nanometres, count too once the
+  // boards leave thousandths: a millimetre board placed at whole thousandths of an inch gets
+  // the decimals both need.
+  coordinate_precision lengths;
+  auto length = [&lengths](std::int64_t nm) { lengths.add_coordinate(nm, 6, length_unit::mm); };
   for (const place& pl : j.places) {
     length(pl.xofs);
     length(pl.yofs);
@@ -108,7 +110,7 @@ void choose_panel_format(job& j, const std::map<const board*, coordinate_precisi
     length(j.frame->width);
     length(j.frame->gap);
   }
-  if (std::optional<panel_format> f = exact_panel_format(all)) {
+  if (std::optional<panel_format> f = exact_panel_format(all, lengths)) {
     j.format = *f;
     log_debug("panel format %s chosen to hold the boards' coordinates",
               panel_format_words(j.format).c_str());

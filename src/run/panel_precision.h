@@ -21,7 +21,7 @@ coordinate_precision drill_file_precision(const std::string& path,
 
 /// With all_layers and no "panel_format" line: sets the job's format to the one that
 /// `exact_panel_format` gives for the placed boards, from `films` (what the extents scan found
-/// in each board's films), their drill files and the job's lengths that move them (the place
-/// lines' offsets, the grids' spacing and corner, the packing's space, the panel and hole
-/// offsets, the frame's width and gap); leaves the default where it holds them.
+/// in each board's films) and their drill files, and for the job's lengths that move them (the
+/// place lines' offsets, the grids' spacing and corner, the packing's space, the panel and
+/// hole offsets, the frame's width and gap); leaves the default where it holds the boards.
 void choose_panel_format(job& j, const std::map<const board*, coordinate_precision>& films);
