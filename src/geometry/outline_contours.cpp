@@ -93,30 +93,57 @@ contour_point turned_point(contour_point p, int quarter_turns) {
 
 }  // namespace
 
-void append_segment_points(const outline_segment& s, contour& points, std::int64_t unit) {
+namespace {
+
+// How an arc runs about its centre: the angle of its start, the angle it goes through (0 to one
+// turn), the distances of its ends from the centre.
+struct arc_sweep {
+  double a0 = 0, sweep = 0, r0 = 0, r1 = 0;
+};
+
+arc_sweep sweep_of(const outline_segment& s) {
+  arc_sweep w;
+  double ax = double(s.x0 - s.cx), ay = double(s.y0 - s.cy);
+  double bx = double(s.x1 - s.cx), by = double(s.y1 - s.cy);
+  w.r0 = std::hypot(ax, ay);
+  w.r1 = std::hypot(bx, by);
+  w.a0 = std::atan2(ay, ax);
+  double a1 = std::atan2(by, bx);
+  const double turn = 2 * std::numbers::pi;
+  w.sweep = std::fmod(s.clockwise ? w.a0 - a1 : a1 - w.a0, turn);
+  if (w.sweep <= 0) w.sweep += turn;
+  if (whole_circle(s)) w.sweep = turn;
+  return w;
+}
+
+// How many chords stand for an arc within `arc_chord_tolerance`: none for one too small to
+// need them, at most `max_arc_chords` (an arc of some hundred miles' radius, a film's nonsense).
+int chord_count(const arc_sweep& w, std::int64_t unit) {
   const double tolerance = arc_chord_tolerance * double(unit);
+  const double r = std::max(w.r0, w.r1);
+  if (!(r > tolerance)) return 0;
+  const double step = 2 * std::acos(1 - tolerance / r);
+  return static_cast<int>(std::min(std::ceil(w.sweep / step), double(max_arc_chords)));
+}
+
+}  // namespace
+
+bool arc_keeps_radius(const outline_segment& s, std::int64_t unit) {
+  if (!s.arc) return true;
+  const arc_sweep w = sweep_of(s);
+  return std::fabs(w.r0 - w.r1) <= arc_radius_tolerance * double(unit);
+}
+
+void append_segment_points(const outline_segment& s, contour& points, std::int64_t unit) {
   if (s.arc) {
-    double ax = double(s.x0 - s.cx), ay = double(s.y0 - s.cy);
-    double bx = double(s.x1 - s.cx), by = double(s.y1 - s.cy);
-    double r0 = std::hypot(ax, ay), r1 = std::hypot(bx, by);
-    double a0 = std::atan2(ay, ax), a1 = std::atan2(by, bx);
-    const double turn = 2 * std::numbers::pi;
-    double sweep = s.clockwise ? a0 - a1 : a1 - a0;  // the angle gone through, 0 to one turn
-    sweep = std::fmod(sweep, turn);
-    if (sweep <= 0) sweep += turn;
-    if (whole_circle(s)) sweep = turn;
-    double r = std::max(r0, r1);
-    if (r > tolerance) {
-      double step = 2 * std::acos(1 - tolerance / r);
-      // An arc of some hundred miles' radius (a film's nonsense) still gets a bounded count.
-      int n = static_cast<int>(std::min(std::ceil(sweep / step), double(max_arc_chords)));
-      double direction = s.clockwise ? -1 : 1;
-      // The radius goes from the start's to the end's, so that both ends stay where drawn.
-      for (int k = 1; k < n; ++k) {
-        double t = double(k) / n;
-        double a = a0 + direction * sweep * t, rk = r0 + (r1 - r0) * t;
-        points.push_back({double(s.cx) + rk * std::cos(a), double(s.cy) + rk * std::sin(a)});
-      }
+    const arc_sweep w = sweep_of(s);
+    const int n = chord_count(w, unit);
+    double direction = s.clockwise ? -1 : 1;
+    // The radius goes from the start's to the end's, so that both ends stay where drawn.
+    for (int k = 1; k < n; ++k) {
+      double t = double(k) / n;
+      double a = w.a0 + direction * w.sweep * t, rk = w.r0 + (w.r1 - w.r0) * t;
+      points.push_back({double(s.cx) + rk * std::cos(a), double(s.cy) + rk * std::sin(a)});
     }
   }
   points.push_back({double(s.x1), double(s.y1)});
@@ -160,6 +187,21 @@ bool contour_holds(const contour& c, contour_point p) {
 board_outline outline_contours(const std::vector<outline_segment>& drawn, std::int64_t unit) {
   board_outline outline;
   std::vector<outline_segment> segments = distinct_segments(drawn);
+  // An arc that is no circle's, or arcs whose chords the milling could not follow in time,
+  // leave the outline unread.
+  std::int64_t chords = 0;
+  for (const outline_segment& s : segments) {
+    if (!s.arc) continue;
+    if (!arc_keeps_radius(s, unit)) {
+      outline.arcs = arc_fault::radius_not_kept;
+      return outline;
+    }
+    chords += chord_count(sweep_of(s), unit);
+  }
+  if (chords > max_outline_chords) {
+    outline.arcs = arc_fault::too_many_chords;
+    return outline;
+  }
   end_index index(segments, unit);
   std::vector<bool> used(segments.size(), false);
   for (std::size_t first = 0; first < segments.size(); ++first) {
@@ -233,6 +275,22 @@ board_outline placed_outline(const board_outline& outline, int quarter_turns, do
     }
   }
   return placed;
+}
+
+std::string arc_fault_message(arc_fault fault, const std::string& board_name,
+                              const std::string& file) {
+  const std::string start = "frame: the outline of board " + board_name;
+  switch (fault) {
+    case arc_fault::radius_not_kept:
+      return start + " draws an arc whose ends lie at different distances from its centre (" +
+             file + ")";
+    case arc_fault::too_many_chords:
+      return start + " draws arcs too long to follow in " + std::to_string(max_outline_chords) +
+             " chords (" + file + ")";
+    case arc_fault::none:
+      break;
+  }
+  return "";
 }
 
 std::string outline_not_closed_message(const std::string& board_name) {

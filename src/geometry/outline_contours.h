@@ -28,6 +28,16 @@ constexpr double arc_chord_tolerance = 0.1;
 /// be taken as one point: the rounding of a film's coordinates to whole thousandths.
 constexpr std::int64_t contour_join_tolerance = 1;
 
+/// How far apart, in thousandths of an inch, the distances of an arc's two ends from its centre
+/// may lie: the rounding of its ends and its centre to whole thousandths, with room to spare.
+/// An arc whose ends lie farther apart from its centre is no circle's arc (a film whose I and
+/// J were written in other decimals than its X and Y) and has no shape to mill along.
+constexpr double arc_radius_tolerance = 5;
+
+/// Whether the ends of arc `s` lie within `arc_radius_tolerance` of one distance from its
+/// centre; true for a straight segment. `unit` as for `append_segment_points`.
+bool arc_keeps_radius(const outline_segment& s, std::int64_t unit = 1);
+
 /// Appends to `points` the points of segment `s` after its start, up to its end: the end alone
 /// for a straight segment, the chord ends of an arc within `arc_chord_tolerance` of it. An arc
 /// whose ends are one point is a whole circle.
@@ -37,6 +47,20 @@ void append_segment_points(const outline_segment& s, contour& points, std::int64
 /// thousandths: where an arc bulges past its ends (a board drawn as one whole circle), the
 /// box of its ends' X and Y words falls short of it. Empty when no segment is an arc.
 film_box arcs_box(const std::vector<outline_segment>& segments);
+
+/// The most chords that the arcs of one outline may take in all: a board of a hundred round
+/// corners of an inch or a dozen circles of ten inches needs a tenth of them; the milled path's
+/// polygon operations grow with the square of the points they meet.
+constexpr std::int64_t max_outline_chords = 1 << 16;
+
+/// What keeps an outline's arcs from being read into contours.
+enum class arc_fault {
+  none,
+  /// An arc does not keep its radius (`arc_keeps_radius`).
+  radius_not_kept,
+  /// The arcs need more than `max_outline_chords` chords.
+  too_many_chords,
+};
 
 /// A board's outline read into contours.
 struct board_outline {
@@ -52,6 +76,9 @@ struct board_outline {
   /// False when the film has no closed contour, or a chain that does not close reaches
   /// outside the largest closed one: its outer contour does not close.
   bool outer_closed = false;
+  /// What is wrong with the outline's arcs, if anything; an outline with such arcs is not read
+  /// into contours.
+  arc_fault arcs = arc_fault::none;
 };
 
 /// The contours of an edge film's segments. Segments that repeat one drawn before them (either
@@ -71,6 +98,10 @@ bool contour_holds(const contour& c, contour_point p);
 /// by `dx`, `dy`, as a placement puts the board on the panel.
 board_outline placed_outline(const board_outline& outline, int quarter_turns, double dx,
                              double dy);
+
+/// The refusal of a board whose outline film `file` has arcs with `fault` (not `none`).
+std::string arc_fault_message(arc_fault fault, const std::string& board_name,
+                              const std::string& file);
 
 /// The refusal of a board whose outline's outer contour does not close.
 std::string outline_not_closed_message(const std::string& board_name);

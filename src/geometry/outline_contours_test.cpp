@@ -167,6 +167,84 @@ TEST(OutlineContours, PlacedAsThePlacementTurnsAndMovesTheBoard) {
 
 TEST(OutlineContours, RefusalNamesTheBoard) {
   EXPECT_EQ(outline_not_closed_message("round"), "frame: the outline of board round is not closed");
+  EXPECT_EQ(arc_fault_message(arc_fault::radius_not_kept, "round", "./round/edge.gbr"),
+            "frame: the outline of board round draws an arc whose ends lie at different "
+            "distances from its centre (./round/edge.gbr)");
+  EXPECT_EQ(arc_fault_message(arc_fault::too_many_chords, "round", "./round/edge.gbr"),
+            "frame: the outline of board round draws arcs too long to follow in 65536 chords "
+            "(./round/edge.gbr)");
+}
+
+// A half-round board's edge read from its film, in thousandths and in nanometres: an arc whose
+// ends lie at one distance from its centre, within the rounding to thousandths, keeps its
+// radius; one whose end lies farther (a film whose X and I decimals differ from its Y and J,
+// as a hand-edited format statement gives) does not, and the outline says so.
+TEST(OutlineContours, ArcsThatDoNotKeepTheirRadius) {
+  struct row {
+    const char* film;
+    bool keeps;
+  } rows[] = {
+      // A half circle of 0.5 in about (0.5, 0): its ends 0.5 in from the centre.
+      {"%FSLAX24Y24*%\n%MOIN*%\nG75*\nX0Y0D02*\nX10000Y0D01*\nG03X0Y0I-5000J0D01*\nM02*\n", true},
+      // The same in millimetres of a 4.6 format, its centre 0.04 mm off: its ends lie 12.66
+      // and 12.74 mm from it, under 0.005 in apart.
+      {"%FSLAX46Y46*%\n%MOMM*%\nG75*\nX0Y0D02*\nX25400000Y0D01*\n"
+       "G03X0Y0I-12660000J0D01*\nM02*\n", true},
+      // Its centre 0.07 mm off: its ends lie 0.14 mm (0.0055 in) apart in their distances.
+      {"%FSLAX46Y46*%\n%MOMM*%\nG75*\nX0Y0D02*\nX25400000Y0D01*\n"
+       "G03X0Y0I-12630000J0D01*\nM02*\n", false},
+      // A 1 x 0.5 in rectangle's corner rounded by a quarter arc of 0.1 in, in 2.3 format.
+      {"%FSLAX23Y23*%\n%MOIN*%\nX0Y0D02*\nX1000Y0D01*\nX1000Y400D01*\nG03X900Y500I-100J0D01*\n"
+       "G01X0Y500D01*\nX0Y0D01*\nM02*\n", true},
+      // Its centre 0.01 in off: the ends lie about 0.1 and 0.11 in from it.
+      {"%FSLAX23Y23*%\n%MOIN*%\nX0Y0D02*\nX1000Y0D01*\nX1000Y400D01*\nG03X900Y500I-100J-10D01*\n"
+       "G01X0Y500D01*\nX0Y0D01*\nM02*\n", false},
+      // X and I in 2 decimals, Y and J in 6: the arc from (10 mm, 0) about (0, 0) to a point
+      // 100 mm up spirals out tenfold.
+      {"%FSLAX92Y46*%\n%MOMM*%\nG75*\nX0Y0D02*\nX1000Y0D01*\nG03X0Y100000000I-1000J0D01*\n"
+       "G01X0Y0D01*\nM02*\n", false},
+  };
+  for (const row& w : rows) {
+    for (bool nanometres : {false, true}) {
+      const std::vector<outline_segment> segments = read_outline_text(w.film, nanometres);
+      const board_outline o = outline_contours(segments, nanometres ? 25400 : 1);
+      EXPECT_EQ(o.arcs, w.keeps ? arc_fault::none : arc_fault::radius_not_kept)
+          << w.film << (nanometres ? " in nanometres" : "");
+      EXPECT_EQ(o.outer_closed, w.keeps) << w.film;
+      EXPECT_EQ(o.closed.size(), w.keeps ? 1u : 0u) << w.film;
+    }
+  }
+  outline_segment line{0, 0, 100, 0};
+  EXPECT_TRUE(arc_keeps_radius(line));
+}
+
+// The chords of an outline's arcs are counted before the contours are made: a whole circle of
+// 2.5 km radius needs more than the outline's share; one of 1.5 km, and fifty circles of ten
+// inches side by side, fit, a hundred do not.
+TEST(OutlineContours, ArcsOfTooManyChordsLeaveTheOutlineUnread) {
+  auto circle = [](std::int64_t cx, std::int64_t r) {
+    outline_segment s{cx + r, 0, cx + r, 0};
+    s.arc = true;
+    s.cx = cx;
+    return s;
+  };
+  const std::int64_t inch = 1000, km = 39370079;
+  EXPECT_EQ(outline_contours({circle(0, 5 * km / 2)}).arcs, arc_fault::too_many_chords);
+  EXPECT_EQ(outline_contours({circle(0, 5 * km / 2)}).closed.size(), 0u);
+  EXPECT_EQ(outline_contours({circle(0, 3 * km / 2)}).arcs, arc_fault::none);
+  EXPECT_EQ(outline_contours({circle(0, 3 * km / 2)}).closed.size(), 1u);
+  std::vector<outline_segment> circles;
+  for (int k = 0; k < 50; ++k) circles.push_back(circle(k * 30 * inch, 10 * inch));
+  EXPECT_EQ(outline_contours(circles).arcs, arc_fault::none);
+  EXPECT_EQ(outline_contours(circles).closed.size(), 50u);
+  // Each circle once more, the other way round, counts once.
+  for (int k = 0; k < 50; ++k) circles.push_back(reversed_segment(circles[std::size_t(k)]));
+  EXPECT_EQ(outline_contours(circles).arcs, arc_fault::none);
+  for (int k = 50; k < 100; ++k) circles.push_back(circle(k * 30 * inch, 10 * inch));
+  EXPECT_EQ(outline_contours(circles).arcs, arc_fault::too_many_chords);
+  // In nanometres the same lengths need the same chords.
+  EXPECT_EQ(outline_contours({circle(0, 5 * km / 2 * 25400)}, 25400).arcs, arc_fault::too_many_chords);
+  EXPECT_EQ(outline_contours({circle(0, 3 * km / 2 * 25400)}, 25400).arcs, arc_fault::none);
 }
 
 }  // namespace

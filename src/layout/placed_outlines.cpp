@@ -35,6 +35,14 @@ placed_outlines place_outlines(const std::deque<place>& places) {
       it = read.emplace(p.board, exact ? outline_contours(p.board->exact_outline, nm_per_mil)
                                        : in_nanometres(outline_contours(p.board->outline)))
                .first;
+    if (it->second.arcs != arc_fault::none) {
+      const board_layer* edge = p.board->find_layer("outline");
+      placed.refusal = arc_fault_message(
+          it->second.arcs, p.board->name,
+          edge && p.board->owner ? p.board->owner->layer_path(*p.board, *edge) : "");
+      placed.boards.clear();
+      return placed;
+    }
     std::string fault = it->second.outer_closed ? outline_shape_fault(it->second) : "";
     if (!it->second.outer_closed || !fault.empty()) {
       placed.refusal = it->second.outer_closed
