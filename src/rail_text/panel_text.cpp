@@ -1,13 +1,11 @@
 #include "rail_text/panel_text.h"
 
-#include <ctime>
-
 #include "base/log.h"
 #include "frame/rail_marks.h"
+#include "job/input_time.h"
 #include "job/model.h"
 #include "lengths/units.h"
 #include "rail_text/rail_text.h"
-#include "run/gerber_job_file.h"
 
 namespace {
 
@@ -23,12 +21,7 @@ text_values values_of(const job& j) {
   text_values v;
   const std::size_t slash = j.jobfile.find_last_of("/\\");
   v.job = slash == std::string::npos ? j.jobfile : j.jobfile.substr(slash + 1);
-  const std::time_t newest = newest_input_time(j);
-  std::tm utc{};
-  gmtime_r(&newest, &utc);
-  char date[16];
-  std::strftime(date, sizeof date, "%Y-%m-%d", &utc);
-  v.date = date;
+  v.date = utc_text(newest_input_time(j), "%Y-%m-%d");
   std::vector<const board*> seen;
   for (const place& p : j.places) {
     if (std::find(seen.begin(), seen.end(), p.board) != seen.end()) continue;

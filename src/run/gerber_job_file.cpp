@@ -1,13 +1,11 @@
 #include "run/gerber_job_file.h"
 
-#include <sys/stat.h>
-
 #include <nlohmann/json.hpp>
 
 #include "base/log.h"
-#include "base/memory_files.h"
 #include "lengths/units.h"
 #include "layers/layer_names.h"
+#include "job/input_time.h"
 #include "job/model.h"
 #include "run/panel_layers.h"
 #include "layout/panel_edge.h"
@@ -24,32 +22,10 @@ double millimetres(std::int64_t nm) {
   return static_cast<double>(nm_to_length(nm, length_unit::mm, 6)) / 1e6;
 }
 
-// The modification time of the file at `path`, 0 when it cannot be read.
-std::time_t modified(const std::string& path) {
-  // A member of a zip archive: the time the archive gives it.
-  if (memory_file(path)) return memory_file_time(path);
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return 0;
-  return st.st_mtime;
-}
-
 }  // namespace
 
 std::string creation_date_text(std::time_t when) {
-  std::tm utc{};
-  gmtime_r(&when, &utc);
-  char text[40];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S+00:00", &utc);
-  return text;
-}
-
-std::time_t newest_input_time(const job& j) {
-  std::time_t newest = modified(j.jobfile);
-  for (const place& p : j.places) {
-    for (const board_layer& l : p.board->layers)
-      newest = std::max(newest, modified(j.layer_path(*p.board, l)));
-  }
-  return newest;
+  return utc_text(when, "%Y-%m-%dT%H:%M:%S+00:00");
 }
 
 std::string gerber_job_text(const job& j, const std::string& creation_date) {

@@ -13,10 +13,6 @@ constexpr const char* gerber_job_file = "panel.gbrjob";
 /// A moment as the job file's CreationDate states it: UTC, "YYYY-MM-DDTHH:MM:SS+00:00".
 std::string creation_date_text(std::time_t when);
 
-/// The modification time of the newest input of the run: the job file and every layer file of
-/// the placed boards; 0 when none can be read.
-std::time_t newest_input_time(const job& j);
-
 /// The text of the panel's Gerber job file, created at `creation_date`: the header, the general
 /// specs (the panel's size in millimetres from the placements' boxes, the copper layer count)
 /// and the attributes of every panel film and drill file.
