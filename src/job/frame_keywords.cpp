@@ -101,15 +101,25 @@ bool read_frame_line(job& j, const std::vector<std::string>& words) {
 }
 
 void check_frame_lines(const job& j) {
-  const std::pair<const char*, bool> given[] = {{"frame", j.frame.has_value()},
-                                                {"vscore", j.vscore.has_value()},
-                                                {"fiducials", j.fiducials.has_value()},
-                                                {"tooling_holes", j.tooling_holes.has_value()}};
+  keywords_have_frame(j,
+                      {{"frame", j.frame.has_value()},
+                       {"vscore", j.vscore.has_value()},
+                       {"fiducials", j.fiducials.has_value()},
+                       {"tooling_holes", j.tooling_holes.has_value()}},
+                      false);
+}
+
+bool keywords_have_frame(const job& j, const std::vector<given_keyword>& given, bool gap) {
   for (const auto& [keyword, present] : given) {
     if (!present) continue;
     if (!j.frame) {
       log_error("load job: %s needs frame", keyword);
-      return;
+      return false;
+    }
+    if (gap && j.frame->gap == 0) {
+      log_error("load job: %s needs a frame gap", keyword);
+      return false;
     }
   }
+  return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct job;
@@ -14,3 +15,11 @@ bool read_frame_line(job& j, const std::vector<std::string>& words);
 /// V-score, fiducial or tooling-hole line without "frame": "load job: %s needs all_layers",
 /// "load job: %s needs frame".
 void check_frame_lines(const job& j);
+
+/// A keyword of the job file and whether the job gives its line.
+using given_keyword = std::pair<const char*, bool>;
+
+/// Refuses the first of the `given` keywords that the job gives without a frame, "load job: %s
+/// needs frame", or with `gap`, without the frame's gap, "load job: %s needs a frame gap";
+/// false after the error.
+bool keywords_have_frame(const job& j, const std::vector<given_keyword>& given, bool gap);

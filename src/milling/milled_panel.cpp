@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "lengths/length_text.h"
 #include "milling/mill_gaps.h"
+#include "job/frame_keywords.h"
 #include "job/model.h"
 #include "layout/placed_outlines.h"
 
@@ -96,19 +97,10 @@ bool mill_frame(job& j, std::optional<milled_panel>& milled) {
 
 void check_tab_lines(const job& j) {
   const tab_request& r = j.tab_lines;
-  const std::pair<const char*, bool> given[] = {
-      {"tabs", r.tabs.has_value()}, {"mill", r.mill.has_value()}, {"mouse_bites", r.bites.has_value()}};
-  for (const auto& [keyword, present] : given) {
-    if (!present) continue;
-    if (!j.frame) {
-      log_error("load job: %s needs frame", keyword);
-      return;
-    }
-    if (j.frame->gap == 0) {
-      log_error("load job: %s needs a frame gap", keyword);
-      return;
-    }
-  }
+  if (!keywords_have_frame(
+          j, {{"tabs", r.tabs.has_value()}, {"mill", r.mill.has_value()}, {"mouse_bites", r.bites.has_value()}},
+          true))
+    return;
   if (r.bites && !r.tabs) {
     log_error("load job: mouse_bites needs tabs");
   } else if (r.bites && r.bites->diameter > r.tabs->width) {
