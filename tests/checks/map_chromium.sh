@@ -91,21 +91,7 @@ for map in examples/demo_panel/map.svg examples/overlap_panel/map.svg examples/s
   xmllint --noout "$map" 2>xmllint.err || { echo "xmllint finds $map malformed:"; cat xmllint.err; fail=1; }
 done
 
-sandbox=()
-[ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
-# render SVG PNG: a screenshot of the SVG at its own size.
-render() {
-  local size
-  size=$(python3 -c 'import sys, xml.etree.ElementTree as E
-r = E.parse(sys.argv[1]).getroot(); print(r.get("width") + "," + r.get("height"))' "$1") || return 1
-  rm -rf profile
-  timeout 120 chromium --headless --disable-gpu --disable-quic --no-first-run \
-    --disable-background-networking --disable-component-update --disable-sync \
-    --user-data-dir="$scratch/profile" "${sandbox[@]}" --hide-scrollbars \
-    --force-device-scale-factor=1 --window-size="$size" --screenshot="$2" \
-    "file://$scratch/$1" >chromium.log 2>&1
-  [ -s "$2" ] || { echo "chromium made no screenshot of $1:"; tail -5 chromium.log; return 1; }
-}
+source "$repo/tests/support/svg_screenshot.sh"
 render examples/demo_panel/map.svg demo.png || exit 1
 render examples/overlap_panel/map.svg overlap.png || exit 1
 render examples/slot_panel/map.svg slot.png || exit 1

@@ -20,16 +20,8 @@ cp -r "$case_input/." "$scratch/" || exit 2
 cd "$scratch" || exit 2
 "$bin" job.txt >run.err 2>&1 || { echo "panelize failed on the case:"; cat run.err; exit 1; }
 xmllint --noout panel/map.svg || { echo "map.svg is not well formed"; exit 1; }
-size=$(python3 -c 'import sys, xml.etree.ElementTree as E
-r = E.parse(sys.argv[1]).getroot(); print(r.get("width") + "," + r.get("height"))' panel/map.svg)
-sandbox=()
-[ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
-timeout 120 chromium --headless --disable-gpu --disable-quic --no-first-run \
-  --disable-background-networking --disable-component-update --disable-sync \
-  --user-data-dir="$scratch/profile" "${sandbox[@]}" --hide-scrollbars \
-  --force-device-scale-factor=1 --window-size="$size" --screenshot="$scratch/map.png" \
-  "file://$scratch/panel/map.svg" >chromium.log 2>&1
-[ -s map.png ] || { echo "chromium made no screenshot:"; tail -5 chromium.log; exit 1; }
+source "$repo/tests/support/svg_screenshot.sh"
+render panel/map.svg "$scratch/map.png" || exit 1
 
 exec python3 - "$repo" "$scratch" <<'PYTHON'
 import os, sys
