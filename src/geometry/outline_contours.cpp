@@ -155,8 +155,12 @@ film_box arcs_box(const std::vector<outline_segment>& segments) {
     if (!s.arc) continue;
     contour points{{double(s.x0), double(s.y0)}};
     append_segment_points(s, points);
+    // A film's nonsense (an arc's end a hundred digits long) may spiral past 64 bits: such a
+    // box is far beyond any panel, and its sums with the placements stay inside 64 bits.
+    constexpr double reach = 1e18;
     for (const contour_point& p : points) {
-      std::int64_t x = std::llround(p.x), y = std::llround(p.y);
+      std::int64_t x = std::llround(std::clamp(p.x, -reach, reach));
+      std::int64_t y = std::llround(std::clamp(p.y, -reach, reach));
       box.add({x, y, x, y});
     }
   }

@@ -5,6 +5,7 @@
 #include "layout/board_box.h"
 #include "job/model.h"
 #include "layout/turned_box.h"
+#include "lengths/units.h"
 
 bool job::placed_by_corner(const board& b) const {
   // A whole-board job's boards come from CAD plots, whose coordinates sit wherever the plot's
@@ -18,15 +19,22 @@ bool job::shift_boards() {
     b.shift = board_shift{};
     if (!placed_by_corner(b)) continue;
     const film_box box = placing_box(b);
-    if (box.empty()) {
+    // A box past the range of a job's lengths (a film's word of a hundred digits, read as far
+    // as the number reader goes, or an arc that spirals out to it) gives no shift to add.
+    const bool in_range = within_mil_range(box.xmin) && within_mil_range(box.ymin) &&
+                          within_mil_range(box.xmax) && within_mil_range(box.ymax);
+    if (box.empty() || !in_range) {
       bool placed = std::any_of(places.begin(), places.end(),
                                 [&](const place& p) { return p.board == &b; });
       if (!placed) continue;
-      log_error("assemble: board %s has no film coordinates to place by its corner",
-                b.name.c_str());
+      if (box.empty())
+        log_error("assemble: board %s has no film coordinates to place by its corner",
+                  b.name.c_str());
+      else
+        log_error("assemble: board %s has film coordinates out of range to place by its corner",
+                  b.name.c_str());
       return false;
     }
-    // The box's values are bounded by the number reader, far inside 64 bits.
     b.shift = {-box.xmin, -box.ymin};
     log_debug("board %s placed by its corner: shift %lld,%lld", b.name.c_str(),
               static_cast<long long>(b.shift.x), static_cast<long long>(b.shift.y));
