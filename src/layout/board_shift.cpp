@@ -5,7 +5,6 @@
 #include "layout/board_box.h"
 #include "job/model.h"
 #include "layout/turned_box.h"
-#include "lengths/units.h"
 
 bool job::placed_by_corner(const board& b) const {
   // A whole-board job's boards come from CAD plots, whose coordinates sit wherever the plot's
@@ -19,10 +18,12 @@ bool job::shift_boards() {
     b.shift = board_shift{};
     if (!placed_by_corner(b)) continue;
     const film_box box = placing_box(b);
-    // A box past the range of a job's lengths (a film's word of a hundred digits, read as far
-    // as the number reader goes, or an arc that spirals out to it) gives no shift to add.
-    const bool in_range = within_mil_range(box.xmin) && within_mil_range(box.ymin) &&
-                          within_mil_range(box.xmax) && within_mil_range(box.ymax);
+    // The shift is taken in 64 bits and the placed coordinates checked against the panel
+    // later; a box of a film's nonsense (a word of a hundred digits, read as far as the number
+    // reader goes, or an arc that spirals out to it) would overflow the sums on the way.
+    constexpr std::int64_t reach = std::int64_t{1} << 61;  // about 2 300 000 km
+    auto near = [](std::int64_t v) { return v >= -reach && v <= reach; };
+    const bool in_range = near(box.xmin) && near(box.ymin) && near(box.xmax) && near(box.ymax);
     if (box.empty() || !in_range) {
       bool placed = std::any_of(places.begin(), places.end(),
                                 [&](const place& p) { return p.board == &b; });
