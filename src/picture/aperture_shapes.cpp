@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "geometry/board_region.h"
+#include "gerber/macro_number.h"
 
 namespace bg = boost::geometry;
 
@@ -313,10 +314,8 @@ film_shape macro_shape(const std::string& body, const std::string& params, std::
       continue;
     }
     std::vector<double> m;
-    std::string_view words = block;
-    while (true) {
-      std::size_t comma = words.find(',');
-      std::optional<double> v = expression(words.substr(0, comma), vars).value();
+    for (std::string_view field : macro_fields(block)) {
+      std::optional<double> v = expression(field, vars).value();
       if (!v) {
         *refusal = "macro expression not understood: " + std::string(block);
         return {};
@@ -332,8 +331,6 @@ film_shape macro_shape(const std::string& body, const std::string& params, std::
         return {};
       }
       m.push_back(*v);
-      if (comma == std::string_view::npos) break;
-      words.remove_prefix(comma + 1);
     }
     int code = whole(m[0]);
     auto arg = [&](std::size_t k) { return k < m.size() ? m[k] : 0.0; };
