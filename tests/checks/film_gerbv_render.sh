@@ -458,10 +458,11 @@ cp -r "$repo/tests/cases/whole_board_found_layers/input/." "$scratch/whole/" || 
 exec python3 - "$repo" "$scratch/example/demo.job" "$scratch/own/own.job" "$scratch/metric/metric.job" \
   "$scratch/older/older.job" "$scratch/origin/origin.job" "$scratch/turned/turned.job" \
   "$scratch/start_turned/start_turned.job" "$scratch/whole/job.txt" "$scratch/fine/fine.job" <<'PYTHON'
-import json, math, os, re, subprocess, sys
+import json, os, re, sys
 
 sys.path.insert(0, os.path.join(sys.argv[1], "tests", "support"))
-from png_pixels import compare, lit_rows, verdict
+from gerbv_png import render as render_png, write_project
+from png_pixels import compare, verdict
 
 DPI = 400             # 0.001 inch is 0.4 pixel
 # Jobs compared at a finer resolution: dots per inch, and the board whose placements must be
@@ -533,25 +534,13 @@ def window(film):
 
 
 def render(out, args, origin, dpi):
-    x0, y0, w, h = origin
-    cmd = ['gerbv', '-x', 'png', '-o', out, '-O%.4fx%.4f' % (x0, y0), '-W%.4fx%.4f' % (w, h),
-           '-D%d' % dpi, '-B0', '-b#000000'] + args
-    done = subprocess.run(cmd, cwd=scratch, capture_output=True, text=True, timeout=300)
-    if done.returncode != 0 or not os.path.exists(os.path.join(scratch, out)):
-        raise RuntimeError('gerbv failed: %s\n%s' % (' '.join(cmd), done.stderr))
-    return lit_rows(os.path.join(scratch, out))
+    """gerbv's drawing of `args` into the PNG `out` of the scratch directory."""
+    return render_png(out, args, origin, dpi, cwd=scratch)
 
 
 def project(name, layers):
-    """A gerbv project: one layer per (film, X inch, Y inch, degrees), all drawn white, each
-    turned counter-clockwise about its own origin by its degrees, then moved."""
-    with open(os.path.join(scratch, name), 'w') as out:
-        out.write('(gerbv-file-version! "2.0A")\n')
-        for n, (film, x, y, turn) in enumerate(layers):
-            out.write('(define-layer! %d (cons \'filename "%s")(cons \'visible #t)'
-                      '(cons \'color #(65535 65535 65535))(cons \'translate #(%.4f %.4f))'
-                      '(cons \'rotation #(%.17g)))\n'
-                      % (len(layers) - 1 - n, film, x, y, math.radians(turn)))
+    """A gerbv project of the scratch directory: one layer per (film, X inch, Y inch, degrees)."""
+    write_project(os.path.join(scratch, name), layers)
 
 
 def reference(film):
