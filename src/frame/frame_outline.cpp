@@ -8,11 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/text_input.h"
-#include "lengths/units.h"
-#include "gerber/block_reader.h"
-#include "gerber/film_format.h"
-#include "film/translate.h"
+#include "board_scan/edge_walk.h"
 
 namespace {
 
@@ -40,27 +36,9 @@ struct edit {
 struct contour_cutter {
   const std::string& film;
   film_box box;
-  format_statement format;
-  length_unit unit = length_unit::inch;
-  int interpolation = 1;
-  bool region = false;
-  int draw = 2;          // the draw code in force in the film
   int written_draw = 2;  // the draw code in force in the film as cut
-  std::int64_t x = 0, y = 0;
   std::array<std::vector<interval>, 4> sides;  // bottom, top, left, right
   std::vector<edit> edits;
-
-  // A coordinate word's value in thousandths of an inch.
-  std::int64_t mils(const char* digits, std::int64_t value, int all_digits, int decimals) const {
-    if (format.trailing_zeros) {
-      const char* p = digits;
-      if (*p == '-' || *p == '+') ++p;
-      int written = 0;
-      while (p[written] >= '0' && p[written] <= '9') ++written;
-      if (auto v = trailing_zeros_value(value, written, all_digits)) value = *v;
-    }
-    return to_mils(value, decimals, unit);
-  }
 
   // The side of the box (bottom, top, left, right) that a straight draw lies on and the part
   // of it that the draw covers; -1 when it lies on none.
@@ -92,49 +70,17 @@ struct contour_cutter {
     return found;
   }
 
-  // The block of `text` whose bytes begin at `start`.
-  void add_block(const char* text, std::size_t start) {
-    text = data_words(text);
-    if (starts_with(text, "G4") || starts_with(text, "G04")) return;  // comments
-    std::int64_t nx = x, ny = y;
-    bool moved = false;
-    int d = 0;
-    for (const char* cp = text; *cp;) {
-      char code = *cp;
-      std::int64_t value;
-      const char* digits = cp + 1;
-      cp = word_number(digits, &value);
-      if (cp == digits) continue;
-      switch (code) {
-        case 'G':
-          if (value >= 1 && value <= 3) interpolation = static_cast<int>(value);
-          if (value == 36) region = true;
-          if (value == 37) region = false;
-          if (value == 70) unit = length_unit::inch;
-          if (value == 71) unit = length_unit::mm;
-          break;
-        case 'X':
-          nx = mils(digits, value, format.x_digits(), format.x_decimals());
-          moved = true;
-          break;
-        case 'Y':
-          ny = mils(digits, value, format.y_digits(), format.y_decimals());
-          moved = true;
-          break;
-        case 'D':
-          if (value >= 1 && value <= 3) d = static_cast<int>(value);
-          break;
-        default:
-          break;
-      }
-    }
-    if (d) draw = d;
-    if (!moved) {
+  // The data block `step` whose bytes begin at `start`.
+  void add_step(const edge_step& step, std::size_t start) {
+    const int d = step.d, draw = step.draw;
+    if (!step.moved) {
       if (d) written_draw = d;
       return;
     }
     interval part;
-    int side = draw == 1 && interpolation == 1 && !region ? side_of(x, y, nx, ny, &part) : -1;
+    int side = draw == 1 && step.interpolation == 1 && !step.region
+                   ? side_of(step.x0, step.y0, step.x1, step.y1, &part)
+                   : -1;
     // The block ends at its `*`, or at the end of a film whose last block has none.
     std::size_t end = std::min(film.find('*', start), film.size());
     int wanted = draw;
@@ -152,31 +98,17 @@ struct contour_cutter {
     if (d == 0 && wanted != written_draw) edits.push_back({end, 0, "D0" + std::to_string(wanted)});
     if (wanted == 2 && side >= 0) sides[side].push_back(part);
     written_draw = wanted;
-    x = nx;
-    y = ny;
   }
 };
 
 }  // namespace
 
 outline_cut cut_outer_contour(const std::string& film, const film_box& box) {
-  contour_cutter cutter{film, box, {}, length_unit::inch, 1, false, 2, 2, 0, 0, {}, {}};
+  contour_cutter cutter{film, box, 2, {}, {}};
   std::istringstream in(film);
-  reset_param_mode();
-  std::string block;
-  int result;
-  while ((result = read_block(in, block, block_text::all)) != BLOCK_EOF) {
-    if (is_param_block(result)) {
-      const char* words = block_words(block.c_str());
-      if (starts_with(words, "FS")) {
-        read_format_statement(words, &cutter.format);
-      } else if (auto u = read_units_statement(words)) {
-        cutter.unit = *u;
-      }
-      continue;
-    }
-    cutter.add_block(block.c_str(), static_cast<std::size_t>(block_start()));
-  }
+  walk_edge_film(in, false, [&cutter](const edge_step& step, std::uint64_t start) {
+    cutter.add_step(step, static_cast<std::size_t>(start));
+  });
   outline_cut cut;
   cut.rectangle = !box.empty() && covers(cutter.sides[0], box.xmin, box.xmax) &&
                   covers(cutter.sides[1], box.xmin, box.xmax) &&
