@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "geometry/outline_contours.h"
 
@@ -22,3 +23,29 @@ std::optional<double> edge_crossing(const board_outline& o, tab_axis axis, doubl
 /// when one of the lines misses the board.
 std::optional<double> deepest_crossing(const board_outline& o, tab_axis axis, double across_low,
                                        double across_high, bool from_high);
+
+/// The edges of the outer-level contours of an outline, indexed across `axis`, so that the
+/// crossings of many lines (the tabs and mouse bites along a board's sides) are each found
+/// among the few edges near them rather than among all: the same results as `edge_crossing`
+/// and `deepest_crossing`.
+class edge_crossings {
+ public:
+  edge_crossings(const board_outline& o, tab_axis axis);
+  /// As `edge_crossing(o, axis, across, from_high)`.
+  std::optional<double> at(double across, bool from_high) const;
+  /// As `deepest_crossing(o, axis, across_low, across_high, from_high)`.
+  std::optional<double> deepest(double across_low, double across_high, bool from_high) const;
+
+ private:
+  struct edge {
+    contour_point a, b;
+  };
+  std::size_t bucket(double across) const;
+
+  tab_axis axis_;
+  std::vector<edge> edges_;
+  double start_ = 0, step_ = 1;                // the buckets' lower end and width, across
+  std::vector<std::vector<std::size_t>> buckets_;  // the edges that reach into each bucket
+  std::vector<std::size_t> long_;              // the edges across many buckets
+  std::vector<double> corners_;                // the points' places across, in order
+};

@@ -3,6 +3,7 @@
 #include "geometry/board_region.h"
 
 #include <cmath>
+#include <map>
 #include <optional>
 
 std::vector<double> bite_offsets(double width, const bite_rules& rules) {
@@ -19,6 +20,8 @@ std::vector<bite_hole> mouse_bites(const std::vector<panel_tab>& tabs,
                                    std::string* refusal, job_unit unit) {
   std::vector<bite_hole> holes;
   std::vector<std::optional<panel_region>> areas(boards.size());  // each board's, read once
+  // Each board's edges indexed along each axis, once.
+  std::map<std::pair<long, tab_axis>, edge_crossings> indexed;
   for (const panel_tab& t : tabs) {
     std::vector<double> offsets = bite_offsets(t.width, rules);
     for (bool low_end : {true, false}) {
@@ -28,7 +31,10 @@ std::vector<bite_hole> mouse_bites(const std::vector<panel_tab>& tabs,
       for (double offset : offsets) {
         double across = t.centre + offset;
         // The board at the tab's low end shows it the high side of its edge.
-        std::optional<double> edge = edge_crossing(outline, t.axis, across, low_end);
+        auto it = indexed.find({b, t.axis});
+        if (it == indexed.end())
+          it = indexed.emplace(std::make_pair(b, t.axis), edge_crossings(outline, t.axis)).first;
+        std::optional<double> edge = it->second.at(across, low_end);
         if (!edge) continue;
         double along = low_end ? *edge - double(rules.inset) : *edge + double(rules.inset);
         double x = t.axis == tab_axis::x ? along : across;

@@ -3,6 +3,7 @@
 #include "geometry/board_region.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -129,6 +130,14 @@ tab_plan plan_tabs(const std::vector<tab_board>& boards, const std::vector<tab_r
   plan.held.assign(boards.size(), 0);
   plan.edge_to_edge.assign(boards.size(), false);
   std::vector<const wanted_tab*> made;  // the tab lines that got their tab
+  // Each board's edges indexed along each axis, once.
+  std::map<std::pair<std::size_t, tab_axis>, edge_crossings> indexed;
+  auto crossings = [&](std::size_t board, tab_axis axis) -> const edge_crossings& {
+    auto it = indexed.find({board, axis});
+    if (it == indexed.end())
+      it = indexed.emplace(std::make_pair(board, axis), edge_crossings(boards[board].outline, axis)).first;
+    return it->second;
+  };
   for (const side_facing& f : side_facings(boards, rails)) {
     if (f.gap == 0) {
       plan.edge_to_edge[f.board] = true;
@@ -177,11 +186,10 @@ tab_plan plan_tabs(const std::vector<tab_board>& boards, const std::vector<tab_r
     for (const tab_spot& spot : spots) {
       const double centre = spot.centre;
       double a = centre - double(spot.width) / 2, b = centre + double(spot.width) / 2;
-      std::optional<double> own = deepest_crossing(boards[f.board].outline, f.axis, a, b, f.high);
+      std::optional<double> own = crossings(f.board, f.axis).deepest(a, b, f.high);
       std::optional<double> other;
       if (f.facer >= 0) {
-        other = deepest_crossing(boards[static_cast<std::size_t>(f.facer)].outline, f.axis, a, b,
-                                 !f.high);
+        other = crossings(static_cast<std::size_t>(f.facer), f.axis).deepest(a, b, !f.high);
       } else {
         const film_box& rail = rails[static_cast<std::size_t>(-1 - f.facer)].box;
         other = double(f.high ? low_along(rail, f.axis) : high_along(rail, f.axis));
