@@ -10,6 +10,8 @@
 #include "lengths/units.h"
 #include "fuzz_support.h"
 #include "job/model.h"
+#include "panel_drill/drill_passes.h"
+#include "run/pass_context_of.h"
 #include "paths/output_file.h"
 
 namespace {
@@ -62,13 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   auto j = make_job(dir, {{0, 0}, {shift_x, shift_y}});
   const int errors_before = error_count();
-  j->do_drills();
+  do_drills(pass_context_of(*j));
   discard_outputs();
   const bool clean = error_count() == errors_before;
 
   // The sorted table: free slots first, then diameters in ascending order; no holes in a
   // free slot, every diameter a number.
-  const layer& panel = *j->panel_board.find_layer("drill");
+  const panel_layer& panel = *j->panel_board.find_layer("drill");
   for (int k = 1; k < drill_slots; ++k) {
     if (panel.drills[k - 1].dia > panel.drills[k].dia) __builtin_trap();
   }
@@ -128,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Near the range ends most holes leave it: the error paths of the pass and the writer.
   auto edge = make_job(dir, {{INT_MAX - 5000, INT_MIN + 5000}});
   edge->hole_offset = {5000 * nm_per_mil, -5000 * nm_per_mil};
-  edge->do_drills();
+  do_drills(pass_context_of(*edge));
   discard_outputs();
 
   // In a panel format: the table is ordered by the diameters in the panel's unit, every
@@ -137,10 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const panel_format format = format_of(size);
   auto formatted = make_job(dir, {{0, 0}, {shift_x, shift_y}}, format);
   const int formatted_before = error_count();
-  formatted->do_drills();
+  do_drills(pass_context_of(*formatted));
   discard_outputs();
   const bool formatted_clean = error_count() == formatted_before;
-  const layer& fine = *formatted->panel_board.find_layer("drill");
+  const panel_layer& fine = *formatted->panel_board.find_layer("drill");
   std::size_t fine_holes = 0;
   for (int k = 1; k < drill_slots; ++k) {
     if (fine.drills[k - 1].size > fine.drills[k].size) __builtin_trap();
@@ -164,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   auto fine_edge = make_job(dir, {{INT_MAX - 5000, INT_MIN + 5000}}, format);
   fine_edge->hole_offset = {5000 * nm_per_mil, -5000 * nm_per_mil};
-  fine_edge->do_drills();
+  do_drills(pass_context_of(*fine_edge));
   discard_outputs();
   return 0;
 }

@@ -15,7 +15,9 @@
 #include "board_scan/extents.h"
 #include "film/film_pieces.h"
 #include "film/piece_translation.h"
+#include "film/film_passes.h"
 #include "job/model.h"
+#include "run/pass_context_of.h"
 #include "lengths/units.h"
 
 namespace {
@@ -86,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   film_box box;
   const int errors_before_scan = error_count();
   scan_extents(path, &box);
-  for (std::size_t n = 0; n < j->places.size(); ++n) j->film_pass1(b, "top");
+  for (std::size_t n = 0; n < j->places.size(); ++n)
+    film_pass1(pass_context_of(*j), placed_board_of(*j, b), "top");
   // The tool stops at the first error; only a film that the scan and pass 1 take is merged.
   const bool taken = error_count() == errors_before_scan;
 
@@ -111,14 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // open changes how the next one reads; the two compared translations start alike.
     if (&p != &j->places.back()) reset_param_mode();
     const int errors_before = error_count();
-    j->do_translate(out, in, b.layers.front(), p, polarity, &modes);
+    do_translate(j->format, out, in, b.layers.front(), placed_board_of(*j, p), polarity, &modes);
     translated.push_back(out.str());
     clean.push_back(error_count() == errors_before);
   }
 
   // Every panel D-code that the film's map names is a defined slot of the panel table, and
   // every size that the panel film would write is a number.
-  const layer& panel = *j->panel_board.find_layer("top");
+  const panel_layer& panel = *j->panel_board.find_layer("top");
   for (const aperture& a : panel.apertures) {
     if (!std::isfinite(a.x_size) || !std::isfinite(a.y_size) || !std::isfinite(a.hole) ||
         !std::isfinite(a.hole_y) || !std::isfinite(a.rotation))
@@ -195,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!open_input(in, path)) __builtin_trap();
       reset_param_mode();
       const int errors_before = error_count();
-      j->do_translate(whole, in, b.layers.front(), p, polarity, &modes);
+      do_translate(j->format, whole, in, b.layers.front(), placed_board_of(*j, p), polarity, &modes);
       if (error_count() != errors_before) break;
       for (std::size_t target : {1, 64}) {
         piece_start start;
@@ -207,8 +210,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (b.layers.front().head_g71_blocks > 0) pieces.long_first_piece(b.layers.front().head_g71_end);
         std::string bytes;
         for (bool first = true; pieces.next(&bytes); first = false) {
-          translated_piece piece = translate_piece(*j, b.layers.front(), p, bytes, first);
-          hand_on_piece(*j, b.layers.front(), p, piece, cut, start);
+          translated_piece piece = translate_piece(j->format, b.layers.front(), placed_board_of(*j, p), bytes, first);
+          hand_on_piece(j->format, b.layers.front(), placed_board_of(*j, p), piece, cut, start);
         }
         // The panel's modes and point that the next board would start from.
         const draw_modes& left = start.panel;

@@ -207,7 +207,7 @@ run_result run_job(const std::filesystem::path& dir, const std::vector<input_fil
   // The files that the run reads, as they were before it.
   std::vector<std::pair<std::string, std::optional<std::string>>> read_files;
   for (const board& b : j->boards) {
-    for (const layer& l : b.layers) {
+    for (const board_layer& l : b.layers) {
       std::string path = j->layer_path(b, l);
       read_files.emplace_back(path, read_file(path));
     }
@@ -229,7 +229,7 @@ run_result run_job(const std::filesystem::path& dir, const std::vector<input_fil
     const std::string out = j->output_dir + "/";
     if (read_file(out + "file.txt") != "output panel " + j->output_name + "\n") __builtin_trap();
     // Every panel film and drill file of the run, complete.
-    for (const layer& l : j->panel_board.layers) {
+    for (const panel_layer& l : j->panel_board.layers) {
       const bool film = l.file.ends_with(".gbr");
       if (!film && !l.file.ends_with(".drl")) continue;
       if (!ends_with(read_file(out + l.file), film ? "M02*\n" : "T00\nM30\n")) __builtin_trap();
