@@ -56,11 +56,20 @@ std::string gerber_job_text(const job& j, const std::string& creation_date) {
 void write_gerber_job_file(const job& j) {
   std::string path = j.panel_path(gerber_job_file);
   log_debug("write_gerber_job_file: output filename=%s", path.c_str());
+  std::string text;
+  try {
+    text = gerber_job_text(j, creation_date_text(newest_input_time(j)));
+  } catch (const nlohmann::json::exception&) {
+    // The job file's JSON holds text in UTF-8 only: a layer named in other bytes (Latin-1,
+    // say) has no name there.
+    log_error("write_gerber_job_file: a panel file's name is not UTF-8 text");
+    return;
+  }
   output_file file;
   if (!file.open(path)) {
     log_error("write_gerber_job_file: can't create %s", path.c_str());
     return;
   }
-  file.stream() << gerber_job_text(j, creation_date_text(newest_input_time(j)));
+  file.stream() << text;
   file.close();
 }
