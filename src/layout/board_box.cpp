@@ -10,3 +10,17 @@ film_box placing_box(const board& b) {
   return {mils_to_nm(b.box.xmin), mils_to_nm(b.box.ymin), mils_to_nm(b.box.xmax),
           mils_to_nm(b.box.ymax)};
 }
+
+bool within_box_reach(const film_box& box) {
+  auto near = [](std::int64_t v) { return v >= -box_reach && v <= box_reach; };
+  return near(box.xmin) && near(box.ymin) && near(box.xmax) && near(box.ymax);
+}
+
+const board* board_beyond_reach(const std::deque<place>& places) {
+  for (const place& p : places) {
+    if (!p.board) continue;
+    const film_box box = placing_box(*p.board);
+    if (!box.empty() && !within_box_reach(box)) return p.board;
+  }
+  return nullptr;
+}

@@ -18,12 +18,9 @@ bool job::shift_boards() {
     b.shift = board_shift{};
     if (!placed_by_corner(b)) continue;
     const film_box box = placing_box(b);
-    // The shift is taken in 64 bits and the placed coordinates checked against the panel
-    // later; a box of a film's nonsense (a word of a hundred digits, read as far as the number
-    // reader goes, or an arc that spirals out to it) would overflow the sums on the way.
-    constexpr std::int64_t reach = std::int64_t{1} << 61;  // about 2 300 000 km
-    auto near = [](std::int64_t v) { return v >= -reach && v <= reach; };
-    const bool in_range = near(box.xmin) && near(box.ymin) && near(box.xmax) && near(box.ymax);
+    // The run refuses a placed board beyond reach before it gets here; a caller that does
+    // not gets the same refusal rather than a shift that overflows.
+    const bool in_range = within_box_reach(box);
     if (box.empty() || !in_range) {
       bool placed = std::any_of(places.begin(), places.end(),
                                 [&](const place& p) { return p.board == &b; });
@@ -32,8 +29,7 @@ bool job::shift_boards() {
         log_error("assemble: board %s has no film coordinates to place by its corner",
                   b.name.c_str());
       else
-        log_error("assemble: board %s has film coordinates out of range to place by its corner",
-                  b.name.c_str());
+        log_error("assemble: board %s has film coordinates out of range", b.name.c_str());
       return false;
     }
     b.shift = {-box.xmin, -box.ymin};

@@ -25,6 +25,7 @@
 #include "run/panel_layers.h"
 #include "run/panel_precision.h"
 #include "map/panel_map.h"
+#include "layout/board_box.h"
 #include "packing/panel_packing.h"
 #include "rail_text/panel_text.h"
 #include "picture/panel_picture.h"
@@ -180,6 +181,12 @@ void job::run() {
       if (first) scans.submit(scan_task{&b, nullptr, true, false, false, false, ""});
     }
     scans.finish();
+    // A placed board whose box reaches beyond what 64-bit sums hold is refused before any
+    // placement is worked out from it.
+    if (const board* far = board_beyond_reach(places)) {
+      log_error("assemble: board %s has film coordinates out of range", far->name.c_str());
+      return;
+    }
     // A whole-board panel without a "panel_format" line is written in the format that holds
     // every placed board's coordinates.
     choose_panel_format(*this, precision);
