@@ -39,6 +39,10 @@ struct raw_words {
   std::optional<length_unit> stated;  // the units that a statement gave
   film_head head;
   coordinate_precision precision;  // of the coordinates and the standard apertures' sizes
+  bool any_coordinate = false;  // an X, Y, I or J word has been read
+  // A format or units statement after the coordinates that reads them otherwise: the film
+  // passes read every coordinate by the last statement, a viewer each by the one before it.
+  bool restated = false;
 
   // The decimals a coordinate is read with: three for a film without a format statement.
   static int read_decimals(int decimals) { return decimals < 1 || decimals > 9 ? 3 : decimals; }
@@ -81,6 +85,7 @@ struct raw_words {
         value = padded ? *padded : 0;
       }
       cp = next;
+      if (coordinate) any_coordinate = true;
       if (coordinate)
         precision.add_coordinate(value, read_decimals(is_x ? format.x_decimals() : format.y_decimals()),
                                  unit);
@@ -100,8 +105,13 @@ struct raw_words {
     if (starts_with(text, "ADD")) {
       add_definition(text);
     } else if (starts_with(text, "FS")) {
+      format_statement before = format;
       read_format_statement(text, &format);
+      if (any_coordinate && (format.x != before.x || format.y != before.y ||
+                             format.trailing_zeros != before.trailing_zeros))
+        restated = true;
     } else if (auto u = read_units_statement(text)) {
+      if (any_coordinate && *u != unit) restated = true;
       unit = *u;
       stated = unit;
     }
@@ -148,7 +158,8 @@ void note_linear_draw(const char* text, extents_record& extents) {
 }
 
 bool scan_film(std::istream& in, extents_record& extents, raw_words* words,
-               std::uint64_t* opened_at, std::optional<std::uint64_t>* stray_at) {
+               std::uint64_t* opened_at, std::optional<std::uint64_t>* stray_at,
+               std::optional<std::uint64_t>* restated_at) {
   std::string block;
   int result;
   bool any_block = false;
@@ -161,7 +172,10 @@ bool scan_film(std::istream& in, extents_record& extents, raw_words* words,
     left_open = is_param_block(result) && !(result & BLOCK_CLOSES);
     const char* text = block_words(block.c_str());
     if (is_param_block(result)) {
-      if (words) words->add_param(text);
+      if (words) {
+        words->add_param(text);
+        if (words->restated && !*restated_at) *restated_at = block_start();
+      }
       continue;
     }
     text = data_words(text);
@@ -194,7 +208,9 @@ bool read_gerber_into(const std::string& path, const std::string& board,
   raw_words words;
   std::uint64_t opened_at = 0;  // where the last parameter opened
   std::optional<std::uint64_t> stray_at;  // where text outside the blocks stands first
-  bool any_block = scan_film(in, extents, box ? &words : nullptr, &opened_at, &stray_at);
+  std::optional<std::uint64_t> restated_at;  // where a statement reads the coordinates anew
+  bool any_block =
+      scan_film(in, extents, box ? &words : nullptr, &opened_at, &stray_at, &restated_at);
   if (box) {
     box->add(words.in_panel_units());
     if (exact) exact->add(words.in_nanometres());
@@ -212,6 +228,11 @@ bool read_gerber_into(const std::string& path, const std::string& board,
       // Prose around a block or two (a text file given as a film) would merge as nothing.
       message_place where(path, board, [&] { return line_at_offset(path, *stray_at); });
       log_error("read_gerber: %s holds text that is no Gerber block", path.c_str());
+    } else if (restated_at) {
+      // The panel would read the coordinates before the statement by the statement.
+      message_place where(path, board, [&] { return line_at_offset(path, *restated_at); });
+      log_error("read_gerber: %s changes its format or units after its coordinates",
+                path.c_str());
     }
   }
   extents.ymid = static_cast<int>((static_cast<std::int64_t>(extents.ymin) + extents.ymax) / 2);

@@ -264,3 +264,36 @@ TEST_F(ExtentsScan, RefusesAFilmOfThePanelThatEndsInsideAParameter) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << r.why << " (no box)";
   }
 }
+
+// The film passes read every coordinate by the film's last format and units statement; a film
+// that states them again, otherwise, after its first coordinates would be merged by a reading
+// that a viewer gives only to the coordinates after it: refused, naming that line.
+TEST_F(ExtentsScan, RefusesAFilmThatRestatesItsFormatOrUnitsAfterItsCoordinates) {
+  set_verbose(0);
+  struct row {
+    const char* why;
+    const char* film;
+    int line;  // of the statement refused; 0 when the film is taken
+  };
+  const row rows[] = {
+      {"fewer decimals after a flash", "%FSLAX24Y24*%\nX10000Y10000D03*\n%FSLAX23Y23*%\nM02*\n", 3},
+      {"trailing zeros omitted after a flash", "%FSLAX24Y24*%\nX1Y1D03*\n%FSTAX24Y24*%\n", 3},
+      {"millimetres after a flash", "%FSLAX24Y24*%%MOIN*%\nX1Y1D03*\n%MOMM*%\nM02*\n", 3},
+      {"the same format stated again", "%FSLAX24Y24*%\nX1Y1D03*\n%FSLAX24Y24*%\nM02*\n", 0},
+      {"the same units stated again", "%MOIN*%\nX1Y1D03*\n%MOIN*%\nM02*\n", 0},
+      {"a second format before any coordinate", "%FSLAX24Y24*%\n%FSLAX46Y46*MOMM*%\nX1Y1D03*\n",
+       0},
+  };
+  for (const row& r : rows) {
+    std::string path = write_file("again.gbr", r.film);
+    film_box box;
+    testing::internal::CaptureStderr();
+    scan_extents(path, &box);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              r.line ? "read_gerber: " + path +
+                           " changes its format or units after its coordinates\nwhere: " + path +
+                           ":" + std::to_string(r.line) + "\n"
+                     : "")
+        << r.why;
+  }
+}
