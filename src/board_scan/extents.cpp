@@ -52,7 +52,9 @@ struct raw_words {
     const char* p = text + 3;
     while (is_digit(*p)) ++p;
     char shape = *p;
-    if (p == text + 3 || p[1] != ',' || (shape != 'C' && shape != 'R' && shape != 'O' && shape != 'P'))
+    // A definition of digits alone ends at its code: nothing after it may be read.
+    if (p == text + 3 || shape == '\0' || p[1] != ',' ||
+        (shape != 'C' && shape != 'R' && shape != 'O' && shape != 'P'))
       return;
     p += 2;
     for (int k = 0; *p; ++k) {

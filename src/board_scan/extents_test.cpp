@@ -201,6 +201,7 @@ TEST_F(ExtentsScan, BoxHoldsEveryCoordinateInPanelUnits) {
        {3937, -4724, 4937, -4724}},
       {"words in parameters do not count", "%AMX*1,1,X900000Y900000*%\nX1Y2D03*\n",
        {1, 2, 1, 2}},
+      {"a definition of a code alone", "%ADD1777777777777774%\nX1Y2D03*\n", {1, 2, 1, 2}},
       {"X words without any Y word make no box", "X1D03*\nX2D03*\n", film_box{}},
       // the films of older CAD tools
       {"trailing zeros omitted, sequence numbers, blanks between blocks",
