@@ -263,8 +263,8 @@ std::vector<shape_point> arc_points(shape_point from, const shape_edge& e, doubl
 
 class film_reader {
  public:
-  film_reader(std::istream& in, shape_sink& sink, std::size_t most_points)
-      : in_(in), sink_(sink), most_points_(most_points) {}
+  film_reader(std::istream& in, shape_sink& sink, std::size_t most_points, double step)
+      : in_(in), sink_(sink), most_points_(most_points), step_(step) {}
 
   film_shape_reading read() {
     reset_param_mode();
@@ -298,8 +298,12 @@ class film_reader {
   }
 
  private:
-  // A quarter of the film's last digit: arcs and round ends stay within it.
-  double tolerance() const { return std::pow(10.0, -decimals_) / 4; }
+  // A quarter of the film's last digit, or of the sink's step where that is coarser: arcs and
+  // round ends stay within it.
+  double tolerance() const {
+    double digit = std::pow(10.0, -decimals_);
+    return (step_ > digit ? step_ : digit) / 4;
+  }
 
   void parameter(const char* t) {
     if (std::strncmp(t, "FS", 2) == 0) {
@@ -655,6 +659,7 @@ class film_reader {
   std::istream& in_;
   shape_sink& sink_;
   const std::size_t most_points_;
+  const double step_;
   film_shape_reading r_;
   format_statement format_{53, 53, false};
   double x_scale_ = 1000, y_scale_ = 1000;  // 10 to the power of the decimals
@@ -678,8 +683,9 @@ class film_reader {
 
 }  // namespace
 
-film_shape_reading read_film_shapes(std::istream& in, shape_sink& sink, std::size_t most_points) {
-  film_reader reader(in, sink, most_points);
+film_shape_reading read_film_shapes(std::istream& in, shape_sink& sink, std::size_t most_points,
+                                    double step) {
+  film_reader reader(in, sink, most_points, step);
   return reader.read();
 }
 

@@ -104,9 +104,13 @@ struct film_shape_reading {
 /// Reads the film open in `in` (RS-274X: apertures of every standard kind and macros with every
 /// primitive, draws, arcs in both quadrant modes, regions, polarity) and hands its objects to
 /// `sink`. Safe on any thread. A film whose objects have more than `most_points` corners is
-/// refused when the reading reaches them.
+/// refused when the reading reaches them. Arcs made of chords (an arc drawn with an aperture
+/// other than a circle, a macro's round primitives in a draw's hull) stay within a quarter of
+/// the film's last digit, or of `step` (in the film's unit) where the sink draws on a coarser
+/// grid than the film.
 film_shape_reading read_film_shapes(std::istream& in, shape_sink& sink,
-                                    std::size_t most_points = most_film_points);
+                                    std::size_t most_points = most_film_points,
+                                    double step = 0);
 
 /// The area a round aperture of `radius` sweeps along a straight draw from `a` to `b`.
 film_shape round_draw(shape_point a, shape_point b, double radius);

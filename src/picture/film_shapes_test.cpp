@@ -250,3 +250,30 @@ TEST(FilmShapes, AFilmOfMorePointsThanItMayHaveIsRefusedWhereItGoesBeyond) {
     EXPECT_EQ(out.runs.back().objects, r.objects) << r.most;
   }
 }
+
+// An arc drawn with a rectangle is its chords, each the rectangle swept along it: within a
+// quarter of the film's last digit, or of the coarser step the sink draws on, with as many
+// chords as that takes and an area that stays the swept ring's.
+TEST(FilmShapes, ChordsOfAnArcFollowTheCoarserOfTheFilmsDigitAndTheSinksStep) {
+  const std::string film =
+      "G04 an arc drawn with a square aperture, Altium style (2.6 inch), by hand*\n%FSLAX26Y26*%\n"
+      "%MOIN*%\n%ADD10R,0.010000X0.010000*%\nD10*\nG75*\nX100000Y0D02*\n"
+      "G03X-100000Y0I-100000J0D01*\nM02*\n";
+  // A chord of a radius r within t of its arc turns 2 acos(1 - t / r): half a turn of 0.1 in
+  // within 0.00000025 in is 703 chords, within 0.000025 in 71, within 0.00025 in 23.
+  const struct {
+    double step;
+    int chords;
+  } rows[] = {{0, 703}, {1e-6, 703}, {1e-4, 71}, {1e-3, 23}};
+  for (const auto& row : rows) {
+    std::istringstream in(film);
+    collected out;
+    film_shape_reading r = read_film_shapes(in, out, most_film_points, row.step);
+    SCOPED_TRACE(row.step);
+    ASSERT_EQ(r.refusal, "");
+    EXPECT_EQ(out.runs[0].objects, row.chords);
+    // Half a ring 0.01 in wide about the arc of radius 0.1, the square's corners at the ends
+    // counted; the chords' overlaps add to the area, not much.
+    EXPECT_GT(out.area(), pi * 0.1 * 0.01 * 0.99);
+  }
+}

@@ -86,6 +86,38 @@ inline picture_unit nearest(double v) {
   return v >= 0 ? static_cast<picture_unit>(v + 0.5) : -static_cast<picture_unit>(0.5 - v);
 }
 
+// The finest step a picture draws on, in decimals of the panel's unit: 0.0001 in (2.54 um)
+// and 0.001 mm (1 um), a tenth of a pixel at 1000 dpi or less. A finer panel format would only
+// make the pictures longer (each number one or two digits more, no fewer moves dropped).
+constexpr int finest_inch_decimals = 4;
+constexpr int finest_mm_decimals = 3;
+
+// The grid the pictures are drawn on: steps of the panel's unit, as fine as the panel
+// format's last digit but no finer than the finest step above. Every coordinate, width and
+// radius is first taken to the nearest step of the panel's format (where a coordinate of the
+// panel's files lies already), then to the nearest step of the grid, halves away from zero:
+// one value always lands on one step, so edges two objects share stay shared.
+struct picture_grid {
+  /// Decimals of the grid's step in the panel's unit.
+  int decimals = 3;
+  /// Steps of the panel's format in one step of the grid: 1, 10, 100...
+  picture_unit format_steps = 1;
+  /// `n` steps of the panel's format on the grid.
+  picture_unit of_format_steps(picture_unit n) const {
+    if (format_steps == 1) return n;
+    const picture_unit half = format_steps / 2;
+    return n >= 0 ? (n + half) / format_steps : -((half - n) / format_steps);
+  }
+};
+
+picture_grid grid_of(const panel_format& f) {
+  picture_grid g;
+  g.decimals = std::min(f.decimals, f.unit == length_unit::mm ? finest_mm_decimals
+                                                               : finest_inch_decimals);
+  for (int k = g.decimals; k < f.decimals; ++k) g.format_steps *= 10;
+  return g;
+}
+
 // The data of one SVG path in whole units and relative commands, each number as short as it
 // can be written: no separator before a minus sign, a command letter not repeated.
 class path_data {
@@ -193,8 +225,10 @@ class svg_elements : public shape_sink {
  public:
   /// Receives each element and the polarity run it belongs to.
   using sink_fn = std::function<void(std::size_t run, bool dark, const std::string& element)>;
-  /// `units` is how many units of the picture make one unit of the film.
-  svg_elements(double units, sink_fn emit) : k_(units), emit_(std::move(emit)) {}
+  /// `units` is how many steps of the panel's format make one unit of the film; `grid` the
+  /// picture's.
+  svg_elements(double units, const picture_grid& grid, sink_fn emit)
+      : k_(units), grid_(grid), emit_(std::move(emit)) {}
   void polarity(bool dark) override {
     finish();
     ++run_;
@@ -269,9 +303,11 @@ class svg_elements : public shape_sink {
     bool open = false;
   };
 
-  picture_unit x(double v) const { return nearest(v * k_); }
-  picture_unit y(double v) const { return -nearest(v * k_); }
-  picture_unit width(double radius) const { return nearest(2 * radius * k_); }
+  picture_unit x(double v) const { return grid_.of_format_steps(nearest(v * k_)); }
+  picture_unit y(double v) const { return -grid_.of_format_steps(nearest(v * k_)); }
+  picture_unit width(double radius) const {
+    return grid_.of_format_steps(nearest(2 * radius * k_));
+  }
 
   // A contour of straight edges only, started after its first slanted edge, so that the
   // close stands for that edge: a rectangle's draw has two slanted edges among four level ones.
@@ -329,8 +365,8 @@ class svg_elements : public shape_sink {
     double sweep = ccw ? a1 - a0 : a0 - a1;
     while (sweep <= 1e-12) sweep += 2 * M_PI;
     // Y runs downward in the picture: a counter-clockwise arc of the film turns clockwise.
-    d.arc(std::llround(std::hypot(from.x - c.x, from.y - c.y) * k_), sweep > M_PI, !ccw, x(to.x),
-          y(to.y));
+    d.arc(grid_.of_format_steps(std::llround(std::hypot(from.x - c.x, from.y - c.y) * k_)),
+          sweep > M_PI, !ccw, x(to.x), y(to.y));
   }
 
   void flush_fill() {
@@ -349,6 +385,7 @@ class svg_elements : public shape_sink {
   }
 
   double k_;
+  picture_grid grid_;
   sink_fn emit_;
   std::size_t run_ = 0;
   bool dark_ = true;
@@ -449,8 +486,10 @@ std::FILE* unnamed_file(const std::string& dir) {
 // Writes the group of one film's layer: straight as it is read when the film has no clear
 // object; else its runs held, each clear one masking what came before it, the masks written
 // before the group. Sets why the film cannot be drawn.
-void draw_film_layer(layer_picture& out, const std::string& path, length_unit unit, int decimals,
+void draw_film_layer(layer_picture& out, const std::string& path, const panel_format& format,
                      const picture_box& view) {
+  const length_unit unit = format.unit;
+  const picture_grid grid = grid_of(format);
   film_survey survey = survey_film(path);
   film_file in;
   if (!survey.opened || !in.open(path)) {
@@ -458,13 +497,16 @@ void draw_film_layer(layer_picture& out, const std::string& path, length_unit un
     return;
   }
   double scale = survey.unit == unit ? 1 : survey.unit == length_unit::inch ? 25.4 : 1 / 25.4;
-  const double units = scale * std::pow(10.0, decimals);
+  const double units = scale * std::pow(10.0, format.decimals);
+  // The grid's step in the film's unit, where it is coarser than the format's last digit.
+  const double step = grid.format_steps > 1 ? static_cast<double>(grid.format_steps) / units : 0;
   const std::string group = "<g id=\"layer-" + out.name + "\"" + round_ends + ">\n";
   film_shape_reading r;
   if (!survey.clear) {
     out.put(group);
-    svg_elements elements(units, [&](std::size_t, bool, const std::string& e) { out.put(e); });
-    r = read_film_shapes(in, elements);
+    svg_elements elements(units, grid,
+                          [&](std::size_t, bool, const std::string& e) { out.put(e); });
+    r = read_film_shapes(in, elements, most_film_points, step);
     elements.finish();
   } else {
     struct run {
@@ -472,12 +514,12 @@ void draw_film_layer(layer_picture& out, const std::string& path, length_unit un
       std::string elements;
     };
     std::vector<run> runs;
-    svg_elements elements(units, [&](std::size_t k, bool dark, const std::string& e) {
+    svg_elements elements(units, grid, [&](std::size_t k, bool dark, const std::string& e) {
       if (runs.size() <= k) runs.resize(k + 1);
       runs[k].dark = dark;
       runs[k].elements += e;
     });
-    r = read_film_shapes(in, elements);
+    r = read_film_shapes(in, elements, most_film_points, step);
     elements.finish();
     std::string content;
     const std::string rect = rect_attributes(view);
@@ -503,17 +545,18 @@ void draw_film_layer(layer_picture& out, const std::string& path, length_unit un
 
 // Writes the group of a panel drill file as written: tool lines "TnnC<diameter>", hits
 // "X<x>Y<y>" and slots "X<x>Y<y>G85X<x>Y<y>", coordinates in the panel's unit and decimals,
-// which are the picture's units.
-void draw_drill_layer(layer_picture& out, const std::string& path, length_unit unit,
-                      int decimals) {
+// taken to the picture's grid.
+void draw_drill_layer(layer_picture& out, const std::string& path, const panel_format& format) {
+  const length_unit unit = format.unit;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     out.refusal = "cannot be opened";
     return;
   }
   out.put("<g id=\"layer-" + out.name + "\"" + round_ends + ">\n");
-  svg_elements elements(1.0, [&](std::size_t, bool, const std::string& e) { out.put(e); });
-  const double units = std::pow(10.0, decimals);
+  svg_elements elements(1.0, grid_of(format),
+                        [&](std::size_t, bool, const std::string& e) { out.put(e); });
+  const double units = std::pow(10.0, format.decimals);
   double radius = 0;
   // A coordinate word "X<digits>" or "Y-<digits>" at `p`, before `end`.
   auto coordinate = [](const char*& p, const char* end, char letter, double* v) {
@@ -645,13 +688,14 @@ std::string substrate_path(const job& j, const milled_panel* milled, picture_box
     }
   }
   const double units = model_length(1, j.format.unit) * std::pow(10.0, j.format.decimals);
+  const picture_grid grid = grid_of(j.format);
   picture_unit xmin = LLONG_MAX, ymin = LLONG_MAX, xmax = LLONG_MIN, ymax = LLONG_MIN;
   path_data d;
   for (const region_polygon& piece : area) {
     auto ring = [&](const auto& points) {
       for (std::size_t k = 0; k < points.size(); ++k) {
-        picture_unit x = std::llround(bg::get<0>(points[k]) * units),
-                     y = std::llround(bg::get<1>(points[k]) * units);
+        picture_unit x = grid.of_format_steps(std::llround(bg::get<0>(points[k]) * units)),
+                     y = grid.of_format_steps(std::llround(bg::get<1>(points[k]) * units));
         xmin = std::min(xmin, x);
         ymin = std::min(ymin, y);
         xmax = std::max(xmax, x);
@@ -715,8 +759,9 @@ side_result write_side(const job& j, const side_layers& side, bool bottom,
                        const std::string& substrate, const picture_box& view,
                        const std::vector<layer_picture>& layers) {
   const length_unit unit = j.format.unit;
-  number_writer n{j.format.decimals};
-  const double unit_length = std::pow(10.0, -j.format.decimals);
+  const picture_grid grid = grid_of(j.format);
+  number_writer n{grid.decimals};
+  const double unit_length = std::pow(10.0, -grid.decimals);
   side_result result;
   result.path = j.panel_path(bottom ? bottom_picture_file : top_picture_file);
   output_file file;
@@ -791,7 +836,7 @@ side_result write_side(const job& j, const side_layers& side, bool bottom,
 
 bool write_panel_pictures(const job& j, const milled_panel* milled) {
   // A panel with nothing in it is pictured as one unit square (an inch, or a millimetre).
-  const picture_unit one = nearest(std::pow(10.0, j.format.decimals));
+  const picture_unit one = nearest(std::pow(10.0, grid_of(j.format).decimals));
   picture_box box{0, 0, one, one};
   const std::string substrate = substrate_path(j, milled, &box);
   // A margin around the panel, for the rails' cuts and the V-score lines beyond its edge.
@@ -823,9 +868,9 @@ bool write_panel_pictures(const job& j, const milled_panel* milled) {
           }
           std::string path = j.panel_path(pl.file) + temporary_suffix;
           if (pl.kind() == layer_kind::drill)
-            draw_drill_layer(l, path, j.format.unit, j.format.decimals);
+            draw_drill_layer(l, path, j.format);
           else
-            draw_film_layer(l, path, j.format.unit, j.format.decimals, view);
+            draw_film_layer(l, path, j.format, view);
           if (l.error == 0 && std::fflush(l.file) != 0) l.error = errno ? errno : EIO;
           return 0;
         },

@@ -191,11 +191,16 @@ place shapes 0 0 1
 place shapes 2000 100 2 rotate 90
 JOB
 
+# The same panel written in mm 4.6: its pictures are drawn on a grid of 0.001 mm, each
+# coordinate of the films (0.00001 in is 0.000254 mm) rounded to it.
+sed -e 's/^output shapes_panel$/output shapes_mm_panel/' -e '1i panel_format mm 4.6' shapes.job \
+  >shapes_mm.job
+
 # The case of boards milled out of a frame with a gap and held by tabs, with pictures.
 cp -r "$repo/tests/cases/frame_gap_tabs_mouse_bites/input" gap || exit 2
 sed -i '1i picture' gap/job.txt
 
-for job in shapes.job examples/whole.job examples/frame.job gap/job.txt; do
+for job in shapes.job shapes_mm.job examples/whole.job examples/frame.job gap/job.txt; do
   # The gap case's track crosses its window, which the checks before the order warn of.
   if ! "$bin" "$job" >run.log 2>&1 || grep -qv '^Warning: check: ' run.log; then
     echo "panelize $job:"; cat run.log; exit 1
@@ -438,6 +443,12 @@ SOURCE, PIXELS = sys.argv[1:3]
 good = check_panel('shapes_panel', 'shapes')
 good &= colours(open('shapes_panel/top.svg').read(), 'shapes_colours')
 good &= mutations()
+# A panel format finer than the pictures need: the pictures in thousandths of a millimetre.
+mm = open('shapes_mm_panel/top.svg').read()
+if abs(per_inch(mm) - 25400) > 1e-6:
+    print('shapes_mm: %g units to the inch, not a grid of 0.001 mm' % per_inch(mm))
+    good = False
+good &= check_panel('shapes_mm_panel', 'shapes_mm')
 good &= check_panel('examples/whole_panel', 'whole')
 good &= check_panel('examples/frame_panel', 'frame')
 good &= gap_colours()
