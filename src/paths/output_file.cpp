@@ -1,13 +1,19 @@
 #include "paths/output_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "base/log.h"
+#include "base/ordered_work.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +42,33 @@ std::mutex& pending_mutex() {
   return m;
 }
 
+// The file that stands at `path` now, held open when it is a regular file of one link, so that
+// the rename that replaces it does not free its blocks and pages on the way; -1 when none.
+int hold_replaced_file(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Lets the replaced files go: their space is freed as the last one holding them closes them,
+// on as many threads as the passes use, since freeing a large file takes a while.
+void release_replaced_files(const std::vector<int>& held) {
+  if (held.empty()) return;
+  std::size_t threads = static_cast<std::size_t>(worker_threads(held.size()));
+  auto release = [&](std::size_t first) {
+    for (std::size_t k = first; k < held.size(); k += threads) ::close(held[k]);
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(release, t);
+  release(0);
+  for (std::thread& h : helpers) h.join();
+}
+
 }  // namespace
 
 bool output_file::open(const std::string& final_path) {
@@ -58,7 +91,17 @@ bool output_file::close() {
   bool ok = out_.good();
   out_.close();
   ok = ok && !out_.fail();
-  if (!ok) log_system_error(errno, "can't write %s", final_path_.c_str());
+  if (!ok) {
+    log_system_error(errno, "can't write %s", final_path_.c_str());
+    return ok;
+  }
+  // The file system gives the written bytes their place on disk now, on the thread that wrote
+  // them, rather than in the rename that puts the file over an older one, one after another.
+  int fd = ::open((final_path_ + temporary_suffix).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+  }
   return ok;
 }
 
@@ -70,12 +113,16 @@ bool commit_outputs(const std::vector<std::string>& order) {
   };
   std::stable_sort(list.begin(), list.end(),
                    [&](const pending& a, const pending& b) { return rank(a) < rank(b); });
+  std::vector<int> held;
   while (!list.empty()) {
     pending next = list.front();
+    int replaced = hold_replaced_file(next.final_path);
+    if (replaced >= 0) held.push_back(replaced);
     std::error_code ec;
     fs::rename(next.temp_path, next.final_path, ec);
     if (ec) {
       lock.unlock();
+      release_replaced_files(held);
       log_system_error(ec.value(), "can't write %s", next.final_path.c_str());
       discard_outputs();
       return false;
@@ -83,6 +130,8 @@ bool commit_outputs(const std::vector<std::string>& order) {
     list.erase(list.begin());
   }
   made_directories().clear();
+  lock.unlock();
+  release_replaced_files(held);
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/log.h"
 #include "base/memory_files.h"
+#include "base/ordered_work.h"
 #include "base/text_input.h"
 #include "drill/commented_tools.h"
 #include "frame/frame_check.h"
@@ -39,19 +40,36 @@ std::vector<std::string> panel_layer_names(const job& j) {
   auto add = [&](const std::string& name) {
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   };
+  // A drill file whose header's comments define unplated tools gives holes to npth; each
+  // placed board's file is read once, however often the board is placed, and the files side
+  // by side.
+  std::vector<std::string> drill_files;
   std::set<const board*> read_boards;
   for (const place& p : j.places) {
+    if (!read_boards.insert(p.board).second) continue;
     for (const board_layer& l : p.board->layers) {
-      if (l.kind() == layer_kind::placement) continue;
-      add(l.name);
-      // A drill file whose header's comments define unplated tools gives holes to npth; each
-      // board's file is read once, however often the board is placed.
-      if (l.name != "drill" || !read_boards.insert(p.board).second) continue;
-      input_stream in;
-      if (open_input(in, j.layer_path(*p.board, l)) && holds_unplated_commented_tools(in))
-        add("npth");
+      if (l.name != "drill") continue;
+      drill_files.push_back(j.layer_path(*p.board, l));
+      break;  // the board's first drill file
     }
   }
+  bool unplated = false;
+  {
+    ordered_pipeline<std::string, bool> reads(
+        worker_threads(drill_files.size()), 2 * static_cast<std::size_t>(worker_threads(0)),
+        [](std::string& path) {
+          input_stream in;
+          return open_input(in, path) && holds_unplated_commented_tools(in);
+        },
+        [&](bool& found) { unplated = unplated || found; });
+    for (std::string& path : drill_files) reads.submit(std::move(path));
+    reads.finish();
+  }
+  for (const place& p : j.places) {
+    for (const board_layer& l : p.board->layers)
+      if (l.kind() != layer_kind::placement) add(l.name);
+  }
+  if (unplated) add("npth");
   sort_layer_names(names);
   return names;
 }
