@@ -1,5 +1,8 @@
 #include "base/memory_files.h"
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <set>
@@ -58,6 +61,29 @@ std::optional<std::string_view> memory_file(const std::string& path) {
   if (it == files().end()) return std::nullopt;
   const std::string& c = it->second.contents;
   return std::string_view(c.data(), c.size() - 1);
+}
+
+bool hold_file_in_memory(const std::string& path, std::size_t most_bytes) {
+  if (files().count(path)) return false;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<std::uintmax_t>(st.st_size) > most_bytes)
+    return false;
+  std::ifstream in(path, std::ios::in | std::ios::binary);
+  if (!in.is_open()) return false;
+  std::string contents(static_cast<std::size_t>(st.st_size), '\0');
+  in.read(contents.data(), static_cast<std::streamsize>(contents.size()));
+  // A file that changed size meanwhile, or failed to read, stays on disk.
+  if (in.gcount() != static_cast<std::streamsize>(contents.size()) ||
+      in.peek() != std::char_traits<char>::eof())
+    return false;
+  register_memory_file(path, std::move(contents), st.st_mtime);
+  return true;
+}
+
+std::size_t reading_weight(const std::string& path) {
+  auto it = files().find(path);
+  return it == files().end() ? static_cast<std::size_t>(-1) : it->second.contents.size() - 1;
 }
 
 std::time_t memory_file_time(const std::string& path) {

@@ -2,6 +2,7 @@
 // archive, read once when the job is loaded and looked up by every reader after it.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <istream>
 #include <memory>
@@ -30,6 +31,16 @@ void register_memory_directory(const std::string& dir);
 
 /// True when `dir` was registered as an archive.
 bool is_memory_directory(const std::string& dir);
+
+/// Reads the regular file at `path` on disk, when it holds at most `most_bytes` bytes, and
+/// registers it as a memory file under its path and modification time, so that the readers
+/// after it open and read it no more; false (and nothing registered) when it is no such file
+/// or cannot be read whole. Only while no reader runs on another thread.
+bool hold_file_in_memory(const std::string& path, std::size_t most_bytes);
+
+/// How much a reader of `path` has to read: the size of its memory file, or the largest
+/// size_t when it is none (a file on disk, whose reading costs an open).
+std::size_t reading_weight(const std::string& path);
 
 /// A read-only stream over a file on disk or a memory file.
 class input_stream : public std::istream {

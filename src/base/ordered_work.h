@@ -1,6 +1,7 @@
 // Work that runs on worker threads and is handed on in the order it was submitted.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -48,19 +49,23 @@ bool ending();
 
 }  // namespace ordered_work_detail
 
-/// Runs `work` on each submitted task on worker threads, at most `window` tasks ahead of the
-/// oldest one not yet handed on, and hands each result to `consume` on the submitting thread,
-/// in submission order. What the work logs is recorded and reported on the submitting thread
-/// just before its result is handed on, so that messages come in the order of the tasks
-/// whatever the threads. With one thread the work runs on the submitting thread at once.
+/// Runs `work` on each submitted task on worker threads, at most `window` batches of tasks
+/// ahead of the oldest one not yet handed on, and hands each result to `consume` on the
+/// submitting thread, in submission order. What the work logs is recorded and reported on the
+/// submitting thread just before its result is handed on, so that messages come in the order
+/// of the tasks whatever the threads. With one thread the work runs on the submitting thread
+/// at once. A batch is one task, or with a `batch_weight` as many tasks in a row as make up
+/// that weight (each task weighs what `submit` says): small tasks then cost one handoff
+/// between the threads a batch, not one each.
 template <typename Task, typename Result>
 class ordered_pipeline : public ordered_work_detail::stoppable {
  public:
-  /// A pipeline of `threads` threads (1 runs the work inline) and a window of `window` tasks.
+  /// A pipeline of `threads` threads (1 runs the work inline) and a window of `window`
+  /// batches, each of one task or, with a `batch_weight`, of tasks that weigh that together.
   ordered_pipeline(int threads, std::size_t window, std::function<Result(Task&)> work,
-                   std::function<void(Result&)> consume)
+                   std::function<void(Result&)> consume, std::size_t batch_weight = 0)
       : work_(std::move(work)), consume_(std::move(consume)),
-        window_(window < 1 ? 1 : window), inline_(threads <= 1) {
+        window_(window < 1 ? 1 : window), batch_weight_(batch_weight), inline_(threads <= 1) {
     if (inline_) return;
     for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { serve(); });
     // Once listed, the end of the process can stop it from another thread.
@@ -73,8 +78,9 @@ class ordered_pipeline : public ordered_work_detail::stoppable {
     ordered_work_detail::discharge(this);
   }
 
-  /// Queues a task; first hands on finished results while the window is full.
-  void submit(Task task) {
+  /// Queues a task of weight `weight` (a batch of its own unless the pipeline has a batch
+  /// weight); first hands on finished results while the window is full.
+  void submit(Task task, std::size_t weight = static_cast<std::size_t>(-1)) {
     if (ordered_work_detail::ending()) throw work_cancelled{};
     if (inline_) {
       std::vector<log_record> logs;
@@ -93,20 +99,18 @@ class ordered_pipeline : public ordered_work_detail::stoppable {
       consume_(*r);
       return;
     }
-    auto slot = std::make_shared<entry>();
-    slot->task.emplace(std::move(task));
-    while (in_flight_.size() >= window_) hand_on_oldest();
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (stopping_) throw work_cancelled{};
-      in_flight_.push_back(slot);
-      waiting_.push_back(slot);
-    }
-    work_ready_.notify_one();
+    if (!batch_) batch_ = std::make_shared<entry>();
+    batch_->items.emplace_back();
+    batch_->items.back().task.emplace(std::move(task));
+    batch_load_ = weight > batch_weight_ - std::min(batch_load_, batch_weight_)
+                      ? batch_weight_
+                      : batch_load_ + weight;
+    if (batch_load_ >= batch_weight_) send_batch();
   }
 
   /// Hands on every result still in flight, in order.
   void finish() {
+    if (batch_) send_batch();
     while (!in_flight_.empty()) hand_on_oldest();
   }
 
@@ -126,13 +130,34 @@ class ordered_pipeline : public ordered_work_detail::stoppable {
   }
 
  private:
-  struct entry {
+  // One task of a batch, and what its work gave.
+  struct item {
     std::optional<Task> task;
     std::optional<Result> result;
     std::exception_ptr failure;
     std::vector<log_record> logs;
+  };
+
+  // A batch of tasks in submission order; the items are the worker's until `done`.
+  struct entry {
+    std::vector<item> items;
     bool done = false;
   };
+
+  // Puts the batch being filled in flight, once the window has room.
+  void send_batch() {
+    std::shared_ptr<entry> slot = std::move(batch_);
+    batch_.reset();
+    batch_load_ = 0;
+    while (in_flight_.size() >= window_) hand_on_oldest();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopping_) throw work_cancelled{};
+      in_flight_.push_back(slot);
+      waiting_.push_back(slot);
+    }
+    work_ready_.notify_one();
+  }
 
   void serve() {
     for (;;) {
@@ -144,21 +169,17 @@ class ordered_pipeline : public ordered_work_detail::stoppable {
         next = waiting_.front();
         waiting_.pop_front();
       }
-      std::optional<Result> result;
-      std::exception_ptr failure;
-      std::vector<log_record> logs;
-      try {
-        log_capture capture(&logs);
-        result.emplace(work_(*next->task));
-      } catch (...) {
-        failure = std::current_exception();
+      for (item& it : next->items) {
+        try {
+          log_capture capture(&it.logs);
+          it.result.emplace(work_(*it.task));
+        } catch (...) {
+          it.failure = std::current_exception();
+        }
+        it.task.reset();
       }
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        next->task.reset();
-        next->result = std::move(result);
-        next->failure = failure;
-        next->logs = std::move(logs);
         next->done = true;
       }
       result_ready_.notify_all();
@@ -173,15 +194,21 @@ class ordered_pipeline : public ordered_work_detail::stoppable {
       if (!oldest->done) throw work_cancelled{};
     }
     in_flight_.pop_front();
-    replay_log(oldest->logs);
-    if (oldest->failure) std::rethrow_exception(oldest->failure);
-    consume_(*oldest->result);
+    for (item& it : oldest->items) {
+      replay_log(it.logs);
+      if (it.failure) std::rethrow_exception(it.failure);
+      consume_(*it.result);
+    }
   }
 
   std::function<Result(Task&)> work_;
   std::function<void(Result&)> consume_;
   std::size_t window_;
+  const std::size_t batch_weight_;  // 0: every task a batch of its own
   const bool inline_;
+  // The batch being filled and its weight so far; touched by the submitting thread only.
+  std::shared_ptr<entry> batch_;
+  std::size_t batch_load_ = 0;
   std::vector<std::thread> workers_;
   std::once_flag joined_;
   // Submitted and not yet handed on, oldest first; touched by the submitting thread only.

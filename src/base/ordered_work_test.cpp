@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -127,4 +130,72 @@ TEST(OrderedPipeline, ReportsMessagesInTaskOrder) {
     EXPECT_EQ(error_count() - errors_before, 12);
   }
   set_verbose(0);
+}
+
+// Tasks batched by weight: each batch goes to one worker, yet the results, the messages and
+// a task's exception come in submission order.
+TEST(OrderedPipeline, BatchesLightTasksInOrder) {
+  set_fatal_errors(0);
+  struct row {
+    int threads;
+    std::size_t window;
+    std::size_t batch_weight;
+  };
+  for (const row& r : {row{1, 4, 100}, row{4, 2, 100}, row{7, 3, 1}, row{3, 5, 1000000}}) {
+    std::vector<int> seen;
+    std::string where = std::to_string(r.threads) + " threads, batch " +
+                        std::to_string(r.batch_weight);
+    testing::internal::CaptureStderr();
+    try {
+      ordered_pipeline<int, int> pipeline(
+          r.threads, r.window,
+          [](int& n) {
+            if (n == 250) throw std::runtime_error("task 250");
+            log_error("task %d", n);
+            return slow_square(n);
+          },
+          [&](int& v) { seen.push_back(v); }, r.batch_weight);
+      // Weights 1 to 9, every tenth task as heavy as a batch.
+      for (int i = 0; i < 300; ++i) pipeline.submit(i, i % 10 == 9 ? r.batch_weight : i % 10);
+      pipeline.finish();
+      ADD_FAILURE() << "no exception, " << where;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "task 250") << where;
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    std::string want;
+    for (int i = 0; i < 250; ++i) want += "task " + std::to_string(i) + "\n";
+    EXPECT_EQ(err, want) << where;
+    ASSERT_EQ(seen.size(), 250u) << where;
+    for (int i = 0; i < 250; ++i) EXPECT_EQ(seen[i], i * i) << i << ", " << where;
+  }
+}
+
+// Light tasks of a batch run on one worker, one after another; a task weighing the batch
+// weight or more, or the default weight, is a batch of its own.
+TEST(OrderedPipeline, LightTasksShareAWorker) {
+  std::mutex m;
+  std::vector<std::pair<int, std::thread::id>> ran;
+  ordered_pipeline<int, int> pipeline(
+      4, 8,
+      [&](int& n) {
+        std::lock_guard<std::mutex> lock(m);
+        ran.emplace_back(n, std::this_thread::get_id());
+        return n;
+      },
+      [](int&) {}, 10);
+  // 0..4 weigh 2 each: one batch; 5 alone (weight 10); 6 and 7 by default alone.
+  for (int i = 0; i < 5; ++i) pipeline.submit(i, 2);
+  pipeline.submit(5, 10);
+  pipeline.submit(6);
+  pipeline.submit(7);
+  pipeline.finish();
+  ASSERT_EQ(ran.size(), 8u);
+  std::map<int, std::thread::id> by_task(ran.begin(), ran.end());
+  for (int i = 1; i < 5; ++i) EXPECT_EQ(by_task[i], by_task[0]) << i;
+  // The tasks of a batch run in their order.
+  std::vector<int> first_batch;
+  for (auto& [n, id] : ran)
+    if (n < 5) first_batch.push_back(n);
+  EXPECT_EQ(first_batch, (std::vector<int>{0, 1, 2, 3, 4}));
 }

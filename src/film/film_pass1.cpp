@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/memory_files.h"
 #include "base/message_place.h"
 #include "base/ordered_work.h"
 #include "lengths/units.h"
@@ -141,6 +142,14 @@ void film_pass1(const run_context& run, const placed_board& b, const std::string
     take_film_definitions(*run.find_panel_layer(layer_name), *r.own, b.name, r.path, r.defs);
 }
 
+namespace {
+
+// The placements whose films are read by one thread at a time weigh this many bytes of film
+// together.
+constexpr std::size_t film_reading_batch = 64 * 1024;
+
+}  // namespace
+
 void film_pass1_placements(const run_context& run, const std::string& layer_name) {
   // The films are read side by side; their definitions join the panel in placement order.
   panel_layer* panel = run.find_panel_layer(layer_name);
@@ -157,7 +166,12 @@ void film_pass1_placements(const run_context& run, const std::string& layer_name
         if (!r.opened) return;
         turned_map_in_place map(*r.own, r.quarter_turns);
         take_film_definitions(*panel, *r.own, r.board_name, r.path, r.defs);
-      });
-  for (const placed_board& p : run.placements) pass.submit(&p);
+      },
+      film_reading_batch);
+  for (const placed_board& p : run.placements) {
+    // A film held in memory weighs its bytes; one on disk goes to a thread of its own.
+    const board_layer* l = p.find_layer(layer_name);
+    pass.submit(&p, l ? reading_weight(p.layer_path(*l)) : 0);
+  }
   pass.finish();
 }

@@ -183,16 +183,19 @@ void film_pass2(const run_context& run, const std::string& layer_name) {
     if (s.what == pass2_step::piece)
       hand_on_piece(format, *s.own, *s.p, *s.translated, out, start);
   };
+  // The pieces of small films, a placement's start and its piece, go to the threads many at a
+  // time: as many as make up an eighth of a piece.
   int threads = worker_threads(run.placements.size());
   ordered_pipeline<pass2_step, pass2_step> pass(threads, static_cast<std::size_t>(threads) + 1,
-                                                work, hand_on);
+                                                work, hand_on, film_piece_bytes() / 8);
+  constexpr std::size_t step_weight = 64;  // of a step that is no piece
   for (const placed_board& p : run.placements) {
     pass2_step step;
     step.p = &p;
     step.own = p.find_layer(layer_name);
     if (!step.own) {
       step.what = pass2_step::missing_layer;
-      pass.submit(std::move(step));
+      pass.submit(std::move(step), step_weight);
       continue;
     }
     step.path = p.layer_path(*step.own);
@@ -204,11 +207,11 @@ void film_pass2(const run_context& run, const std::string& layer_name) {
     } else if (!pieces.open(step.path)) {
       step.what = pass2_step::unopened;
       step.error = errno;
-      pass.submit(std::move(step));
+      pass.submit(std::move(step), step_weight);
       break;
     }
     board_layer* own = step.own;
-    pass.submit(std::move(step));
+    pass.submit(std::move(step), step_weight);
     std::string bytes;
     for (bool first = true; pieces.next(&bytes); first = false) {
       pass2_step piece;
@@ -218,7 +221,8 @@ void film_pass2(const run_context& run, const std::string& layer_name) {
       piece.bytes = std::move(bytes);
       piece.first = first;
       piece.offset = pieces.offset();
-      pass.submit(std::move(piece));
+      std::size_t weight = piece.bytes.size();
+      pass.submit(std::move(piece), weight);
       bytes = std::string();
     }
   }

@@ -9,6 +9,7 @@
 #include "panel_drill/panel_drill_text.h"
 #include "base/format.h"
 #include "base/log.h"
+#include "base/memory_files.h"
 #include "base/ordered_work.h"
 #include "base/text_input.h"
 #include "panel_drill/drill_passes.h"
@@ -143,6 +144,24 @@ placement_drills read_placement(const run_context& run, const placed_board& p,
   return r;
 }
 
+// The placements whose drill files are read by one thread at a time weigh this many bytes of
+// drill files together.
+constexpr std::size_t drill_reading_batch = 64 * 1024;
+
+// What reading a placement's drill files weighs: the bytes of the files of the layer (and of
+// the plated files, which the unplated layer reads too), held in memory; the largest size_t
+// when one of them is on disk.
+std::size_t drill_reading_weight(const placed_board& p, const std::string& layer_name) {
+  if (!p.layers) return 0;
+  std::size_t weight = 0;
+  for (const board_layer& l : *p.layers) {
+    if (l.name != layer_name && !(layer_name == "npth" && l.name == "drill")) continue;
+    std::size_t w = reading_weight(p.layer_path(l));
+    weight = w > static_cast<std::size_t>(-1) - weight ? static_cast<std::size_t>(-1) : weight + w;
+  }
+  return weight;
+}
+
 }  // namespace
 
 void do_drills(const run_context& run, const std::string& layer_name) {
@@ -158,8 +177,10 @@ void do_drills(const run_context& run, const std::string& layer_name) {
         for (std::size_t k = 0; k < r.files.size(); ++k)
           take_drill_reading(format, *panel, *r.files[k].first, r.files[k].second,
                              r.platings[k]);
-      });
-  for (const placed_board& p : run.placements) pass.submit(&p);
+      },
+      drill_reading_batch);
+  for (const placed_board& p : run.placements)
+    pass.submit(&p, drill_reading_weight(p, layer_name));
   pass.finish();
   if (run.frame_holes && !run.frame_holes(*panel)) return;
   sort_by_diameter(panel->drills, format.given);

@@ -1,4 +1,6 @@
 // The job run: the extents scan of every board, then the panel assembly.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <deque>
 #include <filesystem>
@@ -11,6 +13,7 @@
 
 #include "assembly/assembly_files.h"
 #include "base/log.h"
+#include "base/memory_files.h"
 #include "base/ordered_work.h"
 #include "clearance/clearance_check.h"
 #include "board_scan/extents.h"
@@ -39,12 +42,28 @@
 
 namespace {
 
+// A path as the check for one file reached twice compares it: its lexical form, and the
+// device and inode of what stands there (a regular file or a directory; nothing else).
+struct file_identity {
+  std::filesystem::path normal;
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+
+  explicit file_identity(const std::string& path)
+      : normal(std::filesystem::path(path).lexically_normal()) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return;
+    exists = true;
+    device = st.st_dev;
+    inode = st.st_ino;
+  }
+};
+
 // True when both paths name one file: the same path, or one existing file reached twice.
-bool same_file(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  if (fs::path(a).lexically_normal() == fs::path(b).lexically_normal()) return true;
-  std::error_code ec;
-  return fs::equivalent(a, b, ec) && !ec;
+bool same_file(const file_identity& a, const file_identity& b) {
+  if (a.normal == b.normal) return true;
+  return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
 }
 
 // The files a run can write into the output directory, the marker first; a new output joins
@@ -125,6 +144,28 @@ scan_result scan_one(const job& j, scan_task& t) {
   return r;
 }
 
+// A board file of at most this many bytes is read once for all placements of its board.
+constexpr std::size_t held_file_bytes = 256 * 1024;
+// And the files so read hold at most this many bytes together.
+constexpr std::size_t held_files_bytes = 64 * 1024 * 1024;
+
+// The small files of every board placed more than once are read into memory now, so that the
+// passes, which read a board's files once a placement, open none of them again.
+void hold_repeated_files(const job& j) {
+  std::map<const board*, std::size_t> placements;
+  for (const place& p : j.places) ++placements[p.board];
+  std::size_t held = 0;
+  for (const board& b : j.boards) {
+    auto n = placements.find(&b);
+    if (n == placements.end() || n->second < 2) continue;
+    for (const board_layer& l : b.layers) {
+      std::string path = j.layer_path(b, l);
+      if (held + held_file_bytes > held_files_bytes) return;
+      if (hold_file_in_memory(path, held_file_bytes)) held += reading_weight(path);
+    }
+  }
+}
+
 }  // namespace
 
 void job::run() {
@@ -197,6 +238,7 @@ void job::run() {
     if (!place_grid_copies()) return;
     // Then the copies of the copies lines are packed around them.
     if (!pack_copies(*this)) return;
+    hold_repeated_files(*this);
     assemble();
   } catch (const pkg_exception& e) {
     discard_outputs();
@@ -225,11 +267,21 @@ void job::assemble() {
     written.push_back(out);
   }
   for (const std::string& out : outputs) written.push_back(out + temporary_suffix);
+  // Each path is looked at once, however many boards and layers it is compared with.
+  std::vector<std::vector<file_identity>> layer_files;
+  std::vector<file_identity> board_dirs;
+  for (const board& b : boards) {
+    layer_files.emplace_back();
+    for (const board_layer& l : b.layers) layer_files.back().emplace_back(layer_path(b, l));
+    board_dirs.emplace_back(board_directory(b));
+  }
   for (const std::string& out : written) {
-    for (const board& b : boards) {
-      for (const board_layer& l : b.layers) {
-        if (!same_file(out, layer_path(b, l))) continue;
-        log_error("assemble: output %s is a layer file of board %s", out.c_str(), b.name.c_str());
+    const file_identity output(out);
+    for (std::size_t k = 0; k < boards.size(); ++k) {
+      for (const file_identity& file : layer_files[k]) {
+        if (!same_file(output, file)) continue;
+        log_error("assemble: output %s is a layer file of board %s", out.c_str(),
+                  boards[k].name.c_str());
         return;
       }
     }
@@ -238,8 +290,10 @@ void job::assemble() {
   // join the files that find_layers reads as the board's layers on the next run.
   for (const std::string& out : written) {
     const std::string dir = out.substr(0, out.find_last_of('/'));
-    for (const board& b : boards) {
-      if (!same_file(dir, board_directory(b))) continue;
+    const file_identity output_dir(dir);
+    for (std::size_t k = 0; k < boards.size(); ++k) {
+      const board& b = boards[k];
+      if (!same_file(output_dir, board_dirs[k])) continue;
       log_error("assemble: output %s lies in the directory of board %s", out.c_str(), b.name.c_str());
       return;
     }
