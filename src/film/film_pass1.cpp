@@ -1,5 +1,7 @@
 // Film pass 1: the apertures, macros and format of one placed board's film.
 #include <cerrno>
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -150,28 +152,61 @@ constexpr std::size_t film_reading_batch = 64 * 1024;
 
 }  // namespace
 
-void film_pass1_placements(const run_context& run, const std::string& layer_name) {
-  // The films are read side by side; their definitions join the panel in placement order.
-  panel_layer* panel = run.find_panel_layer(layer_name);
-  int threads = worker_threads(run.placements.size());
-  ordered_pipeline<const placed_board*, pass1_reading> pass(
+void film_pass1_layers(const run_context& run, const std::vector<std::string>& layers,
+                       std::deque<std::vector<log_record>>& held) {
+  // One reading: a placement's film of one layer, and what reading it reported.
+  struct reading {
+    std::size_t k = 0;  // the layer's index
+    std::vector<log_record> logs;
+    pass1_reading r;
+  };
+  struct task {
+    std::size_t k;
+    const placed_board* p;
+  };
+  std::vector<panel_layer*> panels;
+  for (const std::string& name : layers) panels.push_back(run.find_panel_layer(name));
+  std::size_t filled = 0;  // layers whose held list was made
+  int threads = worker_threads(run.placements.size() * layers.size());
+  ordered_pipeline<task, reading> pass(
       threads, 2 * static_cast<std::size_t>(threads),
-      [&](const placed_board*& p) {
-        log_debug("placing board %s at %d,%d (%d) on layer %s", p->name.c_str(),
-                  static_cast<int>(nm_to_mils(p->xofs)), static_cast<int>(nm_to_mils(p->yofs)), static_cast<int>(nm_to_mils(p->extra)),
-                  layer_name.c_str());
-        return read_pass1(run, *p, layer_name, p->move.quarter_turns);
+      [&](task& t) {
+        reading out;
+        out.k = t.k;
+        log_capture capture(&out.logs);
+        const placed_board& p = *t.p;
+        const std::string& name = layers[t.k];
+        log_debug("placing board %s at %d,%d (%d) on layer %s", p.name.c_str(),
+                  static_cast<int>(nm_to_mils(p.xofs)), static_cast<int>(nm_to_mils(p.yofs)),
+                  static_cast<int>(nm_to_mils(p.extra)), name.c_str());
+        out.r = read_pass1(run, p, name, p.move.quarter_turns);
+        return out;
       },
-      [&](pass1_reading& r) {
-        if (!r.opened) return;
-        turned_map_in_place map(*r.own, r.quarter_turns);
-        take_film_definitions(*panel, *r.own, r.board_name, r.path, r.defs);
+      [&](reading& in) {
+        std::optional<log_capture> capture;
+        if (in.k > 0) {
+          while (filled < in.k) {
+            held.emplace_back();
+            ++filled;
+          }
+          capture.emplace(&held.back());
+        }
+        replay_log(in.logs);
+        if (!in.r.opened) return;
+        turned_map_in_place map(*in.r.own, in.r.quarter_turns);
+        take_film_definitions(*panels[in.k], *in.r.own, in.r.board_name, in.r.path, in.r.defs);
       },
       film_reading_batch);
-  for (const placed_board& p : run.placements) {
-    // A film held in memory weighs its bytes; one on disk goes to a thread of its own.
-    const board_layer* l = p.find_layer(layer_name);
-    pass.submit(&p, l ? reading_weight(p.layer_path(*l)) : 0);
+  for (std::size_t k = 0; k < layers.size(); ++k) {
+    for (const placed_board& p : run.placements) {
+      // A film held in memory weighs its bytes; one on disk goes to a thread of its own.
+      const board_layer* l = p.find_layer(layers[k]);
+      pass.submit(task{k, &p}, l ? reading_weight(p.layer_path(*l)) : 0);
+    }
   }
   pass.finish();
+  while (filled + 1 < layers.size()) {
+    held.emplace_back();
+    ++filled;
+  }
 }

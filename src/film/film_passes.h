@@ -3,10 +3,13 @@
 // film translated for it.
 #pragma once
 
+#include <deque>
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "base/log.h"
 #include "gerber/film_definitions.h"
 #include "passes/pass_context.h"
 
@@ -30,8 +33,12 @@ void take_film_definitions(panel_layer& panel, board_layer& source, const std::s
                            const std::string& path, const film_definitions& defs);
 /// Collects the apertures, macros and format of one placed board's film.
 void film_pass1(const run_context& run, const placed_board& b, const std::string& layer_name);
-/// Runs film pass 1 for every placement on layer `layer_name`, the films read side by side.
-void film_pass1_placements(const run_context& run, const std::string& layer_name);
+/// Film pass 1 of the panel films `layers`, in their order: every placement's film of every
+/// layer read side by side, the definitions taken in layer and placement order. What the
+/// first layer's films report is reported at once; what each further layer's report is held,
+/// one list a layer, appended to `held`.
+void film_pass1_layers(const run_context& run, const std::vector<std::string>& layers,
+                       std::deque<std::vector<log_record>>& held);
 /// Writes the panel film of one film layer.
 void film_pass2(const run_context& run, const std::string& layer_name);
 

@@ -358,15 +358,10 @@ void job::assemble() {
     std::vector<std::string> films, drill_layers;
     for (const panel_layer& l : panel_board.layers)
       (l.kind() == layer_kind::film ? films : drill_layers).push_back(l.name);
+    // Every placement's film of every layer is read side by side; what the films after the
+    // first report is held until their panel films are joined.
     std::deque<std::vector<log_record>> definitions;
-    for (std::size_t k = 0; k < films.size(); ++k) {
-      if (k == 0) {
-        film_pass1_placements(passes, films[k]);
-        continue;
-      }
-      log_capture held(&definitions.emplace_back());
-      film_pass1_placements(passes, films[k]);
-    }
+    film_pass1_layers(passes, films, definitions);
     // A full table is reported here; the panel is then not made.
     add_frame_apertures(*this);
     // The first film is made on this thread, the others and the drill files beside it, a few
