@@ -2,10 +2,12 @@
 # Layout benchmark: large grids of one small board, timed whole (wall seconds, one run each).
 #   bash bench/layout.sh
 # 1. a 50 x 50 grid in a frame with a gap and tabs (2,500 boards, some 10,000 tabs joined
-#    into the milled path); 2. a 20 x 20 grid of the same, for the ratio that shows how the
-#    time grows with the count (a square law would make it 6.25 x 6.25 = 39 times, n log n
-#    about 7); 3. a 1000 x 1000 grid placed by the corner (a million placements: the overlap
-#    check and the film and drill passes); 4. a 300 x 300 grid of the same, for its ratio.
+#    into the milled path; to take under 5 s); 2. a 20 x 20 grid of the same, for the ratio
+#    that shows how the time grows with the count (a square law would make it 6.25 x 6.25 =
+#    39 times, n log n about 7); 3. a 1000 x 1000 grid placed by the corner (a million
+#    placements: the overlap check and the film and drill passes, whose board files are read
+#    once and whose placements go to the threads many at a time; to take under 10 s); 4. a
+#    300 x 300 grid of the same, for its ratio.
 # Environment: BENCH_DIR (default /tmp/panelize-layout-bench), PANELIZE (a built binary;
 # else the tool is built in Release mode in build-bench).
 set -euo pipefail
@@ -43,3 +45,9 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 printf 'ratio tabs50 / tabs20:         %6s (boards x 6.25)\n' "$(ratio "${took[tabs50]}" "${took[tabs20]}")"
 printf 'ratio corner1000 / corner300:  %6s (placements x 11.11)\n' \
   "$(ratio "${took[corner1000]}" "${took[corner300]}")"
+target() {  # NAME SECONDS
+  awk -v t="${took[$1]}" -v n="$1" -v most="$2" \
+    'BEGIN { printf "%-12s %8.2f s, target under %d s: %s\n", n, t, most, t < most ? "met" : "NOT met" }'
+}
+target tabs50 5
+target corner1000 10

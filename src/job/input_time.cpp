@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <set>
 
 #include "base/memory_files.h"
 #include "job/model.h"
@@ -22,7 +23,10 @@ std::time_t modified(const std::string& path) {
 
 std::time_t newest_input_time(const job& j) {
   std::time_t newest = modified(j.jobfile);
+  // Each placed board's files once, however often it is placed.
+  std::set<const board*> seen;
   for (const place& p : j.places) {
+    if (!seen.insert(p.board).second) continue;
     for (const board_layer& l : p.board->layers)
       newest = std::max(newest, modified(j.layer_path(*p.board, l)));
   }
