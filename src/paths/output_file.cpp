@@ -45,6 +45,9 @@ std::mutex& pending_mutex() {
 // The file that stands at `path` now, held open when it is a regular file of one link, so that
 // the rename that replaces it does not free its blocks and pages on the way; -1 when none.
 int hold_replaced_file(const std::string& path) {
+  struct stat before;
+  if (::lstat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode) || before.st_nlink != 1)
+    return -1;
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st;
@@ -95,8 +98,11 @@ bool output_file::close() {
     log_system_error(errno, "can't write %s", final_path_.c_str());
     return ok;
   }
-  // The file system gives the written bytes their place on disk now, on the thread that wrote
-  // them, rather than in the rename that puts the file over an older one, one after another.
+  // A file that will replace an older one: the file system gives the written bytes their
+  // place on disk now, on the thread that wrote them, rather than in the rename that puts the
+  // file over the older one, one file after another.
+  struct stat replaced;
+  if (::lstat(final_path_.c_str(), &replaced) != 0 || !S_ISREG(replaced.st_mode)) return ok;
   int fd = ::open((final_path_ + temporary_suffix).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd >= 0) {
     ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/ordered_work.h"
 #include "run/process_end.h"
 #include "scratch_test.h"
 
@@ -63,6 +65,46 @@ TEST_F(OutputFile, CommitPutsEveryTemporaryInPlace) {
   EXPECT_TRUE(commit_outputs());
   discard_outputs();
   EXPECT_EQ(listing(), "file.txt top.gbr ");
+}
+
+// Whatever stands at the final names is replaced by the new file, on several threads as on
+// one: a file (also one of many, whose other names keep its old bytes), a link to a file
+// (the link, not what it points to), a named pipe; the files the commit let go of are closed
+// again, none is left open.
+TEST_F(OutputFile, CommitReplacesWhatStandsAtTheFinalNames) {
+  for (int threads : {1, 4}) {
+    set_worker_threads(threads);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    std::ofstream(path("top.gbr")) << "old top\n";
+    std::ofstream(path("shared.gbr")) << "old shared\n";
+    fs::create_hard_link(path("shared.gbr"), path("other_name.gbr"));
+    std::ofstream(path("target.gbr")) << "target\n";
+    fs::create_symlink(path("target.gbr"), path("link.gbr"));
+    ASSERT_EQ(mkfifo(path("pipe.gbr").c_str(), 0644), 0);
+    auto open_fds = [] {
+      return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+    };
+    const auto fds_before = open_fds();
+    std::vector<std::string> names{"top.gbr", "shared.gbr", "link.gbr", "pipe.gbr"};
+    {
+      std::vector<output_file> files(names.size());
+      for (std::size_t k = 0; k < names.size(); ++k) {
+        ASSERT_TRUE(files[k].open(path(names[k])));
+        files[k].stream() << "new " << names[k] << "\n";
+        EXPECT_TRUE(files[k].close());
+      }
+    }
+    EXPECT_TRUE(commit_outputs());
+    for (const std::string& n : names) {
+      EXPECT_EQ(file_text(path(n)), "new " + n + "\n") << n << ", " << threads << " threads";
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path(n)))) << n;
+    }
+    EXPECT_EQ(file_text(path("other_name.gbr")), "old shared\n");
+    EXPECT_EQ(file_text(path("target.gbr")), "target\n");
+    EXPECT_EQ(open_fds(), fds_before) << threads << " threads";
+  }
+  set_worker_threads(0);
 }
 
 TEST_F(OutputFile, DiscardKeepsThePreviousFiles) {
