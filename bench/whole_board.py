@@ -19,7 +19,9 @@ taskset to 1, 2, 4 and 8 cores and to all of them, each REPEATS times alternatel
 median of each given; every one of those panels must equal the first byte for byte.
 
 Environment: FILM_MB_EACH, HOLES_PER_BOARD, REPEATS, CORES (the core counts of the scaling
-table, default "1 2 4 8 all").
+table, default "1 2 4 8 all"), BASELINE (a second build, an older one, timed in turn with
+the first in every step, so that the two compare within one run on a busy machine; its
+panel must be the same byte for byte).
 """
 import os
 import shlex
@@ -108,9 +110,17 @@ def main():
     whole, inputs = make_boards(scratch, film_mb, holes)
     films = [p for p in inputs if p.endswith(".gbr")]
     drills = [p for p in inputs if p.endswith(".drl")]
-    tool = [panelize, "job.txt"]
-    run(tool, whole)   # warms the page cache
-    first = panel_bytes(whole)
+    # The tool, and a baseline build to compare it with, timed in turn in this one run.
+    tools = [("this", panelize)]
+    if os.environ.get("BASELINE"):
+        tools.append(("baseline", os.path.abspath(os.environ["BASELINE"])))
+    first = None
+    for _, binary in tools:
+        run([binary, "job.txt"], whole)   # warms the page cache
+        made = panel_bytes(whole)
+        if first is not None and made != first:
+            sys.exit("the baseline's panel differs")
+        first = made
     written = sum(len(b) for b in first.values())
     floor_out = os.path.join(whole, "floor.out")
     floor = ["sh", "-c", 'for i in 1 2 3; do cat "$@" >/dev/null; done; cat %s >/dev/null; '
@@ -119,16 +129,19 @@ def main():
     # The floor's reading alone, to show what its writing costs on this machine.
     reading = ["sh", "-c", 'for i in 1 2 3; do cat "$@" >/dev/null; done; cat %s >/dev/null'
                % " ".join(map(shlex.quote, drills)), "reading"] + films
-    runs, floors, reads, peak = [], [], [], 0.0
+    floors, reads = [], []
+    runs = {name: [] for name, _ in tools}
+    peak = {name: 0.0 for name, _ in tools}
     for _ in range(repeats):
         floors.append(run(floor, whole)[0])
         reads.append(run(reading, whole)[0])
-        wall, rss = run(tool, whole)
-        runs.append(wall)
-        peak = max(peak, rss)
+        for name, binary in tools:
+            wall, rss = run([binary, "job.txt"], whole)
+            runs[name].append(wall)
+            peak[name] = max(peak[name], rss)
+            if panel_bytes(whole) != first:
+                sys.exit("the panel differs from one run to the next")
     os.remove(floor_out)
-    if panel_bytes(whole) != first:
-        sys.exit("the panel differs from one run to the next")
     # The scaling table: the run confined to the first N cores, timed alternately.
     allowed = sorted(os.sched_getaffinity(0))
     sets = []
@@ -136,35 +149,50 @@ def main():
         n = have if c == "all" else int(c)
         if n <= have:
             sets.append((c if c != "all" else "all (%d)" % have, allowed[:n]))
-    scaling = {label: [] for label, _ in sets}
-    peaks = {label: 0.0 for label, _ in sets}
+    scaling = {(name, label): [] for name, _ in tools for label, _ in sets}
+    peaks = {key: 0.0 for key in scaling}
     for _ in range(repeats):
         for label, cpus in sets:
-            argv = ["taskset", "-c", ",".join(map(str, cpus))] + tool
-            wall, rss = run(argv, whole)
-            scaling[label].append(wall)
-            peaks[label] = max(peaks[label], rss)
-            if panel_bytes(whole) != first:
-                sys.exit("the panel made on %s cores differs" % label)
+            for name, binary in tools:
+                argv = ["taskset", "-c", ",".join(map(str, cpus)), binary, "job.txt"]
+                wall, rss = run(argv, whole)
+                scaling[(name, label)].append(wall)
+                peaks[(name, label)] = max(peaks[(name, label)], rss)
+                if panel_bytes(whole) != first:
+                    sys.exit("the panel made on %s cores differs" % label)
     print("panelize: %s" % panelize)
+    if len(tools) > 1:
+        print("baseline: %s" % tools[1][1])
     print("whole board: %d boards x %d films of %.1f MB and %d drill files of %d holes; "
-          "films %.0f MB, panel %.0f MB; median of %d, %d usable cores"
-          % (BOARDS, len(FILMS), film_mb, len(DRILLS), holes, sum(map(os.path.getsize, films)) / 1e6,
-             written / 1e6, repeats, have))
-    run_s, floor_s = statistics.median(runs), statistics.median(floors)
+          "films %.0f MB, panel %.0f MB; median of %d, %d usable cores, load average %.1f"
+          % (BOARDS, len(FILMS), film_mb, len(DRILLS), holes,
+             sum(map(os.path.getsize, films)) / 1e6, written / 1e6, repeats, have,
+             os.getloadavg()[0]))
+    floor_s = statistics.median(floors)
     print()
-    print("| run s | I/O floor s | of which reading s | run / floor | peak RSS MB |")
-    print("|---:|---:|---:|---:|---:|")
-    print("| %.3f | %.3f | %.3f | %.2f | %.1f |" % (run_s, floor_s, statistics.median(reads),
-                                                  run_s / floor_s, peak))
+    print("| build | run s | I/O floor s | of which reading s | run / floor | peak RSS MB |")
+    print("|---|---:|---:|---:|---:|---:|")
+    for name, _ in tools:
+        run_s = statistics.median(runs[name])
+        print("| %s | %.3f | %.3f | %.3f | %.2f | %.1f |" % (
+            name, run_s, floor_s, statistics.median(reads), run_s / floor_s, peak[name]))
     print()
-    print("| cores | median s | fastest s | one core / this | peak RSS MB |")
-    print("|---|---:|---:|---:|---:|")
-    one = statistics.median(scaling[sets[0][0]])
+    head = "| cores | median s | fastest s | one core / this | peak RSS MB |"
+    rule = "|---|---:|---:|---:|---:|"
+    if len(tools) > 1:
+        head += " baseline median s | baseline one core / this | this / baseline |"
+        rule += "---:|---:|---:|"
+    print(head)
+    print(rule)
+    one = {name: statistics.median(scaling[(name, sets[0][0])]) for name, _ in tools}
     for label, _ in sets:
-        m = statistics.median(scaling[label])
-        print("| %s | %.3f | %.3f | %.2f | %.1f |" % (label, m, min(scaling[label]), one / m,
-                                                     peaks[label]))
+        m = statistics.median(scaling[("this", label)])
+        line = "| %s | %.3f | %.3f | %.2f | %.1f |" % (
+            label, m, min(scaling[("this", label)]), one["this"] / m, peaks[("this", label)])
+        if len(tools) > 1:
+            b = statistics.median(scaling[("baseline", label)])
+            line += " %.3f | %.2f | %.2f |" % (b, one["baseline"] / b, m / b)
+        print(line)
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@
 #   bash bench/whole_board.sh
 # Environment: BENCH_DIR (default /tmp/panelize-whole-bench; the boards are kept and reused),
 # BUILD_DIR (default build-bench), PANELIZE (a built binary: skips the build), and
-# FILM_MB_EACH, HOLES_PER_BOARD, REPEATS, CORES as described in bench/whole_board.py.
+# FILM_MB_EACH, HOLES_PER_BOARD, REPEATS, CORES, BASELINE as described in bench/whole_board.py.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 scratch=${BENCH_DIR:-/tmp/panelize-whole-bench}
