@@ -1,5 +1,6 @@
 #include "drill/commented_tools.h"
 
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,12 +42,22 @@ std::optional<commented_tool> read_commented_tool(const char* comment) {
 }
 
 bool holds_unplated_commented_tools(std::istream& in) {
+  std::streambuf* buf = in.rdbuf();
+  if (!buf) return false;
+  using traits = std::char_traits<char>;
   std::string line;
-  while (read_text_line(in, line)) {
-    std::size_t at = line.find_first_not_of(" \t");
-    if (at == std::string::npos || line[at] != ';') continue;
-    std::optional<commented_tool> t = read_commented_tool(line.c_str() + at + 1);
+  for (;;) {
+    int c = buf->sgetc();
+    while (c == ' ' || c == '\t') c = buf->snextc();
+    if (c == traits::eof()) return false;
+    if (c != ';') {
+      // No comment: the rest of the line is passed over in one stretch.
+      in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+      if (in.eof()) return false;
+      continue;
+    }
+    read_text_line(in, line);
+    std::optional<commented_tool> t = read_commented_tool(line.c_str() + 1);
     if (t && t->unplated) return true;
   }
-  return false;
 }
