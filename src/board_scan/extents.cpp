@@ -13,6 +13,7 @@
 #include "gerber/film_format.h"
 #include "film/translate.h"
 #include "lengths/decimal_length.h"
+#include "lengths/units.h"
 
 extents_record extents;
 

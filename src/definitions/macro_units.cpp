@@ -10,6 +10,7 @@
 #include "lengths/decimal_length.h"
 #include "base/text_input.h"
 #include "gerber/macro_number.h"
+#include "lengths/units.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ bool plain_in_unit(std::string_view number, std::string* out, const conversion& 
   double value = std::strtod(std::string(number).c_str(), nullptr);
   if (!(std::fabs(value) < 1e9)) return false;
   char text[64];
-  std::snprintf(text, sizeof text, "%.7f", c.to == length_unit::mm ? value * 25.4 : value / 25.4);
+  std::snprintf(text, sizeof text, "%.7f",
+                c.to == length_unit::mm ? inches_in_mm(value) : mm_in_inches(value));
   std::string converted(text);
   while (converted.back() == '0') converted.pop_back();
   if (converted.back() == '.') converted.pop_back();
