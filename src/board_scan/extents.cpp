@@ -45,9 +45,6 @@ struct raw_words {
   // passes read every coordinate by the last statement, a viewer each by the one before it.
   bool restated = false;
 
-  // The decimals a coordinate is read with: three for a film without a format statement.
-  static int read_decimals(int decimals) { return decimals < 1 || decimals > 9 ? 3 : decimals; }
-
   // Notes the sizes of a standard aperture's definition "ADD10C,0.5X0.25".
   void add_definition(const char* text) {
     const char* p = text + 3;
