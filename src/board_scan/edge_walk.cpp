@@ -25,7 +25,7 @@ struct edge_walker {
       if (auto v = trailing_zeros_value(value, written, all_digits)) value = *v;
     }
     if (!nanometres) return to_mils(value, decimals, unit);
-    return length_to_nm(value, decimals < 1 || decimals > 9 ? 3 : decimals, unit);
+    return length_to_nm(value, read_decimals(decimals), unit);
   }
 
   void add_param(const char* text) {

@@ -13,6 +13,7 @@
 #include "gerber/film_format.h"
 #include "film/translate.h"
 #include "lengths/decimal_length.h"
+#include "lengths/units.h"
 
 extents_record extents;
 
@@ -43,9 +44,6 @@ struct raw_words {
   // A format or units statement after the coordinates that reads them otherwise: the film
   // passes read every coordinate by the last statement, a viewer each by the one before it.
   bool restated = false;
-
-  // The decimals a coordinate is read with: three for a film without a format statement.
-  static int read_decimals(int decimals) { return decimals < 1 || decimals > 9 ? 3 : decimals; }
 
   // Notes the sizes of a standard aperture's definition "ADD10C,0.5X0.25".
   void add_definition(const char* text) {

@@ -117,8 +117,9 @@ std::string negated_sum(std::string_view a, std::string_view b) {
 std::string added_degrees(std::string_view field, int degrees) {
   std::string_view value = trimmed(field);
   if (value.empty()) return std::to_string(degrees);
-  if (!is_plain_number(value)) return std::string(value) + "+" + std::to_string(degrees);
-  double sum = std::strtod(std::string(value).c_str(), nullptr) + degrees;
+  double sum;
+  if (!plain_number_value(value, &sum)) return std::string(value) + "+" + std::to_string(degrees);
+  sum += degrees;
   if (sum >= 360) sum -= 360;
   char digits[64];
   auto end = std::to_chars(digits, digits + sizeof digits, sum, std::chars_format::fixed).ptr;
@@ -199,9 +200,7 @@ class primitive {
       *value = 0;
       return true;
     }
-    if (!is_plain_number(text)) return false;
-    *value = std::strtod(std::string(text).c_str(), nullptr);
-    return true;
+    return plain_number_value(text, value);
   }
   // A polygon of plain numbers as the outline of its turned vertices; false when a value is
   // not a plain number.

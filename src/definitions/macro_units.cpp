@@ -10,6 +10,7 @@
 #include "lengths/decimal_length.h"
 #include "base/text_input.h"
 #include "gerber/macro_number.h"
+#include "lengths/units.h"
 
 namespace {
 
@@ -24,22 +25,22 @@ struct conversion {
   bool exact;
 };
 
-// A plain number of millimetres as inches, with seven decimals at most (a forty-millionth of
+// A plain number of millimetres (`number` as written, `value` its value) as inches, with seven decimals at most (a forty-millionth of
 // an inch), never in exponent form, which a macro body cannot hold; with `c.exact`, a plain
 // decimal brought to the panel's unit exactly, or to its nearest, with the decimals that hold
 // it (see `decimal_length_in`). False for a number beyond any board, which seven decimals
 // could not state.
-bool plain_in_unit(std::string_view number, std::string* out, const conversion& c) {
+bool plain_in_unit(std::string_view number, double value, std::string* out, const conversion& c) {
   if (c.exact) {
     if (std::optional<decimal_length> exact = read_decimal_length(number)) {
       *out += decimal_length_text(decimal_length_in(*exact, c.from, c.to), 0);
       return true;
     }
   }
-  double value = std::strtod(std::string(number).c_str(), nullptr);
   if (!(std::fabs(value) < 1e9)) return false;
   char text[64];
-  std::snprintf(text, sizeof text, "%.7f", c.to == length_unit::mm ? value * 25.4 : value / 25.4);
+  std::snprintf(text, sizeof text, "%.7f",
+                c.to == length_unit::mm ? inches_in_mm(value) : mm_in_inches(value));
   std::string converted(text);
   while (converted.back() == '0') converted.pop_back();
   if (converted.back() == '.') converted.pop_back();
@@ -57,7 +58,8 @@ std::string expression_in_unit(std::string_view expression, const conversion& c)
 std::string term_in_unit(std::string_view term, const conversion& c) {
   // A zero is zero in any unit; "0x0.039..." would be read for a hexadecimal number.
   std::string_view number = trimmed(term);
-  if (is_plain_number(number) && std::strtod(std::string(number).c_str(), nullptr) == 0)
+  double value;
+  if (plain_number_value(number, &value) && value == 0)
     return std::string(term);
   int depth = 0;
   for (size_t open = 0; open < term.size(); ++open) {
@@ -108,10 +110,11 @@ std::string expression_in_unit(std::string_view expression, const conversion& co
 // character that no macro expression has.
 bool length_in_unit(std::string_view field, std::string* out, const conversion& c) {
   std::string_view value = trimmed(field);
+  double number;
   if (value.empty()) {
     *out += field;
-  } else if (is_plain_number(value)) {
-    return plain_in_unit(value, out, c);
+  } else if (plain_number_value(value, &number)) {
+    return plain_in_unit(value, number, out, c);
   } else if (value.find_first_not_of("0123456789.$+-xX/() \t") == std::string_view::npos) {
     *out += expression_in_unit(value, c);
   } else {

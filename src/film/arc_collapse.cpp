@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "lengths/units.h"
+
 namespace {
 
 // Film units per unit of length for a count of decimals, as the rescaling takes the count.
 double unit_of(int decimals) {
-  int d = decimals >= 1 && decimals <= 9 ? decimals : 3;
-  return std::pow(10.0, d);
+  return std::pow(10.0, read_decimals(decimals));
 }
 
 }  // namespace

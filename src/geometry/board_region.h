@@ -20,11 +20,12 @@
 
 #include "geometry/outline_contours.h"
 #include "geometry/panel_rect.h"
+#include "lengths/units.h"
 
 /// The unit of the regions' coordinates, in nanometres: a thousandth of an inch. Boost.Geometry
 /// squares coordinates in 64-bit integers in its robust arithmetic, which nanometres would
 /// overflow beyond a few metres; thousandths keep every panel the formats can write far inside.
-constexpr double region_unit = 25400;
+constexpr double region_unit = static_cast<double>(nm_per_mil);
 
 /// A point of a region, in thousandths of an inch (`region_unit`).
 using region_point = boost::geometry::model::d2::point_xy<double>;

@@ -2,26 +2,20 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "base/text_input.h"
+#include "gerber/macro_number.h"
 
 namespace {
 
-// Reads a decimal number (sign, digits, at most one point) at `p`; false when none stands there.
+// Reads a plain decimal number (sign, digits, at most one point) at `p` and moves past it;
+// false when none stands there.
 bool read_number(const char*& p, double* value) {
-  const char* q = p;
-  if (*q == '+' || *q == '-') ++q;
-  const char* digits = q;
-  while (*q >= '0' && *q <= '9') ++q;
-  bool any = q != digits;
-  if (*q == '.') {
-    const char* fraction = ++q;
-    while (*q >= '0' && *q <= '9') ++q;
-    any = any || q != fraction;
-  }
-  if (!any) return false;
-  *value = std::strtod(p, nullptr);
-  p = q;
+  std::string_view rest(p);
+  std::size_t length = plain_number_length(rest);
+  if (length == 0 || !plain_number_value(rest.substr(0, length), value)) return false;
+  p += length;
   return true;
 }
 

@@ -17,6 +17,8 @@ TEST(ImageStatement, RefusesEveryFormButTheIdentity) {
       "SRX2Y1", "SRX1Y3I0J1.0", "SRX0Y0", "LMX", "LMY", "LMXY", "LR45", "LS0.5", "LS", "LS1X",
       // a justification moves the image's corner or centre to the origin, whatever its offset
       "IJA0B0", "IJALBL", "IJACBC", "IJA0.5", "IJ", "IOA0.5B0", "IOB-1", "IOA0B0X",
+      // a number in exponent or hexadecimal form is none the image statement can hold
+      "SRX1E0Y1", "SRX0X1Y1", "IR0E0", "LS1e0", "OFA0x0B0", "SFA1B1E0",
   };
   for (const char* text : transforms) EXPECT_TRUE(is_image_transform(text)) << text;
   // Other parameters are no image statements.

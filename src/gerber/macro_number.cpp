@@ -13,7 +13,7 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-bool is_plain_number(std::string_view text) {
+std::size_t plain_number_length(std::string_view text) {
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   bool digits = false;
@@ -24,16 +24,26 @@ bool is_plain_number(std::string_view text) {
     } else if (text[i] == '.' && !point) {
       point = true;
     } else {
-      return false;
+      break;
     }
   }
-  return digits;
+  return digits ? i : 0;
+}
+
+bool is_plain_number(std::string_view text) {
+  return !text.empty() && plain_number_length(text) == text.size();
+}
+
+bool plain_number_value(std::string_view text, double* value) {
+  if (!is_plain_number(text)) return false;
+  *value = std::strtod(std::string(text).c_str(), nullptr);
+  return true;
 }
 
 bool plain_count(std::string_view text, long* number) {
   text = trimmed(text);
-  if (!is_plain_number(text)) return false;
-  double value = std::strtod(std::string(text).c_str(), nullptr);
+  double value;
+  if (!plain_number_value(text, &value)) return false;
   if (!(value >= 0 && value < 1e9) || value != std::floor(value)) return false;
   *number = static_cast<long>(value);
   return true;

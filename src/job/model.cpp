@@ -1,5 +1,7 @@
 #include "job/model.h"
 
+#include "paths/panel_file_path.h"
+
 board_layer* board::find_layer(const std::string& layer_name) {
   return first_layer_named(layers, layer_name);
 }
@@ -62,7 +64,9 @@ std::int64_t place::panel_y_shift() const {
   return owner ? owner->format.from_nm(y_shift()) : nm_to_mils(y_shift());
 }
 
-std::string job::panel_path(const std::string& file) const { return output_dir + "/" + file; }
+std::string job::panel_path(const std::string& file) const {
+  return panel_file_path(output_dir, file);
+}
 
 std::string job_directory(const std::string& path) {
   size_t sep = path.find_last_of("/\\");

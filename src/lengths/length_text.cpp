@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "lengths/units.h"
+
 namespace {
 
 // One job is read and run at a time; its passes may report from any thread.
@@ -31,12 +33,12 @@ void set_message_unit(message_unit unit) { unit_of_messages = unit; }
 message_unit job_message_unit() { return unit_of_messages; }
 
 std::string length_text(double nm) {
-  const double mils = nm / 25400;
+  const double mils = nm_in_mils(nm);
   switch (unit_of_messages) {
     case message_unit::mm:
-      return trimmed(nm / 1e6, 3) + " mm";
+      return trimmed(nm_in_mm(nm), 3) + " mm";
     case message_unit::inch:
-      return trimmed(nm / 25.4e6, 4) + " in";
+      return trimmed(nm_in_inches(nm), 4) + " in";
     case message_unit::mil:
       break;
   }

@@ -1,5 +1,6 @@
 #include "lengths/units.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -116,7 +117,12 @@ std::int64_t length_to_nm(std::int64_t value, int decimals, length_unit unit) {
   return static_cast<std::int64_t>(nm);
 }
 
-float mm_to_inches(double size) { return static_cast<float>(size / 25.4); }
+float mm_to_inches(double size) { return static_cast<float>(mm_in_inches(size)); }
+
+double film_units_per_nm(length_unit unit, int decimals) {
+  return unit == length_unit::mm ? std::pow(10.0, decimals - 6)
+                                 : std::pow(10.0, decimals) / static_cast<double>(nm_per_inch);
+}
 
 namespace {
 
@@ -148,7 +154,7 @@ std::uint64_t ratio_rounded(std::uint64_t magnitude, std::uint64_t numerator,
 std::int64_t convert_length(std::int64_t value, int decimals, length_unit from, length_unit to,
                             int to_decimals) {
   if (to == length_unit::inch && to_decimals == 3) return to_mils(value, decimals, from);
-  if (decimals < 1 || decimals > 9) decimals = 3;
+  decimals = read_decimals(decimals);
   if (from == to) {
     if (decimals == to_decimals) return value;
     if (decimals < to_decimals)

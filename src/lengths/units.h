@@ -74,6 +74,35 @@ inline std::int64_t nm_to_mils(std::int64_t nm) { return nm_to_length(nm, length
 /// the job always was.
 float nm_to_inches(std::int64_t nm);
 
+/// The count of decimals a film's or drill file's coordinates are read with: 0 (no format
+/// statement read) or a count outside 1 to 9 counts as 3, as the rescaling of `to_mils` takes it.
+inline int read_decimals(int decimals) { return decimals >= 1 && decimals <= 9 ? decimals : 3; }
+
+/// Millimetres in one inch, for the lengths drawn and written in floating point.
+constexpr double mm_per_inch = 25.4;
+
+/// A length in nanometres as thousandths of an inch in double (nm / 25 400), for drawings and
+/// messages.
+inline double nm_in_mils(double nm) { return nm / static_cast<double>(nm_per_mil); }
+/// A length in nanometres as inches in double (nm / 25 400 000), for drawings and messages.
+inline double nm_in_inches(double nm) { return nm / static_cast<double>(nm_per_inch); }
+/// A length in nanometres as millimetres in double (nm / 1 000 000), for drawings and messages.
+inline double nm_in_mm(double nm) { return nm / static_cast<double>(nm_per_mm); }
+/// A length in millimetres as inches in double: divided by 25.4.
+inline double mm_in_inches(double mm) { return mm / mm_per_inch; }
+/// A length in inches as millimetres in double: multiplied by 25.4.
+inline double inches_in_mm(double inches) { return inches * mm_per_inch; }
+/// A length in thousandths of an inch as millimetres in double: multiplied by 0.0254.
+inline double mils_in_mm(double mils) { return mils * 0.0254; }
+/// What a length in `from` is multiplied by to be in `to`, in double: 1, 25.4 from inches to
+/// millimetres, 1 / 25.4 from millimetres to inches.
+inline double unit_factor(length_unit from, length_unit to) {
+  return from == to ? 1 : from == length_unit::inch ? mm_per_inch : 1 / mm_per_inch;
+}
+/// The last digits of `decimals` decimals of `unit` in one nanometre, in double: 10^(decimals
+/// - 6) for millimetres, 10^decimals / 25 400 000 for inches.
+double film_units_per_nm(length_unit unit, int decimals);
+
 /// A size in millimetres as inches: divided by 25.4 in double, kept as the 32-bit float that
 /// aperture and tool tables compare. A size read in double keeps the digits that make a
 /// whole number of thousandths of an inch come out as that inch size (1.016 as 0.040).

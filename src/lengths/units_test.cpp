@@ -225,3 +225,28 @@ TEST(Units, NanometresBothWays) {
   for (std::int64_t mils : {0LL, 1LL, -1LL, 2147483647LL, -2147483648LL})
     EXPECT_EQ(nm_to_mils(mils_to_nm(mils)), mils);
 }
+
+// A film's count of decimals as every reader of its coordinates takes it: no format statement
+// (0) or a count no format statement can give reads as three decimals.
+TEST(ReadDecimals, CountsZeroAndStrayCountsAsThree) {
+  const int rows[][2] = {{0, 3}, {-4, 3}, {10, 3}, {1, 1}, {3, 3}, {4, 4}, {6, 6}, {9, 9}};
+  for (const auto& r : rows) EXPECT_EQ(read_decimals(r[0]), r[1]) << r[0];
+  // The rescaling reads the counts so: a film of no format reads as one of three decimals.
+  EXPECT_EQ(to_mils(12345, 0, length_unit::mm), to_mils(12345, 3, length_unit::mm));
+  EXPECT_EQ(to_mils(12345, 12, length_unit::inch), to_mils(12345, 3, length_unit::inch));
+}
+
+// The floating-point factors between the units: one inch of either unit's film digits.
+TEST(FilmUnitsPerNm, OneInchInEitherUnitsDigits) {
+  EXPECT_DOUBLE_EQ(film_units_per_nm(length_unit::inch, 4) * 25400000, 10000);
+  EXPECT_DOUBLE_EQ(film_units_per_nm(length_unit::mm, 6) * 25400000, 25400000);
+  EXPECT_DOUBLE_EQ(film_units_per_nm(length_unit::mm, 3) * 1000000, 1000);
+  EXPECT_EQ(unit_factor(length_unit::inch, length_unit::inch), 1);
+  EXPECT_DOUBLE_EQ(unit_factor(length_unit::inch, length_unit::mm) * 2, 50.8);
+  EXPECT_DOUBLE_EQ(unit_factor(length_unit::mm, length_unit::inch) * 50.8, 2);
+  EXPECT_DOUBLE_EQ(nm_in_mils(2.5 * 25400), 2.5);
+  EXPECT_DOUBLE_EQ(nm_in_inches(25400000), 1);
+  EXPECT_DOUBLE_EQ(nm_in_mm(1500000), 1.5);
+  EXPECT_DOUBLE_EQ(inches_in_mm(mm_in_inches(7.62)), 7.62);
+  EXPECT_DOUBLE_EQ(mils_in_mm(100), 2.54);
+}

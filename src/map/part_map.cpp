@@ -10,8 +10,7 @@ void put_part_marks(std::ostream& out, const std::vector<panel_part>& parts, dou
     for (const panel_part& p : parts) {
       // The fiducials have their marks on the rails already.
       if (p.side != side || p.fiducial) continue;
-      // Nanometres to the map's thousandths of an inch.
-      double x = static_cast<double>(p.x) / 25400, y = static_cast<double>(p.y) / 25400;
+      double x = map_mils(static_cast<double>(p.x)), y = map_mils(static_cast<double>(p.y));
       for (const std::string& piece :
            {std::string("M"), svg_number(x - arm), std::string(" "), svg_number(y),
             std::string("H"), svg_number(x + arm), std::string("M"), svg_number(x),

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "lengths/units.h"
+
 namespace {
 
 struct film_point {
@@ -32,8 +34,7 @@ std::int64_t panel_length(double nm, const panel_format& format) {
   // panel's exact rule, as F's corners do.
   if (nm == std::floor(nm) && std::fabs(nm) < 9e15)
     return format.from_nm(static_cast<std::int64_t>(nm));
-  double per_nm = format.unit == length_unit::mm ? std::pow(10.0, format.decimals - 6)
-                                                 : std::pow(10.0, format.decimals) / 25.4e6;
+  double per_nm = film_units_per_nm(format.unit, format.decimals);
   return std::llround(nm * per_nm);
 }
 

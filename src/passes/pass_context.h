@@ -15,6 +15,7 @@
 #include "lengths/panel_format.h"
 #include "panel_drill/hole_placement.h"
 #include "passes/layer_record.h"
+#include "paths/panel_file_path.h"
 
 /// The last layer-polarity statement written into a panel film, if any.
 using polarity_state = std::optional<std::string>;
@@ -77,5 +78,7 @@ struct run_context {
     return panel_layers ? first_layer_named(*panel_layers, layer_name) : nullptr;
   }
   /// The path of the panel file called `file`.
-  std::string panel_path(const std::string& file) const { return output_dir + "/" + file; }
+  std::string panel_path(const std::string& file) const {
+    return panel_file_path(output_dir, file);
+  }
 };

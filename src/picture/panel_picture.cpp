@@ -22,6 +22,7 @@
 #include "gerber/film_file.h"
 #include "job/model.h"
 #include "layout/panel_edge.h"
+#include "lengths/units.h"
 #include "layout/panel_layout.h"
 #include "layout/placed_outlines.h"
 #include "milling/milled_panel.h"
@@ -405,7 +406,7 @@ struct picture_box {
 
 // A length of the job model (thousandths of an inch) in the picture's unit.
 double model_length(std::int64_t mils, length_unit unit) {
-  return unit == length_unit::mm ? static_cast<double>(mils) * 0.0254
+  return unit == length_unit::mm ? mils_in_mm(static_cast<double>(mils))
                                  : static_cast<double>(mils) / 1000;
 }
 
@@ -496,7 +497,7 @@ void draw_film_layer(layer_picture& out, const std::string& path, const panel_fo
     out.refusal = "cannot be opened";
     return;
   }
-  double scale = survey.unit == unit ? 1 : survey.unit == length_unit::inch ? 25.4 : 1 / 25.4;
+  double scale = unit_factor(survey.unit, unit);
   const double units = scale * std::pow(10.0, format.decimals);
   // The grid's step in the film's unit, where it is coarser than the format's last digit.
   const double step = grid.format_steps > 1 ? static_cast<double>(grid.format_steps) / units : 0;

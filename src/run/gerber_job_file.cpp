@@ -19,7 +19,7 @@ namespace {
 
 // A length in nanometres in millimetres, to the nearest of six decimals.
 double millimetres(std::int64_t nm) {
-  return static_cast<double>(nm_to_length(nm, length_unit::mm, 6)) / 1e6;
+  return nm_in_mm(static_cast<double>(nm_to_length(nm, length_unit::mm, 6)));
 }
 
 }  // namespace
