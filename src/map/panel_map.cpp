@@ -51,33 +51,32 @@ std::string inches(std::int64_t nm) {
   return text;
 }
 
+// A length in nanometres as millimetres with `decimals` decimals, the nearest step, halves
+// away from zero.
+std::string millimetres_fixed(std::int64_t nm, int decimals) {
+  std::int64_t steps = nm_to_length(nm, length_unit::mm, decimals);
+  std::uint64_t magnitude =
+      steps < 0 ? 0 - static_cast<std::uint64_t>(steps) : static_cast<std::uint64_t>(steps);
+  std::uint64_t scale = 1;
+  for (int k = 0; k < decimals; ++k) scale *= 10;
+  char text[64];
+  std::snprintf(text, sizeof text, "%s%llu.%0*llu", steps < 0 ? "-" : "",
+                static_cast<unsigned long long>(magnitude / scale), decimals,
+                static_cast<unsigned long long>(magnitude % scale));
+  return text;
+}
+
 // A length in nanometres as millimetres with two to four decimals, the nearest ten-thousandth
 // (exact for whole thousandths of an inch).
 std::string millimetres(std::int64_t nm) {
-  std::int64_t e4 = nm_to_length(nm, length_unit::mm, 4);
-  std::uint64_t magnitude =
-      e4 < 0 ? 0 - static_cast<std::uint64_t>(e4) : static_cast<std::uint64_t>(e4);
-  char text[40];
-  std::snprintf(text, sizeof text, "%s%llu.%04llu", e4 < 0 ? "-" : "",
-                static_cast<unsigned long long>(magnitude / 10000),
-                static_cast<unsigned long long>(magnitude % 10000));
-  std::string s = text;
+  std::string s = millimetres_fixed(nm, 4);
   for (int dropped = 0; dropped < 2 && s.back() == '0'; ++dropped) s.pop_back();
   return s;
 }
 
 // A size in nanometres as millimetres with two decimals, the nearest hundredth, halves away
 // from zero: the panel's size in the title, rounded for display only.
-std::string millimetres_to_hundredths(std::int64_t nm) {
-  std::int64_t e2 = nm_to_length(nm, length_unit::mm, 2);
-  std::uint64_t magnitude =
-      e2 < 0 ? 0 - static_cast<std::uint64_t>(e2) : static_cast<std::uint64_t>(e2);
-  char text[40];
-  std::snprintf(text, sizeof text, "%s%llu.%02llu", e2 < 0 ? "-" : "",
-                static_cast<unsigned long long>(magnitude / 100),
-                static_cast<unsigned long long>(magnitude % 100));
-  return text;
-}
+std::string millimetres_to_hundredths(std::int64_t nm) { return millimetres_fixed(nm, 2); }
 
 // "N things", with the singular for one.
 std::string count_of(std::size_t n, const char* one, const char* many) {
